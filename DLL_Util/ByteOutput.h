@@ -1,0 +1,27 @@
+// The one way a byte leaves the driver: the host's output procedure.
+#pragma once
+
+#include <cstdint>
+
+#include "DrvTypes/Records.h"
+
+namespace DLL_Util {
+
+// Set by OpenEquip; empty until the first job.
+extern DrvTypes::OutputProc OutProc;
+
+// Sends one byte through OutProc with a count of 1; sends nothing while
+// no output procedure has been given.
+void PutByte(uint8_t b);
+
+// b with bit 7 set when its eight bits hold an odd number of ones.
+constexpr uint8_t EvenParity(uint8_t b)
+{
+    uint8_t ones = 0;
+    for (uint8_t v = b; v != 0; v = static_cast<uint8_t>(v >> 1)) {
+        ones = static_cast<uint8_t>(ones + (v & 1U));
+    }
+    return (ones & 1U) != 0 ? static_cast<uint8_t>(b | 0x80U) : b;
+}
+
+} // namespace DLL_Util

@@ -1,0 +1,20 @@
+// The records the driver shares with its host. They are defined once, in the
+// host-facing header, so the host and the driver can never disagree on a
+// field's offset; this file adds the driver's own view of them.
+#pragma once
+
+#include <cstdint>
+
+#include "tarvolk.h"
+
+// Every export and the host's output procedure use this convention.
+#define DRV_CALL TARVOLK_CALL
+
+namespace DrvTypes {
+
+using OutputProc = TarvolkOutputProc;
+
+// Signed 32-bit values that stand for "no position" and "no tool yet".
+inline constexpr int32_t NoValue = 2147483647;
+
+} // namespace DrvTypes

@@ -1,0 +1,46 @@
+// Length-prefixed program text: one length byte, then up to 255 characters.
+// Appending past the capacity cuts the text at its end, never overruns it.
+#pragma once
+
+#include <cstdint>
+
+#include "tarvolk.h"
+
+namespace DrvTypes {
+
+using ProgramText = TarvolkText255;
+inline constexpr int32_t TextCapacity = 255;
+
+inline void ClearText(ProgramText& text) { text.Length = 0; }
+
+inline void AppendChar(ProgramText& text, char c)
+{
+    if (text.Length < TextCapacity) {
+        text.Chars[text.Length] = c;
+        ++text.Length;
+    }
+}
+
+inline void AppendChars(ProgramText& text, const char* chars, int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i) {
+        AppendChar(text, chars[i]);
+    }
+}
+
+inline void AppendString(ProgramText& text, const char* zeroTerminated)
+{
+    for (const char* p = zeroTerminated; *p != '\0'; ++p) {
+        AppendChar(text, *p);
+    }
+}
+
+inline void AppendText(ProgramText& text, const ProgramText& tail) { AppendChars(text, tail.Chars, tail.Length); }
+
+inline void SetString(ProgramText& text, const char* zeroTerminated)
+{
+    ClearText(text);
+    AppendString(text, zeroTerminated);
+}
+
+} // namespace DrvTypes

@@ -1,0 +1,30 @@
+// The eight entry points the host calls. They only translate the host's
+// calling convention and arguments into the driver's procedures.
+#include "DrvTypes/Records.h"
+#include "Tarvolk/Job.h"
+#include "Tarvolk/Parameters.h"
+#include "Tarvolk/ProgramWriter.h"
+
+extern "C" {
+
+DriverDescr* DRV_CALL GetDescrPtr440(void) { return &Tarvolk::DriverDescriptor; }
+
+DriverParam* DRV_CALL GetParamPtr(int32_t index) { return Tarvolk::ParamRecord(index); }
+
+void DRV_CALL SetParamValue(int32_t index, int32_t value) { Tarvolk::StoreParamValue(index, value); }
+
+void DRV_CALL OpenEquip(TarvolkOutputProc output, int32_t /*unused1*/, int32_t /*unused2*/, int32_t /*unusedStack1*/,
+                        int32_t /*unusedStack2*/)
+{
+    Tarvolk::StartJob(output);
+}
+
+void DRV_CALL OpenLayer(int32_t /*unused1*/, int32_t /*unused2*/) {}
+
+void DRV_CALL Comment(int32_t /*unused*/) {}
+
+void DRV_CALL DrillHole(int32_t x, int32_t y, int32_t toolIndex) { Tarvolk::RecordHole(x, y, toolIndex); }
+
+void DRV_CALL CloseEquip(void) { Tarvolk::WriteProgram(); }
+
+} // extern "C"
