@@ -1,0 +1,141 @@
+// Recording a job: the hole buffer, the per-tool counts and the one error.
+#include "HostFixture.h"
+
+namespace hosttest {
+namespace {
+
+class Job : public ProgramTest {
+protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        StoreParam(TARVOLK_PARAM_FORMAT, 4); // the body alone
+        SetJobTool(1, 80, 800);
+        SetJobTool(2, 120, 1200);
+    }
+
+    static void Open() { Driver().OpenEquip(CaptureOutput, 0, 0, 0, 0); }
+
+    static std::string Close()
+    {
+        ClearOutput();
+        Driver().CloseEquip();
+        return Output();
+    }
+};
+
+void ExpectDriverError(const hostkit::DriverError& error, int32_t number, const char* message)
+{
+    ASSERT_TRUE(error.Raised);
+    EXPECT_EQ(error.Code, 0x0EEDFADEU);
+    EXPECT_EQ(error.Flags, 1U); // non-continuable
+    EXPECT_EQ(error.ParameterCount, 7U);
+    EXPECT_NE(error.Parameters[TARVOLK_EXC_ADDRESS], 0U);
+    EXPECT_EQ(error.ErrorNumber, number);
+    EXPECT_EQ(error.Message, message);
+}
+
+TEST_F(Job, TheBufferTakesExactly200000HolesAndRefusesEveryLaterOne)
+{
+    StoreParam(TARVOLK_PARAM_REPEAT_CODES, 1);
+    Open();
+    hostkit::DriverError error = hostkit::RunCatchingDriverError([] {
+        for (int32_t i = 0; i < 200000; ++i) {
+            Driver().DrillHole(i * 10, 0, 1);
+        }
+    });
+    EXPECT_FALSE(error.Raised) << error.Message;
+
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        error = hostkit::RunCatchingDriverError([] { Driver().DrillHole(-7, -8, 2); });
+        ExpectDriverError(error, TARVOLK_ERROR_TOO_MANY_HOLES, "Too many holes");
+        EXPECT_EQ(static_cast<int32_t>(error.Parameters[TARVOLK_EXC_X]), -7);
+        EXPECT_EQ(static_cast<int32_t>(error.Parameters[TARVOLK_EXC_TOOL_INDEX]), 2);
+        EXPECT_EQ(error.Parameters[TARVOLK_EXC_HOLE_COUNT], 200000U);
+    }
+
+    // The job still closes with the 200000 holes: a row of R99 runs, no T120.
+    StoreParam(TARVOLK_PARAM_FORMAT, 2);
+    const std::string program = Close();
+    EXPECT_NE(program.find("M47     T80   200000    0.80 mm\n"), std::string::npos);
+    EXPECT_EQ(program.find("T120"), std::string::npos);
+    EXPECT_NE(program.find("M47     Total 200000\n"), std::string::npos);
+}
+
+TEST_F(Job, AToolIndexOutside0To200IsRefusedAndNothingIsRecorded)
+{
+    Open();
+    Driver().DrillHole(1, 1, 1);
+    for (int32_t index : {-1, 201, INT32_MIN, INT32_MAX, 100000}) {
+        const hostkit::DriverError error =
+            hostkit::RunCatchingDriverError([index] { Driver().DrillHole(5, 5, index); });
+        ExpectDriverError(error, TARVOLK_ERROR_INVALID_TOOL_INDEX, "Invalid tool index");
+        EXPECT_EQ(static_cast<int32_t>(error.Parameters[TARVOLK_EXC_TOOL_INDEX]), index);
+    }
+    Driver().DrillHole(2, 2, 200);
+    EXPECT_EQ(Close(), SlashLines("T80 / X00001Y00001 / T0 / X00002Y00002"));
+}
+
+TEST_F(Job, ASecondOpenEquipDropsTheFirstJobAndReplacesTheOutputProcedure)
+{
+    static std::string otherOutput;
+    struct Other {
+        static void TARVOLK_CALL Output(const uint8_t* buffer, int32_t count)
+        {
+            otherOutput.append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(count));
+        }
+    };
+    Driver().OpenEquip(Other::Output, 0, 0, 0, 0);
+    Driver().DrillHole(1, 1, 2);
+    Driver().DrillHole(3, 3, 2);
+    Open();
+    Driver().DrillHole(7, 7, 1);
+    EXPECT_EQ(Close(), SlashLines("T80 / X00007Y00007"));
+    EXPECT_EQ(otherOutput, "");
+}
+
+TEST_F(Job, HolesAreStoredAsGivenAndCountedPerToolIndex)
+{
+    StoreParam(TARVOLK_PARAM_FORMAT, 2);
+    StoreParam(TARVOLK_PARAM_REPEATED_COORDS, 1);
+    Open();
+    Driver().OpenLayer(1, 2);
+    Driver().DrillHole(0, 0, 0);
+    Driver().Comment(3);
+    Driver().DrillHole(-5, -123456, 1);
+    Driver().DrillHole(-5, -123456, 1);
+    Driver().OpenLayer(0, 0);
+    const std::string program = Close();
+    const std::string body = SlashLines("T0 / X00000Y00000 / T80 / X-00005Y-123456 / X-00005Y-123456");
+    EXPECT_NE(program.find("%\n" + body + "T0\nM30\n"), std::string::npos) << program;
+    // Index 0 is drilled but not listed; the duplicate counts twice.
+    EXPECT_NE(program.find("M47     T80        2    0.80 mm\nM47     -----"), std::string::npos) << program;
+    EXPECT_NE(program.find("M47     Total      2\n"), std::string::npos);
+}
+
+TEST_F(Job, HolesAfterCloseEquipAreAppendedToTheBuffer)
+{
+    Open();
+    Driver().DrillHole(1, 1, 1);
+    EXPECT_EQ(Close(), SlashLines("T80 / X00001Y00001"));
+    Driver().DrillHole(2, 2, 2);
+    // The path state goes on from where the last close left it: the tool is
+    // current and the first hole is where the last one written was.
+    EXPECT_EQ(Close(), SlashLines("Y00001 / T120 / X00002Y00002"));
+}
+
+TEST_F(Job, CallsBeforeAnyJobNeitherCrashNorSendAnything)
+{
+    // Meaningful only in a freshly loaded library; ctest runs every test in
+    // a process of its own.
+    if (TestsStartedInThisProcess() > 1) {
+        GTEST_SKIP() << "the library has seen other jobs in this process";
+    }
+    Driver().CloseEquip();
+    Driver().DrillHole(1, 2, 1);
+    Driver().CloseEquip();
+    EXPECT_EQ(Output(), "");
+}
+
+} // namespace
+} // namespace hosttest
