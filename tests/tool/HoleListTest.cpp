@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include "tools/tarvolk/HoleList.h"
+
+namespace tarvolk {
+namespace {
+
+TEST(HoleList, ReadsHolesWithHeaderCommentsAndBlankLines)
+{
+    const std::string text = "# a board\n"
+                             "x, y, diameter\n"
+                             "\n"
+                             "1.5,2,0.8   # pin 1\r\n"
+                             "-3;4.25;1\n"
+                             "\t0\t0\t3.2\n";
+    HoleList list;
+    std::string error;
+    ASSERT_TRUE(ParseHoleList(text, "b.csv", LengthUnit::Millimetre, list, error)) << error;
+    ASSERT_EQ(list.Holes.size(), 3U);
+    EXPECT_DOUBLE_EQ(list.Holes[0].X, 1.5);
+    EXPECT_DOUBLE_EQ(list.Holes[0].Y, 2.0);
+    EXPECT_DOUBLE_EQ(list.Holes[0].Diameter, 0.8);
+    EXPECT_EQ(list.Holes[0].Line, 4);
+    EXPECT_DOUBLE_EQ(list.Holes[1].X, -3.0);
+    EXPECT_DOUBLE_EQ(list.Holes[2].Diameter, 3.2);
+}
+
+TEST(HoleList, InchesBecomeMillimetres)
+{
+    HoleList list;
+    std::string error;
+    ASSERT_TRUE(ParseHoleList("1,0.5,0.04\n", "i.csv", LengthUnit::Inch, list, error)) << error;
+    EXPECT_DOUBLE_EQ(list.Holes[0].X, 25.4);
+    EXPECT_DOUBLE_EQ(list.Holes[0].Y, 12.7);
+    EXPECT_NEAR(list.Holes[0].Diameter, 1.016, 1e-12);
+}
+
+TEST(HoleList, AMalformedLineIsReportedWithFileAndLine)
+{
+    const struct {
+        const char* Text;
+        const char* Error;
+    } cases[] = {
+        {"1,2,0.8\n1,2\n", "h.csv:2: expected x, y, diameter (3 fields), found 2"},
+        {"1,2,0.8\n1,2,0.8,4\n", "h.csv:2: expected x, y, diameter (3 fields), found 4"},
+        {"1,2,0.8\nx,y,d\n", "h.csv:2: not a number: 'x,y,d'"},
+        {"1,2,abc\n", "h.csv:1: not a number: '1,2,abc'"},
+        {"# c\n\n1,2,0\n", "h.csv:3: the diameter must be greater than 0"},
+        {"1,2,-1\n", "h.csv:1: the diameter must be greater than 0"},
+        {"1,2,1e400\n", "h.csv:1: not a number: '1,2,1e400'"},
+        {"1,2,0,8\n", "h.csv:1: expected x, y, diameter (3 fields), found 4"},
+        {"1,2,0.8\n1.0.0,2,0.8\n", "h.csv:2: not a number: '1.0.0,2,0.8'"},
+    };
+    for (const auto& c : cases) {
+        HoleList list;
+        std::string error;
+        EXPECT_FALSE(ParseHoleList(c.Text, "h.csv", LengthUnit::Millimetre, list, error)) << c.Text;
+        EXPECT_EQ(error, c.Error) << c.Text;
+    }
+}
+
+TEST(HoleList, FormattedListsReadBack)
+{
+    const std::vector<ListedHole> holes = {{1.25, -2.5, 0.8, 0}, {100, 0, 3.175, 0}};
+    HoleList list;
+    std::string error;
+    ASSERT_TRUE(ParseHoleList(FormatHoleList(holes, "from a test"), "f.csv", LengthUnit::Millimetre, list, error));
+    ASSERT_EQ(list.Holes.size(), 2U);
+    EXPECT_DOUBLE_EQ(list.Holes[1].Diameter, 3.175);
+    EXPECT_DOUBLE_EQ(list.Holes[0].Y, -2.5);
+}
+
+} // namespace
+} // namespace tarvolk

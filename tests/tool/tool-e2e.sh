@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# The tarvolk command end to end, as a person uses it.
+#   tool-e2e.sh SOURCE_DIR WORK_DIR COMMAND...
+# COMMAND is the tarvolk program, possibly behind an emulator.
+set -uo pipefail
+source_dir=$1
+work=$2
+shift 2
+tarvolk=("$@")
+board="$source_dir/examples/board.csv"
+rm -rf "$work"
+mkdir -p "$work"
+cd "$work" || exit 1
+failures=0
+
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# expect CODE PATTERN -- ARGS: runs tarvolk, checks the exit code and that
+# standard error holds PATTERN.
+expect() {
+  local code=$1 pattern=$2
+  shift 3
+  "${tarvolk[@]}" "$@" >stdout.txt 2>stderr.txt
+  local got=$?
+  if [ "$got" -ne "$code" ]; then
+    fail "tarvolk $* exited $got, expected $code; stderr: $(cat stderr.txt)"
+  elif [ -n "$pattern" ] && ! grep -qF -- "$pattern" stderr.txt; then
+    fail "tarvolk $* did not say '$pattern'; stderr: $(cat stderr.txt)"
+  fi
+}
+
+# Every style and coding of the example board; each program must read back
+# (the map reads it) with all 349 holes.
+codings=("lf:--new-line-code lf" "crlf:--new-line-code cr-lf" "parity:--new-line-code cr-lf --even-parity on"
+  "eia:--output-code eia --blank-tape-length 20")
+for style in 0 1 2 3; do
+  for entry in "${codings[@]}"; do
+    name=${entry%%:*}
+    read -r -a options <<<"${entry#*:}"
+    out="board-s$style-$name.exc"
+    expect 0 "349 holes, 7 tools" -- drill "$board" -o "$out" --map "${out%.exc}.svg" --repeat-r-codes enabled \
+      --excellon-format "$style" "${options[@]}"
+    [ -s "$out" ] || fail "$out was not written"
+    holes=$(grep -c 'class="hole"' "${out%.exc}.svg" 2>/dev/null || true)
+    [ "$holes" = 349 ] || fail "${out%.exc}.svg shows $holes holes, not 349"
+  done
+done
+grep -q $'^R19X00254\r$' board-s1-crlf.exc || fail "the DIP row is not an R line"
+grep -qx 'M47     T35        6    0.35 mm' board-s2-lf.exc || fail "the statistics do not list the test points"
+grep -q "0.33 mm drilled with T35 (0.35 mm)" stderr.txt || fail "the substitution was not reported"
+
+# Standard output, grouping by tool, exact tools.
+"${tarvolk[@]}" drill "$board" -o - --excellon-format 1 --new-line-code lf --repeat-r-codes 1 >stdout.exc 2>/dev/null
+cmp -s stdout.exc board-s1-lf.exc || fail "-o - differs from the file"
+expect 0 "349 holes, 7 tools" -- drill "$board" -o bytool.exc --order by-tool --excellon-format 1 --new-line-code lf
+[ "$(grep -c '^T[1-9]' bytool.exc)" = 14 ] || fail "grouped by tool, each tool should change once (7 definitions, 7 changes)"
+expect 0 "349 holes, 7 tools" -- drill "$board" -o exact.exc --exact-tools --set "Excellon >Format=Extended"
+grep -q $'^T33C0.33\r$' exact.exc || fail "exact tools should define T33C0.33"
+expect 0 "" -- params --number-of-digits 7 --set "new line code=LF"
+grep -q '\[N\]umber of Digits  *7[^0-9]*$' stdout.txt || fail "params does not show the stored value"
+grep -q '\-\-repeat-r-codes  0 \[D\]isabled | 1 \[E\]nabled' stdout.txt || fail "params does not list the choices"
+expect 0 "" -- tools
+grep -q 'T900 (9.00 mm)' stdout.txt || grep -q 'T900 (9,00 mm)' stdout.txt || fail "tools does not list the library"
+
+# Bad input.
+printf 'x,y,diameter\n1,2,0.8\n3,4\n' >bad.csv
+expect 1 "bad.csv:3: expected x, y, diameter (3 fields), found 2" -- drill bad.csv -o bad.exc
+[ ! -e bad.exc ] || fail "a program was written for a bad hole list"
+expect 1 "unknown option --frobnicate" -- drill "$board" -o x.exc --frobnicate 1
+expect 1 "'morse' is not a choice of Output Code; choose one of: 0 ASCII, 1 EIA" -- drill "$board" --output-code morse
+expect 1 "'9' is not allowed for Number of Digits: give a whole number from 1 to 8" -- params --number-of-digits 9
+expect 1 "missing.csv: cannot open" -- drill missing.csv
+expect 1 "unknown command" -- frobnicate
+printf '1234.56,0,0.8\n' >wide.csv
+expect 1 "wide.csv:1: the coordinate needs 6 digits but the program has 5" -- drill wide.csv -o wide.exc
+[ ! -e wide.exc ] || fail "a program was written for an unreadable coordinate"
+expect 0 "warning: 1 holes have coordinates wider than 5 digits" -- drill wide.csv -o wide.exc --allow-overflow
+expect 0 "1 holes" -- drill wide.csv -o wide.exc --number-of-digits 6
+awk 'BEGIN { print "x,y,diameter"; for (i = 0; i < 201; i++) printf "%d,0,%.2f\n", i, 0.1 + i * 0.01 }' >tools.csv
+expect 1 "or more different tools; a job can have at most 200" -- drill tools.csv -o tools.exc --exact-tools --number-of-digits 8
+
+# The driver's own limit: nothing half-written, an old program left alone.
+awk 'BEGIN { for (i = 0; i < 200001; i++) printf "%d,%d,0.8\n", i % 500, int(i / 500) }' >many.csv
+echo "old program" >many.exc
+expect 2 "the driver refused hole 200001 of 200001: Too many holes; no program was written" -- drill many.csv -o many.exc
+[ "$(cat many.exc)" = "old program" ] || fail "the old program was overwritten"
+ls ./*.partial >/dev/null 2>&1 && fail "a partial file was left behind"
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures failed"
+  exit 1
+fi
+echo "tarvolk end to end: all checks passed"

@@ -1,0 +1,39 @@
+// Reads a drill program back from the bytes the library sent: undoes the
+// tape coding, then follows the program as a machine does (tool changes,
+// modal coordinates, R repeat codes).
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tarvolk {
+
+struct TapeCoding {
+    bool Eia = false;
+    bool Parity = false; // ASCII with even parity: checked, then stripped
+};
+
+// The program text of the bytes; carriage returns and the blank leader
+// stay. Fails on a byte with odd parity or a code the EIA chart lacks.
+bool DecodeTape(const std::string& bytes, const TapeCoding& coding, std::string& text, std::string& error);
+
+struct ReadHole {
+    int64_t X; // the program's integer units
+    int64_t Y;
+    int32_t ToolNumber;
+};
+
+struct ReadProgram {
+    std::vector<ReadHole> Holes;
+    std::map<int32_t, double> Diameters; // tool number -> mm, from the M48 header
+    bool HasHeader = false;
+    bool Ended = false; // M30 seen
+};
+
+// digits: the coordinate digit count the program was written with; a field
+// shorter than that had its trailing zeros removed.
+bool ParseProgram(const std::string& text, int32_t digits, ReadProgram& program, std::string& error);
+
+} // namespace tarvolk
