@@ -37,6 +37,17 @@ inline void AppendString(ProgramText& text, const char* zeroTerminated)
 
 inline void AppendText(ProgramText& text, const ProgramText& tail) { AppendChars(text, tail.Chars, tail.Length); }
 
+// Ends a line with its line feed, also when the text before it filled the
+// capacity: the cut line still ends, so the lines after it stay lines.
+inline void EndLine(ProgramText& text)
+{
+    if (text.Length == TextCapacity) {
+        text.Chars[TextCapacity - 1] = '\n';
+    } else {
+        AppendChar(text, '\n');
+    }
+}
+
 inline void SetString(ProgramText& text, const char* zeroTerminated)
 {
     ClearText(text);

@@ -35,7 +35,7 @@ void PutAxisLine(char axis, int32_t value)
     ProgramText line;
     DrvTypes::ClearText(line);
     AppendAxis(line, axis, value);
-    DrvTypes::AppendChar(line, '\n');
+    DrvTypes::EndLine(line);
     PutText(line);
 }
 
@@ -114,7 +114,7 @@ void SelectTool(int32_t toolIndex)
     ProgramText change;
     DrvTypes::SetString(change, "T");
     DrvTypes::AppendText(change, number);
-    DrvTypes::AppendChar(change, '\n');
+    DrvTypes::EndLine(change);
     PutText(change);
     JobState.CurrentTool = toolNumber;
     JobState.ToolKnown = true;
@@ -135,7 +135,7 @@ void WriteHole(int32_t x, int32_t y)
     } else {
         AppendAxis(line, 'X', x);
     }
-    DrvTypes::AppendChar(line, '\n');
+    DrvTypes::EndLine(line);
     PutText(line);
     JobState.LastX = x;
     JobState.LastY = y;

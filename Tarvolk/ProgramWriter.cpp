@@ -93,7 +93,7 @@ void WriteExtendedHeader()
         DrvTypes::AppendText(line, field);
         DrvTypes::AppendChar(line, 'C');
         AppendMillimetres(line, JobToolTable[i].Diameter);
-        DrvTypes::AppendChar(line, '\n');
+        DrvTypes::EndLine(line);
         PutText(line);
     }
     PutString("%\n");
@@ -119,7 +119,8 @@ void WriteToolStatistics()
         DrvTypes::AppendText(line, field);
         DrvTypes::AppendString(line, "    ");
         AppendMillimetres(line, JobToolTable[i].Diameter);
-        DrvTypes::AppendString(line, " mm\n");
+        DrvTypes::AppendString(line, " mm");
+        DrvTypes::EndLine(line);
         PutText(line);
         total += static_cast<uint32_t>(HoleCounts[i]);
     }
@@ -129,7 +130,7 @@ void WriteToolStatistics()
     DrvTypes::SetString(line, "M47     Total");
     RightJustify(static_cast<int32_t>(total), 7, field);
     DrvTypes::AppendText(line, field);
-    DrvTypes::AppendChar(line, '\n');
+    DrvTypes::EndLine(line);
     PutText(line);
 }
 

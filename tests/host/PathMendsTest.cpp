@@ -44,6 +44,8 @@ const MendCase Mends[] = {
 // Names the case in gtest's messages instead of dumping its bytes.
 void PrintTo(const MendCase& c, std::ostream* os) { *os << c.Name; }
 
+class LongLines : public ProgramTest {};
+
 class PathMends : public ProgramTest, public testing::WithParamInterface<MendCase> {};
 
 TEST_P(PathMends, KeepEveryRealValue)
@@ -63,6 +65,21 @@ INSTANTIATE_TEST_SUITE_P(Body, PathMends, testing::ValuesIn(Mends), [](const aut
     }
     return name;
 });
+
+// A digit count no dialog offers makes fields longer than a line can hold:
+// the line is cut, but it still ends, and the next line stands on its own.
+TEST_F(LongLines, AreCutButStillEndInALineFeed)
+{
+    SetJobTool(1, 80, 800);
+    StoreParam(TARVOLK_PARAM_FORMAT, 4);
+    StoreParam(TARVOLK_PARAM_DIGITS, 200);
+    const std::vector<std::string> lines = Lines(RunJob({{1, 2, 1}, {3, 2, 1}}));
+    ASSERT_EQ(lines.size(), 3U);
+    EXPECT_EQ(lines[0], "T80");
+    EXPECT_EQ(lines[1], "X" + std::string(199, '0') + "1Y" + std::string(52, '0'));
+    EXPECT_EQ(lines[1].size(), 254U); // and its line feed
+    EXPECT_EQ(lines[2], "X" + std::string(199, '0') + "3");
+}
 
 } // namespace
 } // namespace hosttest

@@ -24,9 +24,9 @@ TEST(ToolFitting, OneIndexPerDiameterInAscendingOrderWithTheNearestLibraryTool)
     std::string error;
     ASSERT_TRUE(FitTools({1000, 330, 800, 330, 1000}, library.data(), 4, false, fit, error)) << error;
     ASSERT_EQ(fit.Tools.size(), 3U);
-    EXPECT_EQ(fit.Tools[0].Tool.ToolNumber, 35);
-    EXPECT_EQ(fit.Tools[1].Tool.ToolNumber, 80);
-    EXPECT_EQ(fit.Tools[2].Tool.ToolNumber, 100);
+    EXPECT_EQ(int32_t{fit.Tools[0].Tool.ToolNumber}, 35);
+    EXPECT_EQ(int32_t{fit.Tools[1].Tool.ToolNumber}, 80);
+    EXPECT_EQ(int32_t{fit.Tools[2].Tool.ToolNumber}, 100);
     EXPECT_EQ(IndexFor(fit, 330), 1);
     EXPECT_EQ(IndexFor(fit, 800), 2);
     EXPECT_EQ(IndexFor(fit, 1000), 3);
@@ -53,10 +53,10 @@ TEST(ToolFitting, ExactToolsAreNumberedInTenMicrometres)
     std::string error;
     ASSERT_TRUE(FitTools({800, 3175, 333}, nullptr, 0, true, fit, error)) << error;
     ASSERT_EQ(fit.Tools.size(), 3U);
-    EXPECT_EQ(fit.Tools[0].Tool.ToolNumber, 33);
-    EXPECT_EQ(fit.Tools[0].Tool.Diameter, 330);
-    EXPECT_EQ(fit.Tools[1].Tool.ToolNumber, 80);
-    EXPECT_EQ(fit.Tools[2].Tool.ToolNumber, 318);
+    EXPECT_EQ(int32_t{fit.Tools[0].Tool.ToolNumber}, 33);
+    EXPECT_EQ(int32_t{fit.Tools[0].Tool.Diameter}, 330);
+    EXPECT_EQ(int32_t{fit.Tools[1].Tool.ToolNumber}, 80);
+    EXPECT_EQ(int32_t{fit.Tools[2].Tool.ToolNumber}, 318);
     EXPECT_EQ(std::string(fit.Tools[1].Tool.Name.Chars, fit.Tools[1].Tool.Name.Length), "T80 (0.80 mm)");
     EXPECT_EQ(SubstitutionReport(fit), (std::vector<std::string>{"0.333 mm drilled with T33 (0.33 mm)",
                                                                  "3.175 mm drilled with T318 (3.18 mm)"}));

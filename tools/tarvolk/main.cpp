@@ -334,7 +334,7 @@ int Drill(const Arguments& args, Session& session)
     std::map<int32_t, double> toolDiameters;
     for (const FittedTool& tool : fit.Tools) {
         session.Descriptor->JobToolTablePtr[tool.Index] = tool.Tool;
-        toolDiameters[tool.Tool.ToolNumber] = tool.Tool.Diameter / 1000.0;
+        toolDiameters[int32_t{tool.Tool.ToolNumber}] = tool.Tool.Diameter / 1000.0; // a copy: the record is packed
     }
     for (UnitHole& h : holes) {
         h.Index = IndexFor(fit, h.Diameter);
