@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "DrillMap.h"
+#include "ExcellonImport.h"
 #include "HoleList.h"
 #include "OutputFile.h"
 #include "ParamOptions.h"
@@ -28,6 +29,7 @@ enum ExitCode { Ok = 0, BadInput = 1, DriverRefused = 2, NoLibrary = 3 };
 const char* const Usage = R"(usage:
   tarvolk drill HOLES.csv [-o PROGRAM] [--map MAP.svg] [options] [parameter options]
   tarvolk map PROGRAM [-o MAP.svg] [parameter options]
+  tarvolk import OTHER.drl [-o HOLES.csv]
   tarvolk params [parameter options]
   tarvolk tools
 
@@ -401,6 +403,35 @@ int Map(const Arguments& args, Session& session)
     return Ok;
 }
 
+// An Excellon file of another program as a hole list, so that `drill` can
+// write it again in this library's dialect.
+int Import(const Arguments& args)
+{
+    if (args.Positional.size() != 1) {
+        return Fail("import takes one drill file\n" + std::string(Usage));
+    }
+    const std::string& input = args.Positional[0];
+    std::string bytes;
+    std::string error;
+    if (!ReadWholeFile(input, bytes, error)) {
+        return Fail(error);
+    }
+    ImportResult imported;
+    if (!ImportExcellon(bytes, input, imported, error)) {
+        return Fail(error);
+    }
+    const std::string output = args.Output.empty() ? DefaultOutput(input, ".csv") : args.Output;
+    if (!WriteWholeFile(output, FormatHoleList(imported.Holes, "imported from " + input), error)) {
+        return Fail(error);
+    }
+    for (const std::string& note : imported.Notes) {
+        std::cerr << "tarvolk: " << note << "\n";
+    }
+    std::cerr << "tarvolk: " << imported.Holes.size() << " holes -> " << (output == "-" ? "standard output" : output)
+              << "\n";
+    return Ok;
+}
+
 int Run(int argc, char** argv)
 {
     if (argc < 2 || std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0 ||
@@ -409,13 +440,16 @@ int Run(int argc, char** argv)
         return argc < 2 ? BadInput : Ok;
     }
     const std::string command = argv[1];
-    if (command != "drill" && command != "map" && command != "params" && command != "tools") {
+    if (command != "drill" && command != "map" && command != "params" && command != "tools" && command != "import") {
         return Fail("unknown command '" + command + "'\n" + Usage);
     }
     Arguments args;
     std::string error;
     if (!ParseArguments(argc, argv, args, error)) {
         return Fail(error);
+    }
+    if (command == "import") {
+        return Import(args); // needs no driver
     }
     Session session;
     if (const int opened = OpenSession(args, session); opened != Ok) {

@@ -1,0 +1,23 @@
+// Reads Excellon drill files written by other programs into a hole list:
+// inch or metric (INCH/METRIC, M71/M72), leading or trailing zeros kept
+// (LZ/TZ) with the number format of the header, decimal coordinates, tool
+// definitions TnCd in the header or the body, absolute and incremental
+// coordinates (G90/G91), R repeat codes, ';' comments. Routed paths and
+// slots are no holes: they are reported, not imported.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "HoleList.h"
+
+namespace tarvolk {
+
+struct ImportResult {
+    std::vector<ListedHole> Holes; // millimetres
+    std::vector<std::string> Notes;
+};
+
+bool ImportExcellon(const std::string& text, const std::string& name, ImportResult& result, std::string& error);
+
+} // namespace tarvolk
