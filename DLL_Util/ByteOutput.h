@@ -11,8 +11,17 @@ namespace DLL_Util {
 extern DrvTypes::OutputProc OutProc;
 
 // Sends one byte through OutProc with a count of 1; sends nothing while
-// no output procedure has been given.
-void PutByte(uint8_t b);
+// no output procedure has been given. Inline: it runs once per byte of
+// every program.
+inline void PutByte(uint8_t b)
+{
+    const DrvTypes::OutputProc output = OutProc;
+    if (output == nullptr) {
+        return;
+    }
+    uint8_t buffer = b; // lives only for the call, as the host is promised
+    output(&buffer, 1);
+}
 
 // b with bit 7 set when its eight bits hold an odd number of ones.
 constexpr uint8_t EvenParity(uint8_t b)

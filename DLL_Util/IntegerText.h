@@ -14,6 +14,9 @@ void IntToText(int32_t value, DrvTypes::ProgramText& out);
 // "-" in front of a negative value; the sign is not counted in the width.
 void ZeroPadSigned(int32_t value, int32_t width, DrvTypes::ProgramText& out);
 
+// ZeroPadSigned appended to out, cut where out is full.
+void AppendZeroPadSigned(int32_t value, int32_t width, DrvTypes::ProgramText& out);
+
 // The magnitude of a signed 32-bit value, exact for -2147483648 too.
 constexpr uint32_t Magnitude(int32_t value)
 {

@@ -23,9 +23,12 @@ inline void AppendChar(ProgramText& text, char c)
 
 inline void AppendChars(ProgramText& text, const char* chars, int32_t count)
 {
-    for (int32_t i = 0; i < count; ++i) {
-        AppendChar(text, chars[i]);
+    const int32_t room = TextCapacity - text.Length;
+    const int32_t kept = count < room ? count : room;
+    for (int32_t i = 0; i < kept; ++i) {
+        text.Chars[text.Length + i] = chars[i];
     }
+    text.Length = static_cast<uint8_t>(text.Length + (kept > 0 ? kept : 0));
 }
 
 inline void AppendString(ProgramText& text, const char* zeroTerminated)

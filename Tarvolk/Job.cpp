@@ -28,19 +28,10 @@ void StartJob(DrvTypes::OutputProc output)
     JobState.HoleCount = 0;
 }
 
-void RecordHole(int32_t x, int32_t y, int32_t toolIndex)
+void RefuseHole(int32_t x, int32_t y, int32_t toolIndex)
 {
-    if (JobState.HoleCount >= MaxHoles) {
-        Platform::RaiseDriverError(TooManyHolesError, x, y, toolIndex, JobState.HoleCount);
-    }
-    // An index past the tables would count, and later read, memory that is
-    // not the driver's.
-    if (toolIndex < 0 || toolIndex > MaxToolIndex) {
-        Platform::RaiseDriverError(InvalidToolIndexError, x, y, toolIndex, JobState.HoleCount);
-    }
-    HoleBuffer[JobState.HoleCount] = HoleRec{x, y, toolIndex};
-    ++JobState.HoleCount;
-    ++HoleCounts[toolIndex];
+    const TarvolkError& error = JobState.HoleCount >= MaxHoles ? TooManyHolesError : InvalidToolIndexError;
+    Platform::RaiseDriverError(error, x, y, toolIndex, JobState.HoleCount);
 }
 
 } // namespace Tarvolk

@@ -43,8 +43,22 @@ extern const TarvolkError InvalidToolIndexError;
 // old entries stay; only the count is reset).
 void StartJob(DrvTypes::OutputProc output);
 
+// Raises the driver's error for a hole RecordHole cannot take.
+[[noreturn]] void RefuseHole(int32_t x, int32_t y, int32_t toolIndex);
+
 // Appends one hole; raises the driver's error when the buffer is full or the
-// tool index has no entry, storing and counting nothing.
-void RecordHole(int32_t x, int32_t y, int32_t toolIndex);
+// tool index has no entry, storing and counting nothing. Inline: the host
+// calls it once per hole.
+inline void RecordHole(int32_t x, int32_t y, int32_t toolIndex)
+{
+    // An index past the tables would count, and later read, memory that is
+    // not the driver's.
+    if (JobState.HoleCount >= MaxHoles || static_cast<uint32_t>(toolIndex) > static_cast<uint32_t>(MaxToolIndex)) {
+        RefuseHole(x, y, toolIndex);
+    }
+    HoleBuffer[JobState.HoleCount] = HoleRec{x, y, toolIndex};
+    ++JobState.HoleCount;
+    ++HoleCounts[toolIndex];
+}
 
 } // namespace Tarvolk

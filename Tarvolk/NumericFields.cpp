@@ -18,6 +18,27 @@ void CoordText(int32_t value, int32_t digits, DrvTypes::ProgramText& out)
     }
 }
 
+void AppendCoordText(int32_t value, int32_t digits, DrvTypes::ProgramText& line)
+{
+    // The longest field: the digits or the padding, and a sign.
+    const int32_t longest = (digits > 10 ? digits : 10) + 1;
+    if (line.Length + longest > DrvTypes::TextCapacity) {
+        // Near the capacity the field is cut on its own first, then again
+        // where the line ends.
+        DrvTypes::ProgramText field;
+        CoordText(value, digits, field);
+        DrvTypes::AppendText(line, field);
+        return;
+    }
+    const int32_t start = line.Length;
+    DLL_Util::AppendZeroPadSigned(value, digits, line);
+    if (!TrailingZeroesIncluded()) {
+        while (line.Length - start > 1 && line.Chars[line.Length - 1] == '0') {
+            --line.Length;
+        }
+    }
+}
+
 namespace {
 
 constexpr int32_t PlacesBeforeRounding = 17;

@@ -11,6 +11,10 @@ namespace Tarvolk {
 // trailing-zeroes parameter says omitted.
 void CoordText(int32_t value, int32_t digits, DrvTypes::ProgramText& out);
 
+// CoordText appended to line (cut where the line is full), as a hole line
+// is built: the same characters without composing the field on its own.
+void AppendCoordText(int32_t value, int32_t digits, DrvTypes::ProgramText& line);
+
 // Fixed point with exactly two decimals, '.' as separator, "-" whenever the
 // sign is set. Rounds the 17-place decimal text (18 significant digits from
 // 16 on), exact halves away from zero.

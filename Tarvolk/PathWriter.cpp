@@ -24,10 +24,8 @@ constexpr int32_t WrapAdd(int32_t a, int32_t b)
 
 void AppendAxis(ProgramText& line, char axis, int32_t value)
 {
-    ProgramText field;
-    CoordText(value, DigitCount(), field);
     DrvTypes::AppendChar(line, axis);
-    DrvTypes::AppendText(line, field);
+    AppendCoordText(value, DigitCount(), line);
 }
 
 void PutAxisLine(char axis, int32_t value)
@@ -82,6 +80,21 @@ bool TryContinueRun(int32_t x, int32_t y)
     return true;
 }
 
+// Apart from SelectTool, so that the check made for every hole stays small
+// enough to be inlined where it is made.
+void WriteToolChange(int32_t toolNumber)
+{
+    FlushRepeat();
+    ProgramText change;
+    DrvTypes::SetString(change, "T");
+    DLL_Util::AppendZeroPadSigned(toolNumber, 0, change);
+    DrvTypes::EndLine(change);
+    PutText(change);
+    JobState.CurrentTool = toolNumber;
+    JobState.ToolKnown = true;
+    JobState.ToolJustChanged = true;
+}
+
 } // namespace
 
 void WritePath()
@@ -105,20 +118,9 @@ void AddHoleToPath(int32_t x, int32_t y, int32_t toolIndex)
 void SelectTool(int32_t toolIndex)
 {
     const int32_t toolNumber = JobToolTable[toolIndex].ToolNumber;
-    if (JobState.ToolKnown && toolNumber == JobState.CurrentTool) {
-        return;
+    if (!JobState.ToolKnown || toolNumber != JobState.CurrentTool) {
+        WriteToolChange(toolNumber);
     }
-    FlushRepeat();
-    ProgramText number;
-    DLL_Util::IntToText(toolNumber, number);
-    ProgramText change;
-    DrvTypes::SetString(change, "T");
-    DrvTypes::AppendText(change, number);
-    DrvTypes::EndLine(change);
-    PutText(change);
-    JobState.CurrentTool = toolNumber;
-    JobState.ToolKnown = true;
-    JobState.ToolJustChanged = true;
 }
 
 void WriteHole(int32_t x, int32_t y)

@@ -35,6 +35,29 @@ constexpr std::array<uint8_t, 256> MakeEiaTable()
     return table;
 }
 
+// Every byte with its even parity, made once at compile time.
+constexpr std::array<uint8_t, 256> MakeParityTable()
+{
+    std::array<uint8_t, 256> table{};
+    for (std::size_t c = 0; c < table.size(); ++c) {
+        table[c] = DLL_Util::EvenParity(static_cast<uint8_t>(c));
+    }
+    return table;
+}
+
+constexpr std::array<uint8_t, 256> WithParity = MakeParityTable();
+
+constexpr std::array<uint8_t, 256> MakeIdentity()
+{
+    std::array<uint8_t, 256> table{};
+    for (std::size_t c = 0; c < table.size(); ++c) {
+        table[c] = static_cast<uint8_t>(c);
+    }
+    return table;
+}
+
+constexpr std::array<uint8_t, 256> Identity = MakeIdentity();
+
 } // namespace
 
 constinit const std::array<uint8_t, 256> EiaTable = MakeEiaTable();
@@ -51,12 +74,21 @@ void PutText(const DrvTypes::ProgramText& text)
     }
     const bool parity = EvenParityOn();
     const bool crLf = CrLfLineEnds();
+    if (!parity && !crLf) {
+        for (int32_t i = 0; i < length; ++i) {
+            DLL_Util::PutByte(chars[i]);
+        }
+        return;
+    }
+    // The carriage return goes out as stored, not through the parity rule.
+    const uint8_t carriageReturn = parity ? CarriageReturnParity : CarriageReturn;
+    const uint8_t* code = parity ? WithParity.data() : Identity.data();
     for (int32_t i = 0; i < length; ++i) {
         const uint8_t c = chars[i];
         if (c == '\n' && crLf) {
-            DLL_Util::PutByte(parity ? CarriageReturnParity : CarriageReturn);
+            DLL_Util::PutByte(carriageReturn);
         }
-        DLL_Util::PutByte(parity ? DLL_Util::EvenParity(c) : c);
+        DLL_Util::PutByte(code[c]);
     }
 }
 
