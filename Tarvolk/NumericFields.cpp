@@ -78,7 +78,7 @@ void FloatText2(double value, DrvTypes::ProgramText& out)
     PreRoundedDigits(magnitude, digits);
 
     // Integer digits and two decimals, then the third decimal decides.
-    char kept[sizeof digits.Digits + 2];
+    char kept[sizeof digits.Digits + 2] = {};
     int32_t keptCount = digits.Count - digits.Places + 2;
     char third = '0';
     for (int32_t i = 0; i < keptCount; ++i) {

@@ -52,6 +52,7 @@ double Median(std::vector<double> values)
 std::vector<Hole> DenseGrid()
 {
     std::vector<Hole> holes;
+    holes.reserve(TARVOLK_MAX_HOLES);
     for (int32_t i = 0; i < TARVOLK_MAX_HOLES; ++i) {
         holes.push_back({(i % 500) * 127, (i / 500) * 127, 1 + (i / 50000)});
     }
@@ -64,6 +65,7 @@ std::vector<Hole> RandomPositions()
     std::uniform_int_distribution<int32_t> coordinate(0, 99999);
     std::uniform_int_distribution<int32_t> tool(1, 8);
     std::vector<Hole> holes;
+    holes.reserve(TARVOLK_MAX_HOLES);
     int32_t current = 1;
     for (int32_t i = 0; i < TARVOLK_MAX_HOLES; ++i) {
         if (i % 1000 == 0) {

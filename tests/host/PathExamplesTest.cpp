@@ -24,6 +24,7 @@ struct PathCase {
 std::vector<Hole> Row(int32_t count, int32_t x0, int32_t dx, int32_t y)
 {
     std::vector<Hole> holes;
+    holes.reserve(static_cast<std::size_t>(count));
     for (int32_t i = 0; i < count; ++i) {
         holes.push_back({x0 + i * dx, y, 1});
     }

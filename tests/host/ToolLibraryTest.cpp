@@ -1,5 +1,7 @@
 // The tool library built at load, and the job's tool table the host fills.
+#include <clocale>
 #include <cstdlib>
+#include <cstring>
 
 #include "HostFixture.h"
 
@@ -110,6 +112,8 @@ TEST_F(JobTools, EntriesAboveTheLibrarySizeLeaveToolCountAlone)
 TEST(ToolLibraryLocale, NamesUseTheSeparatorOfTheLocaleTheLibraryWasLoadedUnder)
 {
     ASSERT_NE(Driver().Handle, nullptr);
+    // The library read the locale without making it the process's own.
+    EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
     EXPECT_EQ(ReadText(LibraryEntry(97)), WithSeparator("T500 (5.00 mm)"));
     EXPECT_EQ(ReadText(LibraryEntry(1)), WithSeparator("T20 (0.20 mm)"));
     // Program text never follows the locale.

@@ -65,6 +65,7 @@ TEST(ToolFitting, ExactToolsAreNumberedInTenMicrometres)
 TEST(ToolFitting, MoreThanTwoHundredToolsIsAnError)
 {
     std::vector<int32_t> diameters;
+    diameters.reserve(201);
     for (int32_t i = 0; i < 201; ++i) {
         diameters.push_back(100 + 10 * i);
     }

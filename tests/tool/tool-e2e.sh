@@ -52,6 +52,10 @@ grep -q $'^R19X00254\r$' board-s1-crlf.exc || fail "the DIP row is not an R line
 grep -qx 'M47     T35        6    0.35 mm' board-s2-lf.exc || fail "the statistics do not list the test points"
 grep -q "0.33 mm drilled with T35 (0.35 mm)" stderr.txt || fail "the substitution was not reported"
 
+# The example's program, as committed beside it.
+expect 0 "349 holes, 7 tools" -- drill "$board" -o example.exc --repeat-r-codes enabled --new-line-code lf
+cmp -s example.exc "$source_dir/examples/board.exc" || fail "the example board no longer gives examples/board.exc"
+
 # Standard output, grouping by tool, exact tools.
 "${tarvolk[@]}" drill "$board" -o - --excellon-format 1 --new-line-code lf --repeat-r-codes 1 >stdout.exc 2>/dev/null
 cmp -s stdout.exc board-s1-lf.exc || fail "-o - differs from the file"

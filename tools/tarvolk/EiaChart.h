@@ -3,7 +3,9 @@
 // the driver sends can be read back and checked.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 namespace tarvolk {
 
@@ -28,12 +30,10 @@ inline constexpr uint8_t EiaBlank = 0x10;
 constexpr uint8_t EiaCode(unsigned char c)
 {
     const unsigned char upper = c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 'a' + 'A') : c;
-    for (const EiaChartEntry& e : EiaChart) {
-        if (static_cast<unsigned char>(e.Character) == upper) {
-            return e.Code;
-        }
-    }
-    return EiaBlank;
+    const auto* found = std::find_if(std::begin(EiaChart), std::end(EiaChart), [upper](const EiaChartEntry& e) {
+        return static_cast<unsigned char>(e.Character) == upper;
+    });
+    return found != std::end(EiaChart) ? found->Code : EiaBlank;
 }
 
 // The character of a code: end of block reads as a line feed, blank as a
@@ -43,12 +43,10 @@ constexpr char EiaCharacter(uint8_t code)
     if (code == EiaBlank) {
         return ' ';
     }
-    for (const EiaChartEntry& e : EiaChart) {
-        if (e.Code == code) {
-            return e.Character; // '\n' comes before ';' in the chart
-        }
-    }
-    return 0;
+    // '\n' comes before ';' in the chart, so end of block reads as a line feed.
+    const auto* found = std::find_if(std::begin(EiaChart), std::end(EiaChart),
+                                     [code](const EiaChartEntry& e) { return e.Code == code; });
+    return found != std::end(EiaChart) ? found->Character : '\0';
 }
 
 } // namespace tarvolk

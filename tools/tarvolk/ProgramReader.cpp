@@ -102,7 +102,7 @@ bool ParseProgram(const std::string& text, int32_t digits, ReadProgram& program,
             error = "program line " + std::to_string(lineNumber) + " '" + line + "': " + what;
             return false;
         };
-        if (line.empty() || line.rfind("M47", 0) == 0 || line.rfind(";", 0) == 0) {
+        if (line.empty() || line.rfind("M47", 0) == 0 || line.rfind(';', 0) == 0) {
             continue;
         }
         if (line == "M48") {
