@@ -1,8 +1,12 @@
 // The descriptor and the parameter table, read in place by offset.
 #include "HostFixture.h"
 
+extern "C" int TarvolkHeaderSizesFromC(void);
+
 namespace hosttest {
 namespace {
+
+TEST(HostHeader, CAndCppSeeTheSameRecords) { EXPECT_EQ(TarvolkHeaderSizesFromC(), 95 + 292 + 45); }
 
 constexpr int32_t ParamRecordSize = 292;
 

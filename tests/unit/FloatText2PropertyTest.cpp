@@ -58,17 +58,28 @@ std::string Reference(double value)
     return String(t);
 }
 
+// Holds FloatText2 of micrometres / 1000 to the reference; counts a mismatch.
+[[maybe_unused]] void Compare(int32_t micrometres, int& mismatches)
+{
+#if defined(__GLIBC__)
+    const double value = micrometres / 1000.0;
+    const std::string expected = Reference(value);
+    if (Float2(value) != expected) {
+        ADD_FAILURE() << micrometres << " um: " << Float2(value) << " instead of " << expected;
+        ++mismatches;
+    }
+#else
+    (void)micrometres;
+    (void)mismatches;
+#endif
+}
+
 TEST(FloatText2Property, EveryMicrometreUpToFiveHundredMillimetres)
 {
 #if defined(__GLIBC__)
     int mismatches = 0;
     for (int32_t micrometres = 0; micrometres <= 500000 && mismatches < 10; ++micrometres) {
-        const double value = micrometres / 1000.0;
-        const std::string expected = Reference(value);
-        if (Float2(value) != expected) {
-            ADD_FAILURE() << micrometres << " um: " << Float2(value) << " instead of " << expected;
-            ++mismatches;
-        }
+        Compare(micrometres, mismatches);
     }
 #else
     GTEST_SKIP() << "the reference needs glibc's exact printf";
@@ -86,12 +97,7 @@ TEST(FloatText2Property, ASampleOfEveryThirtyTwoBitMicrometreValue)
         if (i % 3 == 0) {
             micrometres = micrometres - micrometres % 10 + 5; // the halves, where rounding matters most
         }
-        const double value = micrometres / 1000.0;
-        const std::string expected = Reference(value);
-        if (Float2(value) != expected) {
-            ADD_FAILURE() << micrometres << " um: " << Float2(value) << " instead of " << expected;
-            ++mismatches;
-        }
+        Compare(micrometres, mismatches);
     }
 #else
     GTEST_SKIP() << "the reference needs glibc's exact printf";
