@@ -15,6 +15,9 @@ const char* const Palette[] = {"#d62728", "#1f77b4", "#2ca02c", "#ff7f0e", "#946
 constexpr int PaletteSize = sizeof Palette / sizeof Palette[0];
 constexpr int SymbolCount = 4; // ring, plus, cross, dot
 
+// Tools whose colours repeat (every twelfth) get another symbol.
+int SymbolOf(std::size_t tool) { return static_cast<int>((tool / PaletteSize + tool) % SymbolCount); }
+
 std::string Number(double v)
 {
     char text[64];
@@ -176,7 +179,7 @@ std::string DrillMapSvg(const ReadProgram& program, const MapOptions& options)
             const double cx = px(static_cast<double>(h.X) * unit);
             const double cy = py(static_cast<double>(h.Y) * unit);
             svg << "<circle class=\"hole\" cx=\"" << Number(cx) << "\" cy=\"" << Number(cy) << "\" r=\"" << Number(r)
-                << "\"/>" << Symbol(static_cast<int>(t / PaletteSize + t) % SymbolCount, cx, cy, r) << "\n";
+                << "\"/>" << Symbol(SymbolOf(t), cx, cy, r) << "\n";
         }
         svg << "</g>\n";
     }
@@ -192,8 +195,7 @@ std::string DrillMapSvg(const ReadProgram& program, const MapOptions& options)
         const double cx = margin + r;
         const double cy = y - line * 0.35;
         svg << "<circle cx=\"" << Number(cx) << "\" cy=\"" << Number(cy) << "\" r=\"" << Number(r) << "\" fill=\""
-            << Palette[t % PaletteSize] << "\"/>"
-            << Symbol(static_cast<int>(t / PaletteSize + t) % SymbolCount, cx, cy, r) << "<text y=\"" << Number(y)
+            << Palette[t % PaletteSize] << "\"/>" << Symbol(SymbolOf(t), cx, cy, r) << "<text y=\"" << Number(y)
             << "\" font-size=\"" << Number(line * 0.9) << "\"><tspan x=\"" << Number(margin + line * 1.6) << "\">T"
             << tools[t] << "</tspan><tspan x=\"" << Number(margin + line * 6) << "\">"
             << Millimetres2(diameterOf(tools[t])) << " mm</tspan><tspan x=\"" << Number(margin + line * 11) << "\">"
