@@ -20,8 +20,10 @@ void CoordText(int32_t value, int32_t digits, DrvTypes::ProgramText& out)
 
 void AppendCoordText(int32_t value, int32_t digits, DrvTypes::ProgramText& line)
 {
-    // The longest field: the digits or the padding, and a sign.
-    const int32_t longest = (digits > 10 ? digits : 10) + 1;
+    // The longest field: the padding (at most the capacity) or the digits,
+    // and a sign.
+    const int32_t width = digits > DrvTypes::TextCapacity ? DrvTypes::TextCapacity : digits;
+    const int32_t longest = (width > 10 ? width : 10) + 1;
     if (line.Length + longest > DrvTypes::TextCapacity) {
         // Near the capacity the field is cut on its own first, then again
         // where the line ends.

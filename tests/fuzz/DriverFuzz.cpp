@@ -34,6 +34,9 @@ LoadedState Loaded;
 bool Captured = false;
 std::string Program;
 int32_t RecordedHoles = 0; // what the host believes the buffer holds
+// Throwing the error is slow; past this many an input, holes that must be
+// refused are no longer offered.
+int RefusalsLeft = 0;
 
 void TARVOLK_CALL Collect(const uint8_t* buffer, int32_t count)
 {
@@ -69,6 +72,7 @@ void Restore()
     std::memcpy(Tarvolk::HoleCounts, Loaded.Counts, sizeof Loaded.Counts);
     DLL_Util::OutProc = nullptr;
     RecordedHoles = 0;
+    RefusalsLeft = 64;
 }
 
 struct Input {
@@ -121,6 +125,12 @@ void Drill(int32_t x, int32_t y, int32_t tool)
 {
     const bool full = RecordedHoles >= TARVOLK_MAX_HOLES;
     const bool badIndex = tool < 0 || tool > TARVOLK_MAX_TOOL_INDEX;
+    if (full || badIndex) {
+        if (RefusalsLeft == 0) {
+            return;
+        }
+        --RefusalsLeft;
+    }
     try {
         DrillHole(x, y, tool);
     } catch (const TarvolkException& e) {
@@ -238,6 +248,16 @@ void CloseAndCheck(bool opened, bool first)
     }
 }
 
+// At most the bytes a close writes: every hole's line, its digits as wide as
+// the digit count asks (up to a whole line), the header and a leader.
+int64_t CloseCost()
+{
+    const int32_t digits = Tarvolk::ParamTable[TARVOLK_PARAM_DIGITS].Value;
+    const int64_t field = (digits > 255 ? 255 : digits < 11 ? 11 : digits) + 2;
+    const int64_t line = 2 * field + 4 > 256 ? 256 : 2 * field + 4;
+    return int64_t{RecordedHoles} * line + 20000;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
@@ -246,6 +266,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     Input in{data, size};
     bool opened = false;
     bool closed = false;
+    // Each close writes every recorded hole again, up to a line of 255
+    // characters each; a budget of bytes keeps an input of many closes of a
+    // full buffer from taking minutes.
+    int64_t closeBudget = 12 * 1000 * 1000;
     bool filled = false;
     int operations = 0;
     while (!in.Empty() && operations++ < 400) {
@@ -309,8 +333,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
             }
             break;
         case 6:
-            CloseAndCheck(opened, !closed);
-            closed = true;
+            if (const int64_t cost = CloseCost(); closeBudget >= cost) {
+                closeBudget -= cost;
+                CloseAndCheck(opened, !closed);
+                closed = true;
+            }
             break;
         case 7: {
             ToolRec& entry = Tarvolk::JobToolTable[in.Byte() % 201];
@@ -332,7 +359,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
             break;
         }
     }
-    if (opened) {
+    if (opened && closeBudget >= CloseCost()) {
         CloseAndCheck(opened, !closed);
     }
     return 0;

@@ -79,6 +79,12 @@ TEST_F(LongLines, AreCutButStillEndInALineFeed)
     EXPECT_EQ(lines[1], "X" + std::string(199, '0') + "1Y" + std::string(52, '0'));
     EXPECT_EQ(lines[1].size(), 254U); // and its line feed
     EXPECT_EQ(lines[2], "X" + std::string(199, '0') + "3");
+
+    // The widest digit count there is: the field is as wide as a text can be.
+    StoreParam(TARVOLK_PARAM_DIGITS, INT32_MAX);
+    const std::vector<std::string> widest = Lines(RunJob({{1, 2, 1}}));
+    ASSERT_EQ(widest.size(), 2U);
+    EXPECT_EQ(widest[1], "X" + std::string(253, '0'));
 }
 
 } // namespace
