@@ -1,5 +1,6 @@
 #include "HostFixture.h"
 
+#include <cctype>
 #include <cstring>
 
 namespace hosttest {
@@ -119,6 +120,15 @@ std::string SlashLines(const std::string& lines)
         start = end + 3;
     }
     return program;
+}
+
+std::string TestName(const char* caseName)
+{
+    std::string name;
+    for (const char* p = caseName; *p != '\0'; ++p) {
+        name += std::isalnum(static_cast<unsigned char>(*p)) != 0 ? *p : '_';
+    }
+    return name;
 }
 
 int TestsStartedInThisProcess() { return StartedTests; }

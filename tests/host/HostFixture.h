@@ -45,6 +45,17 @@ std::vector<std::string> Lines(const std::string& text);
 // "A / B / C" as the program "A\nB\nC\n".
 std::string SlashLines(const std::string& lines);
 
+// A case's name as a test name: letters and digits, '_' for the rest.
+std::string TestName(const char* caseName);
+
+// Names a table-driven test by its case's Name field.
+struct ByCaseName {
+    template <typename Case> std::string operator()(const testing::TestParamInfo<Case>& info) const
+    {
+        return TestName(info.param.Name);
+    }
+};
+
 // How many DriverTest tests this process has started, this one included.
 int TestsStartedInThisProcess();
 

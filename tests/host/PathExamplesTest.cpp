@@ -1,6 +1,4 @@
 // The drilling body: tool changes, modal coordinates and R repeat codes.
-#include <cctype>
-
 #include "HostFixture.h"
 
 namespace hosttest {
@@ -164,16 +162,7 @@ TEST_P(PathExamples, GiveTheirBody)
     EXPECT_EQ(Body(program, c.With.Style), SlashLines(c.Body));
 }
 
-std::string CaseName(const testing::TestParamInfo<PathCase>& info)
-{
-    std::string name;
-    for (const char* p = info.param.Name; *p != '\0'; ++p) {
-        name += std::isalnum(static_cast<unsigned char>(*p)) != 0 ? *p : '_';
-    }
-    return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Body, PathExamples, testing::ValuesIn(Examples), CaseName);
+INSTANTIATE_TEST_SUITE_P(Body, PathExamples, testing::ValuesIn(Examples), ByCaseName());
 
 } // namespace
 } // namespace hosttest

@@ -58,13 +58,7 @@ TEST_P(PathMends, KeepEveryRealValue)
     EXPECT_EQ(RunJob(c.Holes), SlashLines(c.Body));
 }
 
-INSTANTIATE_TEST_SUITE_P(Body, PathMends, testing::ValuesIn(Mends), [](const auto& info) {
-    std::string name;
-    for (const char* p = info.param.Name; *p != '\0'; ++p) {
-        name += (*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z') || (*p >= '0' && *p <= '9') ? *p : '_';
-    }
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Body, PathMends, testing::ValuesIn(Mends), ByCaseName());
 
 // A digit count no dialog offers makes fields longer than a line can hold:
 // the line is cut, but it still ends, and the next line stands on its own.
