@@ -269,7 +269,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     // Each close writes every recorded hole again, up to a line of 255
     // characters each; a budget of bytes keeps an input of many closes of a
     // full buffer from taking minutes.
-    int64_t closeBudget = 12 * 1000 * 1000;
+    int64_t closeBudget = 12'000'000;
     bool filled = false;
     int operations = 0;
     while (!in.Empty() && operations++ < 400) {
