@@ -15,6 +15,16 @@ struct TapeCoding {
     bool Parity = false; // ASCII with even parity: checked, then stripped
 };
 
+// The coding the driver writes for these parameter values: only the low
+// byte of each counts, as the driver reads them.
+inline TapeCoding CodingForParams(int32_t outputCode, int32_t evenParity)
+{
+    TapeCoding coding;
+    coding.Eia = (outputCode & 0xFF) == 1;
+    coding.Parity = !coding.Eia && (evenParity & 0xFF) != 0;
+    return coding;
+}
+
 // The program text of the bytes; carriage returns and the blank leader
 // stay. Fails on a byte with odd parity or a code the EIA chart lacks.
 bool DecodeTape(const std::string& bytes, const TapeCoding& coding, std::string& text, std::string& error);

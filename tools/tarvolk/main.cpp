@@ -198,10 +198,8 @@ int32_t CurrentValue(const Session& session, int32_t index) { return session.Api
 
 TapeCoding CodingOf(const Session& session)
 {
-    TapeCoding coding;
-    coding.Eia = (CurrentValue(session, TARVOLK_PARAM_OUTPUT_CODE) & 0xFF) == 1;
-    coding.Parity = !coding.Eia && (CurrentValue(session, TARVOLK_PARAM_EVEN_PARITY) & 0xFF) != 0;
-    return coding;
+    return CodingForParams(CurrentValue(session, TARVOLK_PARAM_OUTPUT_CODE),
+                           CurrentValue(session, TARVOLK_PARAM_EVEN_PARITY));
 }
 
 std::string TextOf(const TarvolkText30& text) { return std::string(text.Chars, text.Length); }
