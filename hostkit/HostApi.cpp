@@ -62,8 +62,7 @@ TarvolkHostError Deliver(const std::string& program, TarvolkHostJob& job)
     std::memcpy(job.Buffer, program.data(), std::min(program.size(), job.Capacity));
     if (program.size() > job.Capacity) {
         return Status(TARVOLK_HOST_BUFFER_TOO_SMALL, "the program has " + std::to_string(program.size()) +
-                                                         " bytes, the buffer room for " +
-                                                         std::to_string(job.Capacity));
+                                                         " bytes, the buffer room for " + std::to_string(job.Capacity));
     }
     return Status(TARVOLK_HOST_OK);
 }

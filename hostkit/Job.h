@@ -40,9 +40,9 @@ struct JobRequest {
 };
 
 struct JobResult {
-    std::string Program;          // every byte sent through the output procedure
-    uint32_t HolesDrilled = 0;    // DrillHole calls that returned
-    DriverError Error;            // Raised when the driver refused
+    std::string Program;       // every byte sent through the output procedure
+    uint32_t HolesDrilled = 0; // DrillHole calls that returned
+    DriverError Error;         // Raised when the driver refused
 };
 
 // Stores each setting with SetParamValue.

@@ -10,7 +10,10 @@
 namespace hostkit {
 
 // A field read by its address, as a host that knows only the offsets does.
-inline std::string RecordText(const uint8_t* field) { return std::string(reinterpret_cast<const char*>(field + 1), field[0]); }
+inline std::string RecordText(const uint8_t* field)
+{
+    return std::string(reinterpret_cast<const char*>(field + 1), field[0]);
+}
 
 // A TarvolkText4 .. TarvolkText255 of tarvolk.h; a length past the field's
 // capacity (a host may write the records in place) reads no further than it.

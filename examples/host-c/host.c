@@ -55,8 +55,8 @@ int main(int argc, char** argv)
     tarvolk_host_set_job_tool(host, 2, 80, 800);
 
     /* Positions in the driver's units, 0.01 mm: a row of four, then two. */
-    const TarvolkHostHole board[] = {{400, 400, 1},   {1400, 400, 1},  {2400, 400, 1},
-                                     {3400, 400, 1},  {1000, 2000, 2}, {3000, 2000, 2}};
+    const TarvolkHostHole board[] = {{400, 400, 1},  {1400, 400, 1},  {2400, 400, 1},
+                                     {3400, 400, 1}, {1000, 2000, 2}, {3000, 2000, 2}};
     char program[4096];
     TarvolkHostJob job;
     e = Drill(host, board, sizeof board / sizeof board[0], program, sizeof program, &job);

@@ -42,8 +42,8 @@ void* OpenLibrary(const std::string& path, std::string& error)
     if (module == nullptr) {
         const DWORD code = GetLastError();
         const std::string reason = SystemMessage(code);
-        error = "cannot load " + path + ": " + (reason.empty() ? "" : reason + " ") + "(error " +
-                std::to_string(code) + ")";
+        error = "cannot load " + path + ": " + (reason.empty() ? "" : reason + " ") + "(error " + std::to_string(code) +
+                ")";
     }
     return reinterpret_cast<void*>(module);
 }

@@ -10,7 +10,10 @@
 
 namespace {
 
-void Append(void* context, const char* bytes, size_t count) { static_cast<std::string*>(context)->append(bytes, count); }
+void Append(void* context, const char* bytes, size_t count)
+{
+    static_cast<std::string*>(context)->append(bytes, count);
+}
 
 class HostApi : public ::testing::Test {
 protected:
@@ -125,15 +128,23 @@ TEST_P(HostApiRefusal, ReturnsTheDriversErrorWithAllItsFieldsAndNoProgram)
     EXPECT_EQ(next, BoardProgram);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, HostApiRefusal,
-    ::testing::Values(RefusalCase{"tool index past the table", {{400, 400, 1}, {500, -600, 201}},
-                                  TARVOLK_ERROR_INVALID_TOOL_INDEX, "Invalid tool index", {500, -600, 201}},
-                      RefusalCase{"negative tool index", {{-1, 2, -1}}, TARVOLK_ERROR_INVALID_TOOL_INDEX,
-                                  "Invalid tool index", {-1, 2, -1}},
-                      RefusalCase{"one hole more than the buffer holds", TooManyHoles(), TARVOLK_ERROR_TOO_MANY_HOLES,
-                                  "Too many holes", {-7, 9, 2}}),
-    hosttest::ByCaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, HostApiRefusal,
+                         ::testing::Values(RefusalCase{"tool index past the table",
+                                                       {{400, 400, 1}, {500, -600, 201}},
+                                                       TARVOLK_ERROR_INVALID_TOOL_INDEX,
+                                                       "Invalid tool index",
+                                                       {500, -600, 201}},
+                                           RefusalCase{"negative tool index",
+                                                       {{-1, 2, -1}},
+                                                       TARVOLK_ERROR_INVALID_TOOL_INDEX,
+                                                       "Invalid tool index",
+                                                       {-1, 2, -1}},
+                                           RefusalCase{"one hole more than the buffer holds",
+                                                       TooManyHoles(),
+                                                       TARVOLK_ERROR_TOO_MANY_HOLES,
+                                                       "Too many holes",
+                                                       {-7, 9, 2}}),
+                         hosttest::ByCaseName());
 
 TEST(HostApiOpen, FailsWithTheReasonAndNoHandle)
 {
