@@ -91,11 +91,11 @@ class HostApiRefusal : public HostApi, public ::testing::WithParamInterface<Refu
 
 std::vector<TarvolkHostHole> TooManyHoles()
 {
-    std::vector<TarvolkHostHole> holes;
+    std::vector<TarvolkHostHole> holes(TARVOLK_MAX_HOLES + 1);
     for (int32_t i = 0; i < TARVOLK_MAX_HOLES; ++i) {
-        holes.push_back({i % 1000, i / 1000, 1});
+        holes[static_cast<std::size_t>(i)] = {i % 1000, i / 1000, 1};
     }
-    holes.push_back({-7, 9, 2});
+    holes.back() = {-7, 9, 2};
     return holes;
 }
 
