@@ -19,7 +19,7 @@
  *     tarvolk_host_set_job_tool(host, 1, 30, 300);    // index 1: T30, 0.30 mm
  *     TarvolkHostHole holes[] = {{400, 400, 1}, {9600, 400, 1}};
  *     char program[4096];
- *     TarvolkHostJob job = {holes, 2, program, sizeof program};
+ *     TarvolkHostJob job = {.Holes = holes, .HoleCount = 2, .Buffer = program, .Capacity = sizeof program};
  *     e = tarvolk_host_run_job(host, &job);           // job.Length bytes in program
  *     tarvolk_host_close(host);
  *
