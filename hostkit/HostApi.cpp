@@ -59,7 +59,9 @@ TarvolkHostError Deliver(const std::string& program, TarvolkHostJob& job)
         job.Sink(job.SinkContext, program.data(), program.size());
         return Status(TARVOLK_HOST_OK);
     }
-    std::memcpy(job.Buffer, program.data(), std::min(program.size(), job.Capacity));
+    if (job.Capacity > 0) { // a null buffer of no bytes asks only for the length
+        std::memcpy(job.Buffer, program.data(), std::min(program.size(), job.Capacity));
+    }
     if (program.size() > job.Capacity) {
         return Status(TARVOLK_HOST_BUFFER_TOO_SMALL, "the program has " + std::to_string(program.size()) +
                                                          " bytes, the buffer room for " + std::to_string(job.Capacity));

@@ -46,7 +46,7 @@ JobResult RunJob(const DriverApi& api, const JobRequest& job)
     result.Error = RunCatchingDriverError([&] {
         ApplySettings(api, job.Settings);
         FillJobTools(api, job.Tools);
-        api.OpenEquip(CollectOutput, 0, 0, 0, 0);
+        api.OpenEquip(job.Output != nullptr ? job.Output : CollectOutput, 0, 0, 0, 0);
         for (const JobHole& hole : job.Holes) {
             api.DrillHole(hole.X, hole.Y, hole.Index);
             ++result.HolesDrilled;

@@ -37,6 +37,9 @@ struct JobRequest {
     std::span<const ParamSetting> Settings;
     std::span<const JobTool> Tools;
     std::span<const JobHole> Holes;
+    // Receives the bytes instead of JobResult::Program when set (a host that
+    // streams or only counts them).
+    TarvolkOutputProc Output = nullptr;
 };
 
 struct JobResult {

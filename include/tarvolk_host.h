@@ -84,7 +84,8 @@ typedef struct TarvolkHostJob {
     size_t HoleCount;
     /* Where the program goes: into Buffer (Capacity bytes), or, when Sink is
      * set, to Sink instead. A program longer than Capacity gives
-     * TARVOLK_HOST_BUFFER_TOO_SMALL, its first Capacity bytes in Buffer. */
+     * TARVOLK_HOST_BUFFER_TOO_SMALL, its first Capacity bytes in Buffer;
+     * Buffer NULL and Capacity 0 ask only for the Length. */
     char* Buffer;
     size_t Capacity;
     TarvolkHostSink Sink;
