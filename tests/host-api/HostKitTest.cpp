@@ -1,11 +1,14 @@
-// hostkit::RunJob as our C++ hosts use it: settings and job tools applied
-// before the job, the bytes collected or handed to the host's own output
-// procedure, and the caller's collecting string left as it was.
+// The host kit as our C++ hosts use it. RunJob: settings and job tools
+// applied before the job, the bytes collected or handed to the host's own
+// output procedure, the caller's collecting string left as it was. The
+// records' texts read as strings.
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "../host/HostFixture.h"
 #include "hostkit/Job.h"
+#include "hostkit/RecordText.h"
 
 namespace hosttest {
 namespace {
@@ -16,9 +19,9 @@ void TARVOLK_CALL CountInto(const uint8_t* buffer, int32_t count)
     Counted.append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(count));
 }
 
-class HostKitJob : public DriverTest {};
+class HostKit : public DriverTest {};
 
-TEST_F(HostKitJob, AppliesSettingsAndToolsAndCollectsOrHandsOnTheBytes)
+TEST_F(HostKit, AppliesSettingsAndToolsAndCollectsOrHandsOnTheBytes)
 {
     const std::vector<hostkit::ParamSetting> settings = {{TARVOLK_PARAM_FORMAT, 0}, {TARVOLK_PARAM_LINE_CODE, 0}};
     const std::vector<hostkit::JobTool> tools = {{1, 30, 300}, {2, 80, 800}};
@@ -43,6 +46,21 @@ TEST_F(HostKitJob, AppliesSettingsAndToolsAndCollectsOrHandsOnTheBytes)
     const hostkit::JobResult handed = hostkit::RunJob(Driver(), job);
     EXPECT_EQ(Counted, expected);
     EXPECT_EQ(handed.Program, "");
+}
+
+TEST_F(HostKit, ReadsRecordTextsNoFurtherThanTheirField)
+{
+    const DriverDescr& d = *Driver().GetDescrPtr440();
+    EXPECT_EQ(hostkit::RecordText(d.Name), "Excellon 4.40 VK 2011");
+    EXPECT_EQ(hostkit::RecordText(d.FileExt), ".Exc");
+
+    // A host may write the records in place, the length byte too.
+    TarvolkText4 text{};
+    std::memcpy(text.Chars, "T500", 4);
+    text.Length = 200;
+    EXPECT_EQ(hostkit::RecordText(text), "T500");
+    text.Length = 2;
+    EXPECT_EQ(hostkit::RecordText(text), "T5");
 }
 
 } // namespace
