@@ -5,12 +5,16 @@ namespace {
 
 std::string* Sink = nullptr;
 
-void TARVOLK_CALL CollectByte(const uint8_t* buffer, int32_t count)
+} // namespace
+
+void ApplySettings(const DriverApi& api, std::span<const ParamSetting> settings)
 {
-    Sink->append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(count));
+    for (const ParamSetting& setting : settings) {
+        api.SetParamValue(setting.Index, setting.Value);
+    }
 }
 
-void FillTools(const DriverApi& api, std::span<const JobTool> tools)
+void FillJobTools(const DriverApi& api, std::span<const JobTool> tools)
 {
     ToolRec* table = api.GetDescrPtr440()->JobToolTablePtr;
     for (const JobTool& tool : tools) {
@@ -21,25 +25,35 @@ void FillTools(const DriverApi& api, std::span<const JobTool> tools)
     }
 }
 
-} // namespace
+void TARVOLK_CALL CollectOutput(const uint8_t* buffer, int32_t count)
+{
+    if (Sink != nullptr) {
+        Sink->append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(count));
+    }
+}
+
+std::string* CollectOutputInto(std::string* program)
+{
+    std::string* previous = Sink;
+    Sink = program;
+    return previous;
+}
 
 JobResult RunJob(const DriverApi& api, const JobRequest& job)
 {
     JobResult result;
-    Sink = &result.Program;
+    std::string* previous = CollectOutputInto(&result.Program);
     result.Error = RunCatchingDriverError([&] {
-        for (const ParamSetting& setting : job.Settings) {
-            api.SetParamValue(setting.Index, setting.Value);
-        }
-        FillTools(api, job.Tools);
-        api.OpenEquip(CollectByte, 0, 0, 0, 0);
+        ApplySettings(api, job.Settings);
+        FillJobTools(api, job.Tools);
+        api.OpenEquip(job.Output != nullptr ? job.Output : CollectOutput, 0, 0, 0, 0);
         for (const JobHole& hole : job.Holes) {
             api.DrillHole(hole.X, hole.Y, hole.Index);
             ++result.HolesDrilled;
         }
         api.CloseEquip();
     });
-    Sink = nullptr;
+    CollectOutputInto(previous);
     return result;
 }
 

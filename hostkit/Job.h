@@ -37,16 +37,31 @@ struct JobRequest {
     std::span<const ParamSetting> Settings;
     std::span<const JobTool> Tools;
     std::span<const JobHole> Holes;
+    // Receives the bytes instead of JobResult::Program when set (a host that
+    // streams or only counts them).
+    TarvolkOutputProc Output = nullptr;
 };
 
 struct JobResult {
-    std::string Program;          // every byte sent through the output procedure
-    uint32_t HolesDrilled = 0;    // DrillHole calls that returned
-    DriverError Error;            // Raised when the driver refused
+    std::string Program;       // every byte sent through the output procedure
+    uint32_t HolesDrilled = 0; // DrillHole calls that returned
+    DriverError Error;         // Raised when the driver refused
 };
 
+// Stores each setting with SetParamValue.
+void ApplySettings(const DriverApi& api, std::span<const ParamSetting> settings);
+// Fills the job's tool table entries named by the tools.
+void FillJobTools(const DriverApi& api, std::span<const JobTool> tools);
+
+// The output procedure of our hosts: appends every byte to the string last
+// given to CollectOutputInto (bytes with no string set are dropped).
+void TARVOLK_CALL CollectOutput(const uint8_t* buffer, int32_t count);
+// Where CollectOutput appends from now on; returns where it appended before.
+std::string* CollectOutputInto(std::string* program);
+
 // Runs the whole job; the driver's error ends it and is returned in Error.
-// One job at a time per process: the output procedure has no context.
+// One job at a time per process: the output procedure has no context. The
+// string CollectOutput appended to before is restored afterwards.
 JobResult RunJob(const DriverApi& api, const JobRequest& job);
 
 } // namespace hostkit

@@ -14,6 +14,7 @@
 #include "Tarvolk/Job.h"
 #include "Tarvolk/Parameters.h"
 #include "Tarvolk/ToolLibrary.h"
+#include "hostkit/DriverHost.h"
 #include "tarvolk.h"
 #include "tools/tarvolk/EiaChart.h"
 #include "tools/tarvolk/ProgramReader.h"
@@ -131,15 +132,21 @@ void Drill(int32_t x, int32_t y, int32_t tool)
         }
         --RefusalsLeft;
     }
-    try {
-        DrillHole(x, y, tool);
-    } catch (const TarvolkException& e) {
-        Check(e.ExceptionCode == TARVOLK_EXCEPTION_CODE && e.NumberParameters == 7 &&
-                  e.ExceptionFlags == TARVOLK_EXCEPTION_NONCONTINUABLE,
+    // Caught as every host of ours catches it.
+    const hostkit::DriverError e = hostkit::RunCatchingDriverError([&] { DrillHole(x, y, tool); });
+    if (e.Raised) {
+        Check(e.Code == TARVOLK_EXCEPTION_CODE && e.ParameterCount == TARVOLK_EXCEPTION_PARAMETERS &&
+                  e.Flags == TARVOLK_EXCEPTION_NONCONTINUABLE,
               "the error's record");
         Check(full || badIndex, "an error for a hole that fits");
-        Check(e.Error()->ErrorNumber == (full ? TARVOLK_ERROR_TOO_MANY_HOLES : TARVOLK_ERROR_INVALID_TOOL_INDEX),
+        const int32_t number = full ? TARVOLK_ERROR_TOO_MANY_HOLES : TARVOLK_ERROR_INVALID_TOOL_INDEX;
+        Check(e.ErrorNumber == number && e.Parameters[TARVOLK_EXC_ERROR_NUMBER] == static_cast<uint32_t>(number),
               "the error's number");
+        Check(e.Parameters[TARVOLK_EXC_X] == static_cast<uint32_t>(x) &&
+                  e.Parameters[TARVOLK_EXC_Y] == static_cast<uint32_t>(y) &&
+                  e.Parameters[TARVOLK_EXC_TOOL_INDEX] == static_cast<uint32_t>(tool) &&
+                  e.Parameters[TARVOLK_EXC_HOLE_COUNT] == static_cast<uint32_t>(RecordedHoles),
+              "the refused hole in the error");
         return;
     }
     Check(!full && !badIndex, "a hole accepted that had to be refused");
@@ -164,9 +171,8 @@ void CloseAndCheck(bool opened, bool first)
     }
     Check(Tarvolk::JobState.HoleCount == RecordedHoles, "the hole count");
     const auto low = [](int32_t index) { return Tarvolk::ParamTable[index].Value & 0xFF; };
-    tarvolk::TapeCoding coding;
-    coding.Eia = low(TARVOLK_PARAM_OUTPUT_CODE) == 1;
-    coding.Parity = !coding.Eia && low(TARVOLK_PARAM_EVEN_PARITY) != 0;
+    const tarvolk::TapeCoding coding = tarvolk::CodingForParams(Tarvolk::ParamTable[TARVOLK_PARAM_OUTPUT_CODE].Value,
+                                                                Tarvolk::ParamTable[TARVOLK_PARAM_EVEN_PARITY].Value);
     std::string text;
     std::string error;
     Check(tarvolk::DecodeTape(Program, coding, text, error), "the program's coding");

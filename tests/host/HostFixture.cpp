@@ -1,5 +1,7 @@
 #include "HostFixture.h"
 
+#include "hostkit/RecordText.h"
+
 #include <cctype>
 #include <cstring>
 
@@ -33,11 +35,6 @@ hostkit::DriverApi& Driver()
 const std::string& Output() { return CapturedBytes; }
 void ClearOutput() { CapturedBytes.clear(); }
 
-void TARVOLK_CALL CaptureOutput(const uint8_t* buffer, int32_t count)
-{
-    CapturedBytes.append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(count));
-}
-
 const uint8_t* DescriptorBytes() { return reinterpret_cast<const uint8_t*>(Driver().GetDescrPtr440()); }
 
 int32_t ReadInt32(const uint8_t* at)
@@ -58,7 +55,7 @@ void WriteInt32(uint8_t* at, int32_t value)
     }
 }
 
-std::string ReadText(const uint8_t* at) { return std::string(reinterpret_cast<const char*>(at + 1), at[0]); }
+std::string ReadText(const uint8_t* at) { return hostkit::RecordText(at); }
 
 uint8_t* JobToolBytes(int32_t index)
 {
@@ -82,12 +79,12 @@ int32_t ParamValue(int32_t index)
 
 std::string RunJob(const std::vector<Hole>& holes)
 {
-    ClearOutput();
-    Driver().OpenEquip(CaptureOutput, 0, 0, 0, 0);
-    for (const Hole& hole : holes) {
-        Driver().DrillHole(hole.X, hole.Y, hole.Tool);
-    }
-    Driver().CloseEquip();
+    hostkit::JobRequest job;
+    job.Holes = holes;
+    const hostkit::JobResult result = hostkit::RunJob(Driver(), job);
+    EXPECT_FALSE(result.Error.Raised) << "the driver refused hole " << result.HolesDrilled + 1 << ": "
+                                      << result.Error.Message;
+    CapturedBytes = result.Program;
     return Output();
 }
 
@@ -143,6 +140,7 @@ void DriverTest::SetUp()
     WriteInt32(const_cast<uint8_t*>(DescriptorBytes()) + DescriptorToolCount, 137);
     std::memset(JobToolBytes(0), 0, static_cast<std::size_t>(ToolRecSize) * (TARVOLK_MAX_TOOL_INDEX + 1));
     ClearOutput();
+    hostkit::CollectOutputInto(&CapturedBytes);
 }
 
 void ProgramTest::SetUp()

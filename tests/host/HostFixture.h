@@ -9,22 +9,19 @@
 #include <vector>
 
 #include "hostkit/DriverHost.h"
+#include "hostkit/Job.h"
 #include "tarvolk.h"
 
 namespace hosttest {
 
 hostkit::DriverApi& Driver();
 
-struct Hole {
-    int32_t X;
-    int32_t Y;
-    int32_t Tool;
-};
+using Hole = hostkit::JobHole;
 
 // Bytes the library sent through CaptureOutput since the last ClearOutput.
 const std::string& Output();
 void ClearOutput();
-void TARVOLK_CALL CaptureOutput(const uint8_t* buffer, int32_t count);
+inline constexpr TarvolkOutputProc CaptureOutput = hostkit::CollectOutput;
 
 // Record access by documented offsets.
 const uint8_t* DescriptorBytes();
@@ -37,7 +34,8 @@ void SetJobTool(int32_t index, int32_t toolNumber, int32_t diameter);
 void StoreParam(int32_t index, int32_t value);
 int32_t ParamValue(int32_t index);
 
-// OpenEquip with CaptureOutput, the holes, CloseEquip; the bytes sent.
+// OpenEquip, the holes, CloseEquip with the current settings and job tools;
+// the bytes sent. A refused hole fails the test.
 std::string RunJob(const std::vector<Hole>& holes);
 
 // The lines of a program text, each without its line feed.

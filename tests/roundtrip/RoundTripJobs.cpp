@@ -18,33 +18,29 @@
 #include <vector>
 
 #include "hostkit/DriverHost.h"
+#include "hostkit/Job.h"
 #include "tools/tarvolk/HoleList.h"
 #include "tools/tarvolk/ProgramReader.h"
 
 namespace {
 
-struct Hole {
-    int32_t X, Y, Tool;
-};
+using Hole = hostkit::JobHole;
 
 struct Settings {
     int32_t Style, Digits, TrailingZeroes, RepeatedCoords, RepeatCodes, OutputCode, LineCode, Parity, Leader;
 };
 
-std::string* Sink = nullptr;
-void TARVOLK_CALL Collect(const uint8_t* buffer, int32_t count)
-{
-    Sink->append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(count));
-}
-
-// The library's tools 1..tools, each a copy of a library entry.
+// The job's tools 1..tools, each a tool of the library's.
 void FillTools(hostkit::DriverApi& api, std::mt19937& random, int32_t tools)
 {
-    DriverDescr* d = api.GetDescrPtr440();
+    const DriverDescr* d = api.GetDescrPtr440();
     std::uniform_int_distribution<int32_t> entry(0, d->ToolCount - 1);
+    std::vector<hostkit::JobTool> job;
     for (int32_t i = 1; i <= tools; ++i) {
-        d->JobToolTablePtr[i] = d->ToolTablePtr[entry(random)];
+        const ToolRec& tool = d->ToolTablePtr[entry(random)];
+        job.push_back({i, tool.ToolNumber, tool.Diameter});
     }
+    hostkit::FillJobTools(api, job);
 }
 
 // Rows along X and Y with either sign of step, long rows, repeated
@@ -104,32 +100,33 @@ enum class Reading { AsWritten, Unreadable };
 bool WriteJob(hostkit::DriverApi& api, const std::string& dir, const std::string& name, const Settings& s,
               const std::vector<Hole>& holes, std::ofstream& manifest, Reading reading = Reading::AsWritten)
 {
-    const int32_t values[TARVOLK_PARAM_COUNT] = {s.Style,          s.Digits,      s.TrailingZeroes,
-                                                 s.RepeatedCoords, s.RepeatCodes, s.OutputCode,
-                                                 s.LineCode,       s.Parity,      s.Leader};
-    for (int32_t i = 0; i < TARVOLK_PARAM_COUNT; ++i) {
-        api.SetParamValue(i, values[i]);
+    const hostkit::ParamSetting settings[TARVOLK_PARAM_COUNT] = {{TARVOLK_PARAM_FORMAT, s.Style},
+                                                                 {TARVOLK_PARAM_DIGITS, s.Digits},
+                                                                 {TARVOLK_PARAM_TRAILING_ZEROES, s.TrailingZeroes},
+                                                                 {TARVOLK_PARAM_REPEATED_COORDS, s.RepeatedCoords},
+                                                                 {TARVOLK_PARAM_REPEAT_CODES, s.RepeatCodes},
+                                                                 {TARVOLK_PARAM_OUTPUT_CODE, s.OutputCode},
+                                                                 {TARVOLK_PARAM_LINE_CODE, s.LineCode},
+                                                                 {TARVOLK_PARAM_EVEN_PARITY, s.Parity},
+                                                                 {TARVOLK_PARAM_BLANK_TAPE, s.Leader}};
+    hostkit::JobRequest request;
+    request.Settings = settings;
+    request.Holes = holes;
+    const hostkit::JobResult job = hostkit::RunJob(api, request);
+    if (job.Error.Raised) {
+        std::cerr << name << ": the driver refused hole " << job.HolesDrilled + 1 << ": " << job.Error.Message << "\n";
+        return false;
     }
-    std::string bytes;
-    Sink = &bytes;
-    api.OpenEquip(Collect, 0, 0, 0, 0);
-    for (const Hole& h : holes) {
-        api.DrillHole(h.X, h.Y, h.Tool);
-    }
-    api.CloseEquip();
-    Sink = nullptr;
 
-    tarvolk::TapeCoding coding;
-    coding.Eia = s.OutputCode == 1;
-    coding.Parity = !coding.Eia && s.Parity != 0;
     std::string text;
     std::string error;
-    if (!tarvolk::DecodeTape(bytes, coding, text, error)) {
+    if (!tarvolk::DecodeTape(job.Program, tarvolk::CodingForParams(s.OutputCode, s.Parity), text, error)) {
         std::cerr << name << ": " << error << "\n";
         return false;
     }
-    const bool header = s.Style >= 1 && s.Style <= 3;
-    const bool bodyOnly = (s.Style & 0xFF) > 3;
+    const int32_t style = s.Style & 0xFF; // the driver reads the low byte
+    const bool header = style >= 1 && style <= 3;
+    const bool bodyOnly = style > 3;
     if (bodyOnly && reading == Reading::AsWritten) {
         // libgerbv takes no file without "%" and M30 (or M48) for a drill
         // program; the body goes to it between the two.
@@ -144,7 +141,7 @@ bool WriteJob(hostkit::DriverApi& api, const std::string& dir, const std::string
     char line[128];
     for (const Hole& h : holes) {
         std::snprintf(line, sizeof line, "%.6f %.6f %.6f\n", h.X * millimetresPerUnit, h.Y * millimetresPerUnit,
-                      header ? jobTools[h.Tool].Diameter / 1000.0 : -1.0);
+                      header ? jobTools[h.Index].Diameter / 1000.0 : -1.0);
         expected << line;
     }
     manifest << name << ' ' << (header ? "header" : "noheader") << ' '
