@@ -94,11 +94,7 @@ DWORD WINAPI RunWork(LPVOID parameter)
 
 const char* LibraryFileName()
 {
-#if defined(_WIN32)
-    return "Tarvolk.dll";
-#else
-    return "libTarvolk.so";
-#endif
+    return TARVOLK_LIBRARY_FILE; // the DLL's name, or the Linux soname: set by the build
 }
 
 std::string DefaultLibraryPath()
@@ -110,7 +106,11 @@ std::string DefaultLibraryPath()
 #if defined(_WIN32)
     return ProgramDirectory() + "\\" + LibraryFileName();
 #else
-    return ProgramDirectory() + "/" + LibraryFileName();
+    // Installed, the library is not beside the command but in the library
+    // directory: the bare soname lets the loader find it through the
+    // program's run path and the system's search list.
+    std::string beside = ProgramDirectory() + "/" + LibraryFileName();
+    return access(beside.c_str(), F_OK) == 0 ? beside : std::string(LibraryFileName());
 #endif
 }
 
