@@ -9,6 +9,7 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 set(CPACK_PACKAGE_CHECKSUM SHA256)
+set(CPACK_STRIP_FILES ON)
 set(CPACK_OUTPUT_FILE_PREFIX ${CMAKE_BINARY_DIR}/packages)
 
 if(WIN32)
@@ -22,7 +23,7 @@ else()
   set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The Tarvolk developers")
   set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
   set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "${TARVOLK_SUMMARY}\n The Tarvolk library writes Excellon drill programs for CAD/CAM hosts that\n load it; the tarvolk command drills a board from a hole list. With the\n headers, a CMake package and a pkg-config file for host developers.")
+    "The Tarvolk library writes Excellon drill programs for CAD/CAM hosts that\nload it; the tarvolk command drills a board from a hole list. With the\nheaders, a CMake package and a pkg-config file for host developers.")
   # dpkg-shlibdeps reads the i386 libraries' own packages for the versions.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 endif()

@@ -53,6 +53,15 @@ if [ "$target" = linux ]; then
   readelf -d "$prefix/lib/libTarvolk.so.$version" | grep -q 'Library soname: \[libTarvolk.so.1\]' || fail "soname is not libTarvolk.so.1"
 fi
 
+if [ "$target" = windows ]; then
+  # The version resource, as Explorer's Properties page reads it.
+  resource=$(i686-w64-mingw32-windres -i "$prefix/bin/Tarvolk.dll" -O rc 2>&1)
+  grep -q "FILEVERSION ${version//./, }, 0" <<<"$resource" || fail "Tarvolk.dll has no FILEVERSION $version: $resource"
+  for value in '"ProductName", "Tarvolk"' "\"FileVersion\", \"$version\"" '"FileDescription", "Tarvolk '; do
+    grep -qF "$value" <<<"$resource" || fail "Tarvolk.dll's version resource lacks $value"
+  done
+fi
+
 # run NAME DIR PROGRAM: runs a program of the target in DIR, its output in
 # files (Wine keeps pipes open), and says whether it succeeded.
 run() {
