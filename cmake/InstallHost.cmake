@@ -53,14 +53,18 @@ endfunction()
 tarvolk_static_closure(TarvolkHost host_archives host_system)
 install(TARGETS ${host_archives} ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 
-# The C++ run time of the archives, for a host linked by a C compiler; on
-# Windows linked statically, so that the host needs none of MinGW's DLLs.
+# The C++ run time of the archives, for a host linked by a C compiler. On
+# Windows the host is linked statically, as our own programs are, so that it
+# needs none of MinGW's DLLs; -static then finds no import library by -l,
+# so the pkg-config file names it by its path.
 if(WIN32)
   set(runtime stdc++ pthread)
   set(runtime_options -static)
+  set(pc_driver "\${libdir}/${CMAKE_IMPORT_LIBRARY_PREFIX}Tarvolk${CMAKE_IMPORT_LIBRARY_SUFFIX}")
 else()
   set(runtime stdc++ m)
   set(runtime_options "")
+  set(pc_driver -lTarvolk)
 endif()
 
 set(locations "")
@@ -73,11 +77,15 @@ foreach(archive IN LISTS host_archives)
   list(APPEND locations "\${PACKAGE_PREFIX_DIR}/${CMAKE_INSTALL_LIBDIR}/lib${output_name}.a")
   string(APPEND pc_libs " -l${output_name}")
 endforeach()
-string(APPEND pc_libs " -lTarvolk")
+string(APPEND pc_libs " ${pc_driver}")
 list(POP_FRONT locations host_location)
 set(interface_libraries ${locations} ${host_system} ${runtime})
 foreach(library IN LISTS host_system runtime)
-  string(APPEND pc_libs " -l${library}")
+  if(library MATCHES "^-")
+    string(APPEND pc_libs " ${library}")
+  else()
+    string(APPEND pc_libs " -l${library}")
+  endif()
 endforeach()
 foreach(option IN LISTS runtime_options)
   string(APPEND pc_libs " ${option}")
