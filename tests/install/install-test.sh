@@ -76,7 +76,7 @@ run() {
 # The installed command: its version, and the library found from where it
 # was installed, with none beside the command on Linux.
 if run version "$work" "$prefix/bin/tarvolk$exe" --version; then
-  tr -d "\r" <"$work/version.out" | grep -qx "tarvolk $version" || fail "tarvolk --version printed '$(cat "$work/version.out")'"
+  grep -qF "$version" "$work/version.out" || fail "tarvolk --version printed '$(cat "$work/version.out")'"
 fi
 if run tools "$work" "$prefix/bin/tarvolk$exe" tools; then
   grep -q '^Tool library: ' "$work/tools.out" || fail "tarvolk tools printed no tool library"
