@@ -19,13 +19,17 @@ template <typename Fn> bool Resolve(void* handle, const char* name, Fn& fn, std:
 
 } // namespace
 
+// The DLL's name, or the Linux soname: set by the build.
+const char* LibraryFileName() { return TARVOLK_LIBRARY_FILE; }
+
 std::string DefaultLibraryPath()
 {
     const char* overridden = std::getenv("TARVOLK_LIBRARY");
     if (overridden != nullptr && overridden[0] != '\0') {
         return overridden;
     }
-    return platform::ProgramDirectory() + platform::PathSeparator() + LibraryFileName();
+    return platform::LibraryPathWhenNotBeside(platform::ProgramDirectory() + platform::PathSeparator() +
+                                              LibraryFileName());
 }
 
 bool LoadDriver(const std::string& path, DriverApi& api, std::string& error)

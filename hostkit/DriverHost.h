@@ -23,10 +23,12 @@ struct DriverApi {
     void* Handle = nullptr;
 };
 
-// The library's file name on this platform.
+// The library's file name on this platform: Tarvolk.dll, or the soname
+// (libTarvolk.so.1) that a Linux host loads at run time.
 const char* LibraryFileName();
 
-// The library beside the running program, or $TARVOLK_LIBRARY when set.
+// The library beside the running program, or $TARVOLK_LIBRARY when set; on
+// Linux, when none is beside it, the soname for the loader to search.
 std::string DefaultLibraryPath();
 
 // Loads the library and resolves all eight exports. On failure returns false

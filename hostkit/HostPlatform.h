@@ -15,6 +15,12 @@ std::string ProgramDirectory();
 // What joins a directory and a file name here.
 char PathSeparator();
 
+// The library to load when it is not beside the program: on Linux the bare
+// soname, which the loader finds through the program's run path once
+// installed; on Windows the path beside the program, which LoadLibrary
+// searches first anyway.
+std::string LibraryPathWhenNotBeside(const std::string& beside);
+
 // A loaded library's handle, or nullptr with the reason in error.
 void* OpenLibrary(const std::string& path, std::string& error);
 void* FindExport(void* handle, const char* name);

@@ -8,8 +8,6 @@
 
 namespace hostkit {
 
-const char* LibraryFileName() { return "libTarvolk.so"; }
-
 namespace platform {
 
 std::string ProgramDirectory()
@@ -22,6 +20,11 @@ std::string ProgramDirectory()
 }
 
 char PathSeparator() { return '/'; }
+
+std::string LibraryPathWhenNotBeside(const std::string& beside)
+{
+    return access(beside.c_str(), F_OK) == 0 ? beside : std::string(LibraryFileName());
+}
 
 void* OpenLibrary(const std::string& path, std::string& error)
 {

@@ -21,8 +21,6 @@ std::string SystemMessage(DWORD code)
 
 } // namespace
 
-const char* LibraryFileName() { return "Tarvolk.dll"; }
-
 namespace platform {
 
 std::string ProgramDirectory()
@@ -33,6 +31,8 @@ std::string ProgramDirectory()
     const std::string::size_type slash = full.find_last_of("\\/");
     return slash == std::string::npos ? std::string(".") : full.substr(0, slash);
 }
+
+std::string LibraryPathWhenNotBeside(const std::string& beside) { return beside; }
 
 char PathSeparator() { return '\\'; }
 

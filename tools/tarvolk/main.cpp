@@ -32,6 +32,7 @@ const char* const Usage = R"(usage:
   tarvolk import OTHER.drl [-o HOLES.csv]
   tarvolk params [parameter options]
   tarvolk tools
+  tarvolk --version
 
 drill options:
   -o, --output FILE     the program ("-" for standard output); default: HOLES
@@ -432,6 +433,10 @@ int Import(const Arguments& args)
 
 int Run(int argc, char** argv)
 {
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::cout << "tarvolk " TARVOLK_VERSION "\n";
+        return Ok;
+    }
     if (argc < 2 || std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0 ||
         std::strcmp(argv[1], "help") == 0) {
         std::cout << Usage;
