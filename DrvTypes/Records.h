@@ -10,6 +10,15 @@
 // Every export and the host's output procedure use this convention.
 #define DRV_CALL TARVOLK_CALL
 
+// The driver's own data and procedures, reached without the indirection of
+// the ELF GOT: nothing outside the library may see or replace them. A PE DLL
+// exports only what its .def file names, so Windows needs nothing here.
+#if defined(_WIN32)
+#define DRV_INTERNAL
+#else
+#define DRV_INTERNAL __attribute__((visibility("hidden")))
+#endif
+
 namespace DrvTypes {
 
 using OutputProc = TarvolkOutputProc;
