@@ -1,5 +1,7 @@
-// Number fields composed straight into a coded line: the digits of a pair at
-// a time from the coding's table, with no text of their own in between.
+// Number fields composed straight into a coded line: the digits a pair at a
+// time from the coding's table, with no text of their own in between. The
+// procedures take and return the write position and a copy of the coding,
+// so that nothing is read again after each byte stored.
 #pragma once
 
 #include <cstdint>
@@ -16,17 +18,17 @@ inline constexpr int32_t MaxDirectDigits = 16;
 inline constexpr uint32_t PowersOfTen[10] = {1U,      10U,      100U,      1000U,      10000U,
                                              100000U, 1000000U, 10000000U, 100000000U, 1000000000U};
 
-inline void AppendCodedChar(CodedLine& line, char c)
+inline uint8_t* PutCodedChar(uint8_t* at, char c, const CodingRec& coding)
 {
-    line.Bytes[line.Length] = (*Coding.Code)[static_cast<uint8_t>(c)];
-    ++line.Length;
+    *at = (*coding.Code)[static_cast<uint8_t>(c)];
+    return at + 1;
 }
 
-inline void EndCodedLine(CodedLine& line)
+inline uint8_t* PutCodedLineEnd(uint8_t* at, const CodingRec& coding)
 {
-    line.Bytes[line.Length] = Coding.LineEnd[0];
-    line.Bytes[line.Length + 1] = Coding.LineEnd[1];
-    line.Length += Coding.LineEndLength;
+    at[0] = coding.LineEnd[0];
+    at[1] = coding.LineEnd[1];
+    return at + coding.LineEndLength;
 }
 
 // Digits of the field: digits, or as many as the magnitude has when more.
@@ -42,51 +44,44 @@ inline int32_t FieldWidth(uint32_t magnitude, int32_t digits)
     return count;
 }
 
-// The width digits of magnitude, zero-filled, ending just before end.
-inline void WriteCodedDigits(uint32_t magnitude, int32_t width, uint8_t* end)
+// The width digits of magnitude ending just before end, at least as many
+// as it has: the pairs of its zeros on the left come from the table too.
+inline void PutCodedDigits(uint32_t magnitude, int32_t width, uint8_t* end, const CodingRec& coding)
 {
-    const std::array<std::array<uint8_t, 2>, 100>& pairs = *Coding.Pairs;
+    const std::array<std::array<uint8_t, 2>, 100>& pairs = *coding.Pairs;
     uint8_t* at = end;
-    while (magnitude >= 100U) {
+    for (int32_t left = width; left >= 2; left -= 2) {
         const std::array<uint8_t, 2>& pair = pairs[magnitude % 100U];
         magnitude /= 100U;
         at -= 2;
         at[0] = pair[0];
         at[1] = pair[1];
     }
-    if (magnitude >= 10U) {
-        at -= 2;
-        at[0] = pairs[magnitude][0];
-        at[1] = pairs[magnitude][1];
-    } else {
-        *--at = pairs[magnitude][1];
-    }
-    uint8_t* const first = end - width;
-    while (at > first) {
-        *--at = pairs[0][0];
+    if ((width & 1) != 0) {
+        at[-1] = pairs[magnitude][1]; // the one digit left: below 10
     }
 }
 
-// The coordinate field of value (as CoordText writes it) coded onto line;
-// digits is at most MaxDirectDigits.
-inline void AppendCodedCoord(CodedLine& line, int32_t value, int32_t digits, bool trailingZeroes)
+// The coordinate field of value, as CoordText writes it, coded at at;
+// digits is at most MaxDirectDigits. Returns the end of the field.
+inline uint8_t* PutCodedCoord(uint8_t* at, int32_t value, int32_t digits, bool trailingZeroes,
+                              const CodingRec& coding)
 {
-    uint8_t* const start = line.Bytes + line.Length;
-    uint8_t* at = start;
+    uint8_t* const start = at;
     if (value < 0) {
-        *at++ = (*Coding.Code)['-'];
+        at = PutCodedChar(at, '-', coding);
     }
     const uint32_t magnitude = DLL_Util::Magnitude(value);
     const int32_t width = FieldWidth(magnitude, digits);
     uint8_t* end = at + width;
-    WriteCodedDigits(magnitude, width, end);
+    PutCodedDigits(magnitude, width, end, coding);
     if (!trailingZeroes) {
-        const uint8_t zero = (*Coding.Pairs)[0][0];
+        const uint8_t zero = (*coding.Pairs)[0][0];
         while (end - start > 1 && end[-1] == zero) {
             --end;
         }
     }
-    line.Length = static_cast<int32_t>(end - line.Bytes);
+    return end;
 }
 
 } // namespace Tarvolk

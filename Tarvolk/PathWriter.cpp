@@ -63,15 +63,19 @@ void ComposeAxes(CodedLine& line, int32_t x, int32_t y, bool writeX, bool writeY
 {
     const int32_t digits = Settings.Digits;
     if (digits <= MaxDirectDigits) {
+        const CodingRec coding = Coding;
+        const bool trailingZeroes = Settings.TrailingZeroes;
+        uint8_t* at = line.Bytes + line.Length;
         if (writeX) {
-            AppendCodedChar(line, 'X');
-            AppendCodedCoord(line, x, digits, Settings.TrailingZeroes);
+            at = PutCodedChar(at, 'X', coding);
+            at = PutCodedCoord(at, x, digits, trailingZeroes, coding);
         }
         if (writeY) {
-            AppendCodedChar(line, 'Y');
-            AppendCodedCoord(line, y, digits, Settings.TrailingZeroes);
+            at = PutCodedChar(at, 'Y', coding);
+            at = PutCodedCoord(at, y, digits, trailingZeroes, coding);
         }
-        EndCodedLine(line);
+        at = PutCodedLineEnd(at, coding);
+        line.Length = static_cast<int32_t>(at - line.Bytes);
         return;
     }
     DrvTypes::ProgramText text;
@@ -93,13 +97,12 @@ void ComposeAxes(CodedLine& line, int32_t x, int32_t y, bool writeX, bool writeY
 void AppendRepeatCount(CodedLine& line, int32_t count)
 {
     const std::array<uint8_t, 2>& pair = (*Coding.Pairs)[count];
-    AppendCodedChar(line, 'R');
+    uint8_t* at = PutCodedChar(line.Bytes + line.Length, 'R', Coding);
     if (count >= 10 || Settings.Style == 0) {
-        line.Bytes[line.Length] = pair[0];
-        ++line.Length;
+        *at++ = pair[0];
     }
-    line.Bytes[line.Length] = pair[1];
-    ++line.Length;
+    *at++ = pair[1];
+    line.Length = static_cast<int32_t>(at - line.Bytes);
 }
 
 void FlushRepeat()
@@ -205,19 +208,51 @@ void WriteHole(int32_t x, int32_t y)
     Path.ToolJustChanged = false;
 }
 
+// The holes from hole on that continue the pending run with the same job
+// entry, held back in a loop of its own, its state in registers; returns the
+// first hole that does not. The others go the general way.
+const HoleRec* HoldBackRun(const HoleRec* hole, const HoleRec* end)
+{
+    const int32_t room = Path.RunLimit - Path.RepeatCount;
+    const HoleRec* const stop = end - hole > room ? hole + room : end;
+    const HoleRec* const first = hole;
+    const int32_t toolIndex = Path.ToolIndex;
+    const int32_t stepX = Path.StepX;
+    const int32_t stepY = Path.StepY;
+    int32_t nextX = Path.NextX;
+    int32_t nextY = Path.NextY;
+    while (hole != stop && hole->X == nextX && hole->Y == nextY && hole->ToolIndex == toolIndex) {
+        nextX = WrapAdd(nextX, stepX);
+        nextY = WrapAdd(nextY, stepY);
+        ++hole;
+    }
+    Path.NextX = nextX;
+    Path.NextY = nextY;
+    Path.RepeatCount += static_cast<int32_t>(hole - first);
+    return hole;
+}
+
 } // namespace
 
 void WritePath()
 {
     Path = FreshPath;
     const HoleRec* const end = HoleBuffer + JobState.HoleCount;
-    for (const HoleRec* hole = HoleBuffer; hole != end; ++hole) {
+    const HoleRec* hole = HoleBuffer;
+    while (hole != end) {
+        if (Path.RepeatCount > 0) {
+            hole = HoldBackRun(hole, end);
+            if (hole == end) {
+                break;
+            }
+        }
         if (hole->ToolIndex != Path.ToolIndex) {
             SelectTool(hole->ToolIndex);
         }
         if (!HoldBack(hole->X, hole->Y)) {
             WriteHole(hole->X, hole->Y);
         }
+        ++hole;
     }
     if (Path.RepeatCount > 0) {
         FlushRepeat();
