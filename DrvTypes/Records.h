@@ -19,6 +19,11 @@
 #define DRV_INTERNAL __attribute__((visibility("hidden")))
 #endif
 
+// For the few procedures of the per-hole and per-byte paths that must be
+// one with their caller, and for the rare ones kept out of their way.
+#define DRV_ALWAYS_INLINE inline __attribute__((always_inline))
+#define DRV_OUT_OF_LINE __attribute__((noinline, cold))
+
 namespace DrvTypes {
 
 using OutputProc = TarvolkOutputProc;

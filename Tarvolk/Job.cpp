@@ -7,7 +7,7 @@ namespace Tarvolk {
 
 HoleRec HoleBuffer[MaxHoles];
 int32_t HoleCounts[MaxToolIndex + 1];
-JobStateRec JobState;
+constinit JobStateRec JobState = {0, &HoleBuffer[0]};
 
 const TarvolkError TooManyHolesError = {TARVOLK_ERROR_TOO_MANY_HOLES, "Too many holes"};
 const TarvolkError InvalidToolIndexError = {TARVOLK_ERROR_INVALID_TOOL_INDEX, "Invalid tool index"};
@@ -19,6 +19,7 @@ void StartJob(DrvTypes::OutputProc output)
         count = 0;
     }
     JobState.HoleCount = 0;
+    JobState.NextHole = &HoleBuffer[0];
 }
 
 void DRV_CALL RefuseHole(int32_t x, int32_t y, int32_t toolIndex)

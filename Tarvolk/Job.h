@@ -19,6 +19,9 @@ inline constexpr int32_t MaxHoles = TARVOLK_MAX_HOLES;
 
 struct JobStateRec {
     int32_t HoleCount; // holes in HoleBuffer
+    // HoleBuffer + HoleCount: the hole is stored without working out its
+    // place, and the full buffer is where this reaches the end.
+    HoleRec* NextHole;
 };
 
 extern DRV_INTERNAL HoleRec HoleBuffer[MaxHoles];
@@ -32,24 +35,28 @@ extern const TarvolkError InvalidToolIndexError;
 // stay; only the counts are reset).
 void StartJob(DrvTypes::OutputProc output);
 
-// Raises the driver's error for a hole RecordHole cannot take. In the
-// register convention, so that RecordHole reaches it by a jump with its own
-// arguments and saves no registers for it.
-[[noreturn]] DRV_INTERNAL void DRV_CALL RefuseHole(int32_t x, int32_t y, int32_t toolIndex);
+// Raises the driver's error for a hole RecordHole cannot take; it never
+// returns. In the register convention and not marked noreturn, so that
+// RecordHole reaches it by a jump with its arguments where they came and
+// saves no registers for it.
+DRV_INTERNAL void DRV_CALL RefuseHole(int32_t x, int32_t y, int32_t toolIndex);
 
 // Appends one hole; raises the driver's error when the buffer is full or the
 // tool index has no entry, storing and counting nothing. Inline: the host
 // calls it once per hole.
 inline void RecordHole(int32_t x, int32_t y, int32_t toolIndex)
 {
-    const int32_t count = JobState.HoleCount;
+    HoleRec* const slot = JobState.NextHole;
     // An index past the tables would count, and later read, memory that is
     // not the driver's.
-    if (count >= MaxHoles || static_cast<uint32_t>(toolIndex) > static_cast<uint32_t>(MaxToolIndex)) [[unlikely]] {
+    if (slot == HoleBuffer + MaxHoles || static_cast<uint32_t>(toolIndex) > static_cast<uint32_t>(MaxToolIndex))
+        [[unlikely]] {
         RefuseHole(x, y, toolIndex);
+        return;
     }
-    HoleBuffer[count] = HoleRec{x, y, toolIndex};
-    JobState.HoleCount = count + 1;
+    *slot = HoleRec{x, y, toolIndex};
+    JobState.NextHole = slot + 1;
+    ++JobState.HoleCount;
     ++HoleCounts[toolIndex];
 }
 

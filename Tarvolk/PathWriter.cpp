@@ -57,27 +57,11 @@ int32_t RunLimitAlong(int32_t v, int32_t step)
     return steps >= static_cast<uint32_t>(MaxHeldBack - 1) ? MaxHeldBack : 1 + static_cast<int32_t>(steps);
 }
 
-// The axes of a line coded onto line, with its end; a line of more digits
-// than are composed directly is made as text first, to be cut as text is.
-void ComposeAxes(CodedLine& line, int32_t x, int32_t y, bool writeX, bool writeY)
+// A line of more digits than are composed directly is made as text first,
+// to be cut as text is.
+DRV_OUT_OF_LINE void ComposeAxesAsText(CodedLine& line, int32_t x, int32_t y, bool writeX, bool writeY)
 {
     const int32_t digits = Settings.Digits;
-    if (digits <= MaxDirectDigits) {
-        const CodingRec coding = Coding;
-        const bool trailingZeroes = Settings.TrailingZeroes;
-        uint8_t* at = line.Bytes + line.Length;
-        if (writeX) {
-            at = PutCodedChar(at, 'X', coding);
-            at = PutCodedCoord(at, x, digits, trailingZeroes, coding);
-        }
-        if (writeY) {
-            at = PutCodedChar(at, 'Y', coding);
-            at = PutCodedCoord(at, y, digits, trailingZeroes, coding);
-        }
-        at = PutCodedLineEnd(at, coding);
-        line.Length = static_cast<int32_t>(at - line.Bytes);
-        return;
-    }
     DrvTypes::ProgramText text;
     DrvTypes::ClearText(text);
     if (writeX) {
@@ -90,6 +74,29 @@ void ComposeAxes(CodedLine& line, int32_t x, int32_t y, bool writeX, bool writeY
     }
     DrvTypes::EndLine(text);
     CodeText(text, line);
+}
+
+// The axes of a line coded onto line, with its end.
+DRV_ALWAYS_INLINE void ComposeAxes(CodedLine& line, int32_t x, int32_t y, bool writeX, bool writeY)
+{
+    const int32_t digits = Settings.Digits;
+    if (digits > MaxDirectDigits) {
+        ComposeAxesAsText(line, x, y, writeX, writeY);
+        return;
+    }
+    const CodingRec coding = Coding;
+    const bool trailingZeroes = Settings.TrailingZeroes;
+    uint8_t* at = line.Bytes + line.Length;
+    if (writeX) {
+        at = PutCodedChar(at, 'X', coding);
+        at = PutCodedCoord(at, x, digits, trailingZeroes, coding);
+    }
+    if (writeY) {
+        at = PutCodedChar(at, 'Y', coding);
+        at = PutCodedCoord(at, y, digits, trailingZeroes, coding);
+    }
+    at = PutCodedLineEnd(at, coding);
+    line.Length = static_cast<int32_t>(at - line.Bytes);
 }
 
 // "R" and the count: two digits in the Standard style, as many as it has
@@ -105,7 +112,7 @@ void AppendRepeatCount(CodedLine& line, int32_t count)
     line.Length = static_cast<int32_t>(at - line.Bytes);
 }
 
-void FlushRepeat()
+DRV_OUT_OF_LINE void FlushRepeat()
 {
     const int32_t n = Path.RepeatCount;
     CodedLine line;
@@ -122,7 +129,7 @@ void FlushRepeat()
     Path.PositionKnown = false;
 }
 
-void WriteToolChange(int32_t toolNumber)
+DRV_OUT_OF_LINE void WriteToolChange(int32_t toolNumber)
 {
     if (Path.RepeatCount > 0) {
         FlushRepeat();
@@ -191,7 +198,7 @@ inline bool HoldBack(int32_t x, int32_t y)
     return true;
 }
 
-void WriteHole(int32_t x, int32_t y)
+DRV_ALWAYS_INLINE void WriteHole(int32_t x, int32_t y)
 {
     if (Path.RepeatCount > 0) {
         FlushRepeat();

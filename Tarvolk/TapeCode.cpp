@@ -117,13 +117,6 @@ void CodeText(const DrvTypes::ProgramText& text, CodedLine& line)
     line.Length = length;
 }
 
-void PutLine(const CodedLine& line)
-{
-    if (DLL_Util::OutProc != nullptr) {
-        DLL_Util::PutBytes(DLL_Util::OutProc, line.Bytes, line.Length);
-    }
-}
-
 void PutText(const DrvTypes::ProgramText& text)
 {
     CodedLine line;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "DLL_Util/ByteOutput.h"
 #include "DrvTypes/Records.h"
 #include "DrvTypes/Text.h"
 
@@ -43,7 +44,12 @@ struct CodedLine {
 void CodeText(const DrvTypes::ProgramText& text, CodedLine& line);
 
 // Sends a coded line byte by byte.
-void PutLine(const CodedLine& line);
+DRV_ALWAYS_INLINE void PutLine(const CodedLine& line)
+{
+    if (DLL_Util::OutProc != nullptr) {
+        DLL_Util::PutBytes(DLL_Util::OutProc, line.Bytes, line.Length);
+    }
+}
 
 // Codes and sends text byte by byte, by the coding taken last.
 void PutText(const DrvTypes::ProgramText& text);
