@@ -162,9 +162,12 @@ Figures MeasureCase(const hostkit::DriverApi& api, const std::vector<Hole>& hole
     std::vector<double> drill, empty, close, floor;
     uint32_t bytes = 0;
     for (int r = 0; r < repetitions; ++r) {
+        // A first pass of the empty call brings the holes into the caches for
+        // both timed loops alike.
+        TimeHoleCalls(emptyCall, holes);
+        empty.push_back(TimeHoleCalls(emptyCall, holes));
         api.OpenEquip(StoreByte, 0, 0, 0, 0);
         drill.push_back(TimeHoleCalls(api.DrillHole, holes));
-        empty.push_back(TimeHoleCalls(emptyCall, holes));
         ByteCount = 0;
         const Clock::time_point start = Clock::now();
         api.CloseEquip();
