@@ -64,8 +64,7 @@ inline void PutCodedDigits(uint32_t magnitude, int32_t width, uint8_t* end, cons
 
 // The coordinate field of value, as CoordText writes it, coded at at;
 // digits is at most MaxDirectDigits. Returns the end of the field.
-inline uint8_t* PutCodedCoord(uint8_t* at, int32_t value, int32_t digits, bool trailingZeroes,
-                              const CodingRec& coding)
+inline uint8_t* PutCodedCoord(uint8_t* at, int32_t value, int32_t digits, bool trailingZeroes, const CodingRec& coding)
 {
     uint8_t* const start = at;
     if (value < 0) {

@@ -203,8 +203,7 @@ DRV_ALWAYS_INLINE void WriteHole(int32_t x, int32_t y)
     if (Path.RepeatCount > 0) {
         FlushRepeat();
     }
-    const bool both =
-        Settings.RepeatedCoordinates || !Path.PositionKnown || (x != Path.LastX && y != Path.LastY);
+    const bool both = Settings.RepeatedCoordinates || !Path.PositionKnown || (x != Path.LastX && y != Path.LastY);
     CodedLine line;
     line.Length = 0;
     ComposeAxes(line, x, y, both || x != Path.LastX, both || x == Path.LastX);

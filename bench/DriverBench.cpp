@@ -181,10 +181,10 @@ Figures MeasureCase(const hostkit::DriverApi& api, const std::vector<Hole>& hole
 
 void PrintHeading()
 {
-    std::printf("%-7s %-6s %-11s %5s %7s | %6s %6s %6s | %7s %7s %7s %7s %6s\n", "pattern", "repeat", "coding",
-                "style", "bytes/h", "drill", "empty", "ratio", "close", "floor", "close", "floor", "ratio");
-    std::printf("%-7s %-6s %-11s %5s %7s | %6s %6s %6s | %7s %7s %7s %7s %6s\n", "", "", "", "", "", "ns/h", "ns/h",
-                "", "ns/h", "ns/h", "ns/B", "ns/B", "");
+    std::printf("%-7s %-6s %-11s %5s %7s | %6s %6s %6s | %7s %7s %7s %7s %6s\n", "pattern", "repeat", "coding", "style",
+                "bytes/h", "drill", "empty", "ratio", "close", "floor", "close", "floor", "ratio");
+    std::printf("%-7s %-6s %-11s %5s %7s | %6s %6s %6s | %7s %7s %7s %7s %6s\n", "", "", "", "", "", "ns/h", "ns/h", "",
+                "ns/h", "ns/h", "ns/B", "ns/B", "");
 }
 
 void PrintCase(const char* pattern, int32_t repeat, const char* coding, int32_t style, const Figures& f)

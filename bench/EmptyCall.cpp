@@ -3,6 +3,6 @@
 #include "bench/EmptyCall.h"
 
 extern "C" __attribute__((noinline)) void TARVOLK_CALL EmptyDrillHole(int32_t /*x*/, int32_t /*y*/,
-                                                                     int32_t /*toolIndex*/)
+                                                                      int32_t /*toolIndex*/)
 {
 }
