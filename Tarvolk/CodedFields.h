@@ -50,7 +50,7 @@ inline void PutCodedDigits(uint32_t magnitude, int32_t width, uint8_t* end, cons
 {
     const std::array<std::array<uint8_t, 2>, 100>& pairs = *coding.Pairs;
     uint8_t* at = end;
-    for (int32_t left = width; left >= 2; left -= 2) {
+    for (int32_t n = width / 2; n > 0; --n) {
         const std::array<uint8_t, 2>& pair = pairs[magnitude % 100U];
         magnitude /= 100U;
         at -= 2;
@@ -58,7 +58,7 @@ inline void PutCodedDigits(uint32_t magnitude, int32_t width, uint8_t* end, cons
         at[1] = pair[1];
     }
     if ((width & 1) != 0) {
-        at[-1] = pairs[magnitude][1]; // the one digit left: below 10
+        end[-width] = pairs[magnitude][1]; // the one digit left: below 10
     }
 }
 

@@ -84,7 +84,7 @@ DRV_ALWAYS_INLINE void ComposeAxes(CodedLine& line, int32_t x, int32_t y, bool w
         ComposeAxesAsText(line, x, y, writeX, writeY);
         return;
     }
-    const CodingRec coding = Coding;
+    const CodingRec& coding = Coding;
     const bool trailingZeroes = Settings.TrailingZeroes;
     uint8_t* at = line.Bytes + line.Length;
     if (writeX) {
