@@ -159,7 +159,7 @@ void SelectTool(int32_t toolIndex)
 // and the step to it fits in 32 bits.
 bool TryStartRun(int32_t x, int32_t y)
 {
-    if (!Path.PositionKnown || Path.ToolJustChanged || !Settings.RepeatCodes) {
+    if (!Settings.RepeatCodes || !Path.PositionKnown || Path.ToolJustChanged) {
         return false;
     }
     if (x != Path.LastX && y != Path.LastY) {
