@@ -194,23 +194,34 @@ void PrintCase(const char* pattern, int32_t repeat, const char* coding, int32_t 
                 f.CloseNs, f.FloorNs, f.CloseNs / f.BytesPerHole, f.FloorNs / f.BytesPerHole, f.CloseNs / f.FloorNs);
 }
 
-// The worst case of each target over the cases run.
-struct Worst {
-    double LineRatio = 0; // CloseEquip over the floor, programs with a line per hole
-    double DenseNs = 0;   // CloseEquip per hole, dense rows with repeat codes
-    double DrillRatio = 0;
+// Each target's figure over the cases it covers: on a shared machine a
+// single case can be caught by another program, so the median is printed
+// beside the worst.
+struct TargetFigures {
+    std::vector<double> LineRatio; // CloseEquip over the floor, programs with a line per hole
+    std::vector<double> DenseNs;   // CloseEquip per hole, dense rows with repeat codes
+    std::vector<double> DrillRatio;
 
     void Add(const char* pattern, int32_t repeat, const Figures& f)
     {
         const std::string name = pattern;
         if (repeat == 0 || name == "random") {
-            LineRatio = std::max(LineRatio, f.CloseNs / f.FloorNs);
+            LineRatio.push_back(f.CloseNs / f.FloorNs);
         } else if (name == "grid") {
-            DenseNs = std::max(DenseNs, f.CloseNs);
+            DenseNs.push_back(f.CloseNs);
         }
-        DrillRatio = std::max(DrillRatio, f.DrillNs / f.EmptyNs);
+        DrillRatio.push_back(f.DrillNs / f.EmptyNs);
     }
 };
+
+void PrintTarget(const char* what, const std::vector<double>& values, const char* target)
+{
+    if (values.empty()) {
+        return;
+    }
+    std::printf("%-58s median %5.2f, worst %5.2f (target %s)\n", what, Median(values),
+                *std::max_element(values.begin(), values.end()), target);
+}
 
 } // namespace
 
@@ -242,7 +253,7 @@ int main(int argc, char** argv)
     const Coding codings[] = {{"ascii-lf", 0, 0, 0}, {"crlf-parity", 0, 1, 1}, {"eia", 1, 0, 0}};
 
     PrintHeading();
-    Worst worst;
+    TargetFigures targets;
     for (const auto& pattern : patterns) {
         if (pattern.Holes.size() != TARVOLK_MAX_HOLES) {
             std::fprintf(stderr, "pattern %s has %zu holes\n", pattern.Name, pattern.Holes.size());
@@ -263,15 +274,15 @@ int main(int argc, char** argv)
                     api.SetParamValue(TARVOLK_PARAM_EVEN_PARITY, coding.Parity);
                     const Figures f = MeasureCase(api, pattern.Holes, repetitions);
                     PrintCase(pattern.Name, repeat, coding.Name, style, f);
-                    worst.Add(pattern.Name, repeat, f);
+                    targets.Add(pattern.Name, repeat, f);
                 }
             }
         }
     }
-    std::printf("\nworst, programs with a line per hole: CloseEquip %.2f times the floor (target 1.3)\n",
-                worst.LineRatio);
-    std::printf("worst, dense rows with repeat codes: CloseEquip %.2f ns per hole (target 2)\n", worst.DenseNs);
-    std::printf("worst DrillHole: %.2f times the empty call (target 1.5)\n", worst.DrillRatio);
+    std::printf("\n");
+    PrintTarget("programs with a line per hole, CloseEquip / floor:", targets.LineRatio, "1.3");
+    PrintTarget("dense rows with repeat codes, CloseEquip ns per hole:", targets.DenseNs, "2");
+    PrintTarget("DrillHole / empty call:", targets.DrillRatio, "1.5");
     std::printf("digest of every program %08x\n", Digest);
     return 0;
 }
