@@ -8,7 +8,7 @@
 namespace DLL_Util {
 
 // Set by OpenEquip; empty until the first job.
-extern DrvTypes::OutputProc OutProc;
+extern DRV_INTERNAL DrvTypes::OutputProc OutProc;
 
 // Sends one byte through OutProc with a count of 1; sends nothing while
 // no output procedure has been given. Inline: it runs once per byte of
@@ -21,6 +21,17 @@ inline void PutByte(uint8_t b)
     }
     uint8_t buffer = b; // lives only for the call, as the host is promised
     output(&buffer, 1);
+}
+
+// Sends count bytes through output, one call each with a count of 1. The
+// pointer is into the driver's line, valid for the call as the host is
+// promised; output must not be null.
+inline void PutBytes(DrvTypes::OutputProc output, const uint8_t* bytes, int32_t count)
+{
+    const uint8_t* const end = bytes + count;
+    for (const uint8_t* at = bytes; at != end; ++at) {
+        output(at, 1);
+    }
 }
 
 // b with bit 7 set when its eight bits hold an odd number of ones.

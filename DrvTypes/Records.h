@@ -10,6 +10,20 @@
 // Every export and the host's output procedure use this convention.
 #define DRV_CALL TARVOLK_CALL
 
+// The driver's own data and procedures, reached without the indirection of
+// the ELF GOT: nothing outside the library may see or replace them. A PE DLL
+// exports only what its .def file names, so Windows needs nothing here.
+#if defined(_WIN32)
+#define DRV_INTERNAL
+#else
+#define DRV_INTERNAL __attribute__((visibility("hidden")))
+#endif
+
+// For the few procedures of the per-hole and per-byte paths that must be
+// one with their caller, and for the rare ones kept out of their way.
+#define DRV_ALWAYS_INLINE inline __attribute__((always_inline))
+#define DRV_OUT_OF_LINE __attribute__((noinline, cold))
+
 namespace DrvTypes {
 
 using OutputProc = TarvolkOutputProc;

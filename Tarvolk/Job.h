@@ -1,5 +1,5 @@
-// The drilling job: every hole recorded between OpenEquip and CloseEquip,
-// the hole count of every tool index, and the path writer's state.
+// The drilling job: every hole recorded between OpenEquip and CloseEquip and
+// the hole count of every tool index.
 #pragma once
 
 #include <cstdint>
@@ -18,45 +18,44 @@ struct HoleRec {
 inline constexpr int32_t MaxHoles = TARVOLK_MAX_HOLES;
 
 struct JobStateRec {
-    int32_t LastX; // last hole written, or NoValue
-    int32_t LastY;
-    int32_t StepX; // distance between the held-back holes of a run
-    int32_t StepY;
-    int32_t CurrentTool;  // tool number of the last tool change, or NoValue
-    int32_t RepeatCount;  // holes held back in the pending run, 0..99
-    bool ToolJustChanged; // no run may start until the next hole is written
-    int32_t HoleCount;    // holes in HoleBuffer
-    // 2147483647 is also a real coordinate and tool number, so whether
-    // LastX/LastY and CurrentTool hold one is kept apart from their values.
-    bool PositionKnown;
-    bool ToolKnown;
+    int32_t HoleCount; // holes in HoleBuffer
+    // HoleBuffer + HoleCount: the hole is stored without working out its
+    // place, and the full buffer is where this reaches the end.
+    HoleRec* NextHole;
 };
 
-extern HoleRec HoleBuffer[MaxHoles];
-extern int32_t HoleCounts[MaxToolIndex + 1];
-extern JobStateRec JobState;
+extern DRV_INTERNAL HoleRec HoleBuffer[MaxHoles];
+extern DRV_INTERNAL int32_t HoleCounts[MaxToolIndex + 1];
+extern DRV_INTERNAL JobStateRec JobState;
 
 extern const TarvolkError TooManyHolesError;
 extern const TarvolkError InvalidToolIndexError;
 
-// Stores the output procedure and empties the job (the steps and the buffer's
-// old entries stay; only the count is reset).
+// Stores the output procedure and empties the job (the buffer's old entries
+// stay; only the counts are reset).
 void StartJob(DrvTypes::OutputProc output);
 
-// Raises the driver's error for a hole RecordHole cannot take.
-[[noreturn]] void RefuseHole(int32_t x, int32_t y, int32_t toolIndex);
+// Raises the driver's error for a hole RecordHole cannot take; it never
+// returns. In the register convention and not marked noreturn, so that
+// RecordHole reaches it by a jump with its arguments where they came and
+// saves no registers for it.
+DRV_INTERNAL void DRV_CALL RefuseHole(int32_t x, int32_t y, int32_t toolIndex);
 
 // Appends one hole; raises the driver's error when the buffer is full or the
 // tool index has no entry, storing and counting nothing. Inline: the host
 // calls it once per hole.
 inline void RecordHole(int32_t x, int32_t y, int32_t toolIndex)
 {
+    HoleRec* const slot = JobState.NextHole;
     // An index past the tables would count, and later read, memory that is
     // not the driver's.
-    if (JobState.HoleCount >= MaxHoles || static_cast<uint32_t>(toolIndex) > static_cast<uint32_t>(MaxToolIndex)) {
+    if (slot == HoleBuffer + MaxHoles || static_cast<uint32_t>(toolIndex) > static_cast<uint32_t>(MaxToolIndex))
+        [[unlikely]] {
         RefuseHole(x, y, toolIndex);
+        return;
     }
-    HoleBuffer[JobState.HoleCount] = HoleRec{x, y, toolIndex};
+    *slot = HoleRec{x, y, toolIndex};
+    JobState.NextHole = slot + 1;
     ++JobState.HoleCount;
     ++HoleCounts[toolIndex];
 }

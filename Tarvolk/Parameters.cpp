@@ -65,6 +65,18 @@ constinit DriverParam ParamTable[ParamCount] = {
     RangeParam(">Blank Tape Length", 0, 0, 1000),
 };
 
+SettingsRec Settings;
+
+void TakeSettings()
+{
+    Settings.Style = FormatStyle();
+    Settings.Digits = DigitCount();
+    Settings.TrailingZeroes = TrailingZeroesIncluded();
+    Settings.RepeatedCoordinates = RepeatedCoordinatesIncluded();
+    Settings.RepeatCodes = RepeatCodesEnabled();
+    Settings.BlankTape = BlankTapeLength();
+}
+
 DriverParam* ParamRecord(int32_t index)
 {
     const uint32_t slot = static_cast<uint32_t>(index) & 0xFFU;

@@ -32,4 +32,20 @@ inline bool CrLfLineEnds() { return ParamLowByte(TARVOLK_PARAM_LINE_CODE) == 1; 
 inline bool EvenParityOn() { return ParamLowByte(TARVOLK_PARAM_EVEN_PARITY) != 0; }
 inline int32_t BlankTapeLength() { return ParamValue(TARVOLK_PARAM_BLANK_TAPE); }
 
+// The parameters a program is written with, read once as CloseEquip starts.
+// They cannot change while it runs: the host makes one call at a time and
+// its output procedure must not call into the driver.
+struct SettingsRec {
+    uint8_t Style;
+    int32_t Digits;
+    bool TrailingZeroes;
+    bool RepeatedCoordinates;
+    bool RepeatCodes;
+    int32_t BlankTape;
+};
+
+extern DRV_INTERNAL SettingsRec Settings;
+
+void TakeSettings();
+
 } // namespace Tarvolk

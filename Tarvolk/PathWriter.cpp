@@ -2,6 +2,7 @@
 
 #include "DLL_Util/IntegerText.h"
 #include "DrvTypes/Text.h"
+#include "Tarvolk/CodedFields.h"
 #include "Tarvolk/Job.h"
 #include "Tarvolk/NumericFields.h"
 #include "Tarvolk/Parameters.h"
@@ -10,11 +11,27 @@
 namespace Tarvolk {
 namespace {
 
-using DrvTypes::ProgramText;
+struct PathRec {
+    int32_t LastX; // last hole written, while PositionKnown
+    int32_t LastY;
+    int32_t CurrentTool; // tool number of the last tool change, while ToolKnown
+    int32_t ToolIndex;   // the job entry CurrentTool was last checked for, or -1
+    int32_t StepX;       // distance between the held-back holes of a run
+    int32_t StepY;
+    int32_t NextX; // where the next hole of the run would be
+    int32_t NextY;
+    int32_t RepeatCount; // holes held back in the pending run, 0..RunLimit
+    int32_t RunLimit;    // 99, or fewer where the next hole would not fit in 32 bits
+    // 2147483647 is also a real coordinate and tool number, so whether
+    // LastX/LastY and CurrentTool hold one is kept apart from their values.
+    bool PositionKnown;
+    bool ToolKnown;
+    bool ToolJustChanged; // no run may start until the next hole is written
+};
 
-// Run arithmetic is exact: a step or position that does not fit in 32 bits
-// would send the machine somewhere else, so such a hole is written plainly.
-constexpr bool FitsInt32(int64_t value) { return value >= INT32_MIN && value <= INT32_MAX; }
+constexpr PathRec FreshPath = {0, 0, 0, -1, 0, 0, 0, 0, 0, 0, false, false, true};
+
+PathRec Path;
 
 // Sum of two values known to fit, without relying on signed overflow.
 constexpr int32_t WrapAdd(int32_t a, int32_t b)
@@ -22,160 +39,230 @@ constexpr int32_t WrapAdd(int32_t a, int32_t b)
     return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
 }
 
-void AppendAxis(ProgramText& line, char axis, int32_t value)
+// Run arithmetic is exact: a step or position that does not fit in 32 bits
+// would send the machine somewhere else, so such a hole is written plainly.
+constexpr bool FitsInt32(int64_t value) { return value >= INT32_MIN && value <= INT32_MAX; }
+
+// How many holes a run whose first held-back hole is at v, step apart, may
+// hold back before the next would leave 32 bits.
+int32_t RunLimitAlong(int32_t v, int32_t step)
 {
-    DrvTypes::AppendChar(line, axis);
-    AppendCoordText(value, DigitCount(), line);
+    const uint32_t magnitude = DLL_Util::Magnitude(step);
+    if (magnitude == 0 || (DLL_Util::Magnitude(v) <= (1U << 30) && magnitude <= (1U << 23))) {
+        return MaxHeldBack; // 98 more steps stay below 2^31
+    }
+    const uint32_t room = step > 0 ? static_cast<uint32_t>(INT32_MAX) - static_cast<uint32_t>(v)
+                                   : static_cast<uint32_t>(v) - static_cast<uint32_t>(INT32_MIN);
+    const uint32_t steps = room / magnitude;
+    return steps >= static_cast<uint32_t>(MaxHeldBack - 1) ? MaxHeldBack : 1 + static_cast<int32_t>(steps);
 }
 
-void PutAxisLine(char axis, int32_t value)
+// A line of more digits than are composed directly is made as text first,
+// to be cut as text is.
+DRV_OUT_OF_LINE void ComposeAxesAsText(CodedLine& line, int32_t x, int32_t y, bool writeX, bool writeY)
 {
-    ProgramText line;
-    DrvTypes::ClearText(line);
-    AppendAxis(line, axis, value);
-    DrvTypes::EndLine(line);
-    PutText(line);
+    const int32_t digits = Settings.Digits;
+    DrvTypes::ProgramText text;
+    DrvTypes::ClearText(text);
+    if (writeX) {
+        DrvTypes::AppendChar(text, 'X');
+        AppendCoordText(x, digits, text);
+    }
+    if (writeY) {
+        DrvTypes::AppendChar(text, 'Y');
+        AppendCoordText(y, digits, text);
+    }
+    DrvTypes::EndLine(text);
+    CodeText(text, line);
 }
 
-void ForgetPosition()
+// The axes of a line coded onto line, with its end.
+DRV_ALWAYS_INLINE void ComposeAxes(CodedLine& line, int32_t x, int32_t y, bool writeX, bool writeY)
 {
-    JobState.LastX = DrvTypes::NoValue;
-    JobState.LastY = DrvTypes::NoValue;
-    JobState.PositionKnown = false;
+    const int32_t digits = Settings.Digits;
+    if (digits > MaxDirectDigits) {
+        ComposeAxesAsText(line, x, y, writeX, writeY);
+        return;
+    }
+    const CodingRec& coding = Coding;
+    const bool trailingZeroes = Settings.TrailingZeroes;
+    uint8_t* at = line.Bytes + line.Length;
+    if (writeX) {
+        at = PutCodedChar(at, 'X', coding);
+        at = PutCodedCoord(at, x, digits, trailingZeroes, coding);
+    }
+    if (writeY) {
+        at = PutCodedChar(at, 'Y', coding);
+        at = PutCodedCoord(at, y, digits, trailingZeroes, coding);
+    }
+    at = PutCodedLineEnd(at, coding);
+    line.Length = static_cast<int32_t>(at - line.Bytes);
+}
+
+// "R" and the count: two digits in the Standard style, as many as it has
+// in the others.
+void AppendRepeatCount(CodedLine& line, int32_t count)
+{
+    const std::array<uint8_t, 2>& pair = (*Coding.Pairs)[count];
+    uint8_t* at = PutCodedChar(line.Bytes + line.Length, 'R', Coding);
+    if (count >= 10 || Settings.Style == 0) {
+        *at++ = pair[0];
+    }
+    *at++ = pair[1];
+    line.Length = static_cast<int32_t>(at - line.Bytes);
+}
+
+DRV_OUT_OF_LINE void FlushRepeat()
+{
+    const int32_t n = Path.RepeatCount;
+    CodedLine line;
+    line.Length = 0;
+    const bool alongX = Path.StepX != 0;
+    if (n == 1) {
+        ComposeAxes(line, WrapAdd(Path.LastX, Path.StepX), WrapAdd(Path.LastY, Path.StepY), alongX, !alongX);
+    } else {
+        AppendRepeatCount(line, n);
+        ComposeAxes(line, Path.StepX, Path.StepY, alongX, !alongX);
+    }
+    PutLine(line);
+    Path.RepeatCount = 0;
+    Path.PositionKnown = false;
+}
+
+DRV_OUT_OF_LINE void WriteToolChange(int32_t toolNumber)
+{
+    if (Path.RepeatCount > 0) {
+        FlushRepeat();
+    }
+    DrvTypes::ProgramText change;
+    DrvTypes::SetString(change, "T");
+    DLL_Util::AppendZeroPadSigned(toolNumber, 0, change);
+    DrvTypes::EndLine(change);
+    PutText(change);
+    Path.CurrentTool = toolNumber;
+    Path.ToolKnown = true;
+    Path.ToolJustChanged = true;
+}
+
+// Job entries cannot change while the program is written, so the number is
+// looked up again only when the hole's entry differs from the last hole's.
+void SelectTool(int32_t toolIndex)
+{
+    Path.ToolIndex = toolIndex;
+    const int32_t toolNumber = JobToolTable[toolIndex].ToolNumber;
+    if (!Path.ToolKnown || toolNumber != Path.CurrentTool) {
+        WriteToolChange(toolNumber);
+    }
 }
 
 // A run may start when the hole shares an axis with the last hole written
 // and the step to it fits in 32 bits.
 bool TryStartRun(int32_t x, int32_t y)
 {
-    if (!JobState.PositionKnown || JobState.ToolJustChanged || !RepeatCodesEnabled()) {
+    if (!Settings.RepeatCodes || !Path.PositionKnown || Path.ToolJustChanged) {
         return false;
     }
-    if (x != JobState.LastX && y != JobState.LastY) {
+    if (x != Path.LastX && y != Path.LastY) {
         return false;
     }
-    const int64_t stepX = int64_t{x} - JobState.LastX;
-    const int64_t stepY = int64_t{y} - JobState.LastY;
+    const int64_t stepX = int64_t{x} - Path.LastX;
+    const int64_t stepY = int64_t{y} - Path.LastY;
     if (!FitsInt32(stepX) || !FitsInt32(stepY)) {
         return false;
     }
-    JobState.StepX = static_cast<int32_t>(stepX);
-    JobState.StepY = static_cast<int32_t>(stepY);
-    JobState.RepeatCount = 1;
+    Path.StepX = static_cast<int32_t>(stepX);
+    Path.StepY = static_cast<int32_t>(stepY);
+    Path.NextX = WrapAdd(x, Path.StepX);
+    Path.NextY = WrapAdd(y, Path.StepY);
+    const int32_t limitX = RunLimitAlong(x, Path.StepX);
+    const int32_t limitY = RunLimitAlong(y, Path.StepY);
+    Path.RunLimit = limitX < limitY ? limitX : limitY;
+    Path.RepeatCount = 1;
     return true;
 }
 
-bool TryContinueRun(int32_t x, int32_t y)
+// The next hole of the run is held back; NextX/NextY are exact while the
+// count stays below the limit.
+inline bool HoldBack(int32_t x, int32_t y)
 {
-    const int32_t n = JobState.RepeatCount;
-    if (n >= MaxHeldBack || !RepeatCodesEnabled()) {
+    const int32_t n = Path.RepeatCount;
+    if (n <= 0) {
+        return TryStartRun(x, y);
+    }
+    if (n >= Path.RunLimit || x != Path.NextX || y != Path.NextY) {
         return false;
     }
-    const int64_t nextX = JobState.LastX + int64_t{n + 1} * JobState.StepX;
-    const int64_t nextY = JobState.LastY + int64_t{n + 1} * JobState.StepY;
-    if (nextX != x || nextY != y) {
-        return false;
-    }
-    JobState.RepeatCount = n + 1;
+    Path.RepeatCount = n + 1;
+    Path.NextX = WrapAdd(x, Path.StepX);
+    Path.NextY = WrapAdd(y, Path.StepY);
     return true;
 }
 
-// Apart from SelectTool, so that the check made for every hole stays small
-// enough to be inlined where it is made.
-void WriteToolChange(int32_t toolNumber)
+DRV_ALWAYS_INLINE void WriteHole(int32_t x, int32_t y)
 {
-    FlushRepeat();
-    ProgramText change;
-    DrvTypes::SetString(change, "T");
-    DLL_Util::AppendZeroPadSigned(toolNumber, 0, change);
-    DrvTypes::EndLine(change);
-    PutText(change);
-    JobState.CurrentTool = toolNumber;
-    JobState.ToolKnown = true;
-    JobState.ToolJustChanged = true;
+    if (Path.RepeatCount > 0) {
+        FlushRepeat();
+    }
+    const bool both = Settings.RepeatedCoordinates || !Path.PositionKnown || (x != Path.LastX && y != Path.LastY);
+    CodedLine line;
+    line.Length = 0;
+    ComposeAxes(line, x, y, both || x != Path.LastX, both || x == Path.LastX);
+    PutLine(line);
+    Path.LastX = x;
+    Path.LastY = y;
+    Path.PositionKnown = true;
+    Path.ToolJustChanged = false;
+}
+
+// The holes from hole on that continue the pending run with the same job
+// entry, held back in a loop of its own, its state in registers; returns the
+// first hole that does not. The others go the general way.
+const HoleRec* HoldBackRun(const HoleRec* hole, const HoleRec* end)
+{
+    const int32_t room = Path.RunLimit - Path.RepeatCount;
+    const HoleRec* const stop = end - hole > room ? hole + room : end;
+    const HoleRec* const first = hole;
+    const int32_t toolIndex = Path.ToolIndex;
+    const int32_t stepX = Path.StepX;
+    const int32_t stepY = Path.StepY;
+    int32_t nextX = Path.NextX;
+    int32_t nextY = Path.NextY;
+    while (hole != stop && hole->X == nextX && hole->Y == nextY && hole->ToolIndex == toolIndex) {
+        nextX = WrapAdd(nextX, stepX);
+        nextY = WrapAdd(nextY, stepY);
+        ++hole;
+    }
+    Path.NextX = nextX;
+    Path.NextY = nextY;
+    Path.RepeatCount += static_cast<int32_t>(hole - first);
+    return hole;
 }
 
 } // namespace
 
 void WritePath()
 {
-    for (int32_t i = 0; i < JobState.HoleCount; ++i) {
-        const HoleRec& hole = HoleBuffer[i];
-        AddHoleToPath(hole.X, hole.Y, hole.ToolIndex);
-    }
-    FlushRepeat();
-}
-
-void AddHoleToPath(int32_t x, int32_t y, int32_t toolIndex)
-{
-    SelectTool(toolIndex);
-    const bool heldBack = JobState.RepeatCount <= 0 ? TryStartRun(x, y) : TryContinueRun(x, y);
-    if (!heldBack) {
-        WriteHole(x, y);
-    }
-}
-
-void SelectTool(int32_t toolIndex)
-{
-    const int32_t toolNumber = JobToolTable[toolIndex].ToolNumber;
-    if (!JobState.ToolKnown || toolNumber != JobState.CurrentTool) {
-        WriteToolChange(toolNumber);
-    }
-}
-
-void WriteHole(int32_t x, int32_t y)
-{
-    FlushRepeat();
-    ProgramText line;
-    DrvTypes::ClearText(line);
-    const bool known = JobState.PositionKnown;
-    if (RepeatedCoordinatesIncluded() || !known || (x != JobState.LastX && y != JobState.LastY)) {
-        AppendAxis(line, 'X', x);
-        AppendAxis(line, 'Y', y);
-    } else if (x == JobState.LastX) {
-        AppendAxis(line, 'Y', y);
-    } else {
-        AppendAxis(line, 'X', x);
-    }
-    DrvTypes::EndLine(line);
-    PutText(line);
-    JobState.LastX = x;
-    JobState.LastY = y;
-    JobState.PositionKnown = true;
-    JobState.ToolJustChanged = false;
-}
-
-void FlushRepeat()
-{
-    const int32_t n = JobState.RepeatCount;
-    if (n <= 0) {
-        return;
-    }
-    if (n == 1) {
-        if (JobState.StepX != 0) {
-            PutAxisLine('X', WrapAdd(JobState.LastX, JobState.StepX));
-        } else {
-            PutAxisLine('Y', WrapAdd(JobState.LastY, JobState.StepY));
+    Path = FreshPath;
+    const HoleRec* const end = HoleBuffer + JobState.HoleCount;
+    const HoleRec* hole = HoleBuffer;
+    while (hole != end) {
+        if (Path.RepeatCount > 0) {
+            hole = HoldBackRun(hole, end);
+            if (hole == end) {
+                break;
+            }
         }
-    } else {
-        ProgramText count;
-        if (FormatStyle() == 0) {
-            DLL_Util::ZeroPadSigned(n, 2, count);
-        } else {
-            DLL_Util::IntToText(n, count);
+        if (hole->ToolIndex != Path.ToolIndex) {
+            SelectTool(hole->ToolIndex);
         }
-        ProgramText repeat;
-        DrvTypes::SetString(repeat, "R");
-        DrvTypes::AppendText(repeat, count);
-        PutText(repeat);
-        if (JobState.StepX != 0) {
-            PutAxisLine('X', JobState.StepX);
-        } else {
-            PutAxisLine('Y', JobState.StepY);
+        if (!HoldBack(hole->X, hole->Y)) {
+            WriteHole(hole->X, hole->Y);
         }
+        ++hole;
     }
-    JobState.RepeatCount = 0;
-    ForgetPosition();
+    if (Path.RepeatCount > 0) {
+        FlushRepeat();
+    }
 }
 
 } // namespace Tarvolk

@@ -8,10 +8,8 @@ namespace Tarvolk {
 
 inline constexpr int32_t MaxHeldBack = 99;
 
+// The body of every recorded hole, from a fresh path state (no position, no
+// tool, no run): each call writes the same body for the same holes.
 void WritePath();
-void AddHoleToPath(int32_t x, int32_t y, int32_t toolIndex);
-void SelectTool(int32_t toolIndex);
-void WriteHole(int32_t x, int32_t y);
-void FlushRepeat();
 
 } // namespace Tarvolk

@@ -20,7 +20,7 @@ bool IsExtendedStyle(uint8_t style) { return style >= Extended && style <= Table
 
 void WriteLeader()
 {
-    const int32_t blanks = BlankTapeLength();
+    const int32_t blanks = Settings.BlankTape;
     for (int32_t i = 0; i < blanks; ++i) {
         PutString(" ");
     }
@@ -45,7 +45,9 @@ int32_t DefinedToolLimit()
 
 void WriteProgram()
 {
-    const uint8_t style = FormatStyle();
+    TakeSettings();
+    TakeCoding();
+    const uint8_t style = Settings.Style;
     if (style == TableAndExtended) {
         WriteToolStatistics();
     }
@@ -63,7 +65,7 @@ void WriteProgram()
 
 void WriteHeader()
 {
-    const uint8_t style = FormatStyle();
+    const uint8_t style = Settings.Style;
     if (style == Standard) {
         WriteStandardHeader();
     } else if (IsExtendedStyle(style)) {

@@ -58,40 +58,72 @@ constexpr std::array<uint8_t, 256> MakeIdentity()
 
 constexpr std::array<uint8_t, 256> Identity = MakeIdentity();
 
+// "00" to "99" in one code.
+constexpr std::array<std::array<uint8_t, 2>, 100> MakePairs(const std::array<uint8_t, 256>& code)
+{
+    std::array<std::array<uint8_t, 2>, 100> pairs{};
+    for (std::size_t n = 0; n < pairs.size(); ++n) {
+        pairs[n][0] = code['0' + n / 10];
+        pairs[n][1] = code['0' + n % 10];
+    }
+    return pairs;
+}
+
+constexpr std::array<std::array<uint8_t, 2>, 100> PlainPairs = MakePairs(Identity);
+constexpr std::array<std::array<uint8_t, 2>, 100> ParityPairs = MakePairs(WithParity);
+constexpr std::array<uint8_t, 256> EiaCodes = MakeEiaTable();
+constexpr std::array<std::array<uint8_t, 2>, 100> EiaPairs = MakePairs(EiaCodes);
+
 } // namespace
 
-constinit const std::array<uint8_t, 256> EiaTable = MakeEiaTable();
+constinit const std::array<uint8_t, 256> EiaTable = EiaCodes;
+constinit CodingRec Coding = {&Identity, &PlainPairs, {'\n', 0}, 1};
 
-void PutText(const DrvTypes::ProgramText& text)
+void TakeCoding()
 {
-    const uint8_t* chars = reinterpret_cast<const uint8_t*>(text.Chars);
-    const int32_t length = text.Length;
     if (EiaOutput()) {
-        for (int32_t i = 0; i < length; ++i) {
-            DLL_Util::PutByte(EiaTable[chars[i]]);
-        }
+        Coding = {&EiaTable, &EiaPairs, {EiaTable['\n'], 0}, 1};
         return;
     }
     const bool parity = EvenParityOn();
-    const bool crLf = CrLfLineEnds();
-    if (!parity && !crLf) {
-        for (int32_t i = 0; i < length; ++i) {
-            DLL_Util::PutByte(chars[i]);
-        }
-        return;
-    }
+    Coding.Code = parity ? &WithParity : &Identity;
+    Coding.Pairs = parity ? &ParityPairs : &PlainPairs;
     // The carriage return goes out as stored, not through the parity rule.
-    const uint8_t carriageReturn = parity ? CarriageReturnParity : CarriageReturn;
-    const uint8_t* code = parity ? WithParity.data() : Identity.data();
-    for (int32_t i = 0; i < length; ++i) {
-        const uint8_t c = chars[i];
-        if (c == '\n' && crLf) {
-            DLL_Util::PutByte(carriageReturn);
-        }
-        DLL_Util::PutByte(code[c]);
+    if (CrLfLineEnds()) {
+        Coding.LineEnd[0] = parity ? CarriageReturnParity : CarriageReturn;
+        Coding.LineEnd[1] = (*Coding.Code)['\n'];
+        Coding.LineEndLength = 2;
+    } else {
+        Coding.LineEnd[0] = (*Coding.Code)['\n'];
+        Coding.LineEndLength = 1;
     }
 }
 
+void CodeText(const DrvTypes::ProgramText& text, CodedLine& line)
+{
+    const uint8_t* chars = reinterpret_cast<const uint8_t*>(text.Chars);
+    const std::array<uint8_t, 256>& code = *Coding.Code;
+    int32_t length = line.Length;
+    for (int32_t i = 0; i < text.Length; ++i) {
+        if (chars[i] == '\n') {
+            line.Bytes[length] = Coding.LineEnd[0];
+            line.Bytes[length + 1] = Coding.LineEnd[1];
+            length += Coding.LineEndLength;
+        } else {
+            line.Bytes[length] = code[chars[i]];
+            ++length;
+        }
+    }
+    line.Length = length;
+}
+
+void PutText(const DrvTypes::ProgramText& text)
+{
+    CodedLine line;
+    line.Length = 0;
+    CodeText(text, line);
+    PutLine(line);
+}
 void PutString(const char* zeroTerminated)
 {
     DrvTypes::ProgramText text;

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "DLL_Util/ByteOutput.h"
+#include "DrvTypes/Records.h"
 #include "DrvTypes/Text.h"
 
 namespace Tarvolk {
@@ -15,8 +17,41 @@ extern const std::array<uint8_t, 256> EiaTable;
 inline constexpr uint8_t CarriageReturn = 13;        // ahead of a line feed, parity off
 inline constexpr uint8_t CarriageReturnParity = 141; // the same with even parity
 
-// Codes and sends text byte by byte, by the output code, line code and
-// parity parameters as they stand at this call.
+// The coding of one program, taken from the parameters as CloseEquip
+// starts: the code of every character, of the digit pairs "00".."99", and
+// the coded end of a line (CR-LF for ASCII with that line code).
+struct CodingRec {
+    const std::array<uint8_t, 256>* Code;
+    const std::array<std::array<uint8_t, 2>, 100>* Pairs;
+    uint8_t LineEnd[2];
+    int32_t LineEndLength;
+};
+
+extern DRV_INTERNAL CodingRec Coding;
+
+// Coding from the output code, line code and parity parameters as they
+// stand at this call.
+void TakeCoding();
+
+// A line already coded: what composing a line and coding it give.
+struct CodedLine {
+    int32_t Length;
+    // Every character of a full text, each ending a line, as CR-LF.
+    uint8_t Bytes[2 * DrvTypes::TextCapacity];
+};
+
+// The coded bytes of text appended to line.
+void CodeText(const DrvTypes::ProgramText& text, CodedLine& line);
+
+// Sends a coded line byte by byte.
+DRV_ALWAYS_INLINE void PutLine(const CodedLine& line)
+{
+    if (DLL_Util::OutProc != nullptr) {
+        DLL_Util::PutBytes(DLL_Util::OutProc, line.Bytes, line.Length);
+    }
+}
+
+// Codes and sends text byte by byte, by the coding taken last.
 void PutText(const DrvTypes::ProgramText& text);
 
 // PutText for a zero-terminated fixed text.

@@ -2,12 +2,14 @@
 // the host's byte-at-a-time output procedure sets: one call per byte.
 //
 //   driver-bench [EXAMPLE.csv] [REPETITIONS]
+//   driver-bench --only PATTERN REPEAT CODING STYLE [EXAMPLE.csv]
 //
 // For 200000 holes of three patterns, with the default parameters and with
 // repeat codes, in three codings and every format style, it prints the
-// median of the repetitions: bytes per hole, DrillHole in ns per hole,
-// CloseEquip in ns per byte and MB/s, the floor in ns per byte (the same
-// output procedure called once per byte, nothing else), and their ratio.
+// median of the repetitions: bytes per hole; DrillHole and an empty call of
+// the same convention and arguments from the same loop, in ns per hole;
+// CloseEquip and the floor (the same output procedure called once per byte,
+// nothing else) in ns per hole and per byte, and their ratio.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -17,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/EmptyCall.h"
 #include "hostkit/DriverHost.h"
 #include "tools/tarvolk/HoleList.h"
 
@@ -26,14 +29,29 @@ struct Hole {
     int32_t X, Y, Tool;
 };
 
-// The host's output procedure: counts and checksums, nothing more.
+// The host's output procedure: stores the byte at the end of a buffer and
+// counts it, as a host writing a file does; nothing is chained from one
+// byte to the next. The buffer is larger than the largest program (about
+// 3 MB); the mask only keeps a mistake from writing past it.
+constexpr uint32_t SinkSize = 1U << 23;
+uint8_t Sink[SinkSize];
 uint32_t ByteCount = 0;
-uint32_t Checksum = 0;
 
-void TARVOLK_CALL CountBytes(const uint8_t* buffer, int32_t count)
+void TARVOLK_CALL StoreByte(const uint8_t* buffer, int32_t count)
 {
+    Sink[ByteCount & (SinkSize - 1U)] = *buffer;
     ByteCount += static_cast<uint32_t>(count);
-    Checksum = Checksum * 31U + *buffer;
+}
+
+// FNV-1a of every program written, outside the timings: equal digests
+// before and after a change to the writer say it sends the same bytes.
+uint32_t Digest = 2166136261U;
+
+void DigestProgram(uint32_t bytes)
+{
+    for (uint32_t i = 0; i < bytes && i < SinkSize; ++i) {
+        Digest = (Digest ^ Sink[i]) * 16777619U;
+    }
 }
 
 using Clock = std::chrono::steady_clock;
@@ -108,6 +126,103 @@ struct Coding {
     int32_t OutputCode, LineCode, Parity;
 };
 
+// Medians of one case, per hole unless named per byte.
+struct Figures {
+    double BytesPerHole, DrillNs, EmptyNs, CloseNs, FloorNs;
+};
+
+// The host's loop: one call per hole, through a pointer as a host that
+// loads the library makes it. DrillHole and the empty call share it.
+__attribute__((noinline)) double TimeHoleCalls(TarvolkDrillHoleFn call, const std::vector<Hole>& holes)
+{
+    const Clock::time_point start = Clock::now();
+    for (const Hole& h : holes) {
+        call(h.X, h.Y, h.Tool);
+    }
+    return NanosecondsSince(start) / static_cast<double>(holes.size());
+}
+
+// The floor: the same output procedure, once per byte, nothing else.
+__attribute__((noinline)) double TimeFloor(uint32_t bytes)
+{
+    const TarvolkOutputProc volatile floorProc = StoreByte;
+    ByteCount = 0;
+    const uint8_t byte = 'X';
+    const Clock::time_point start = Clock::now();
+    for (uint32_t i = 0; i < bytes; ++i) {
+        floorProc(&byte, 1);
+    }
+    return NanosecondsSince(start);
+}
+
+Figures MeasureCase(const hostkit::DriverApi& api, const std::vector<Hole>& holes, int repetitions)
+{
+    const TarvolkDrillHoleFn volatile emptyCall = EmptyDrillHole;
+    const double holeCount = static_cast<double>(holes.size());
+    std::vector<double> drill, empty, close, floor;
+    uint32_t bytes = 0;
+    for (int r = 0; r < repetitions; ++r) {
+        // A first pass of the empty call brings the holes into the caches for
+        // both timed loops alike.
+        TimeHoleCalls(emptyCall, holes);
+        empty.push_back(TimeHoleCalls(emptyCall, holes));
+        api.OpenEquip(StoreByte, 0, 0, 0, 0);
+        drill.push_back(TimeHoleCalls(api.DrillHole, holes));
+        ByteCount = 0;
+        const Clock::time_point start = Clock::now();
+        api.CloseEquip();
+        close.push_back(NanosecondsSince(start) / holeCount);
+        bytes = ByteCount;
+        DigestProgram(bytes);
+        floor.push_back(TimeFloor(bytes) / holeCount);
+    }
+    return {bytes / holeCount, Median(drill), Median(empty), Median(close), Median(floor)};
+}
+
+void PrintHeading()
+{
+    std::printf("%-7s %-6s %-11s %5s %7s | %6s %6s %6s | %7s %7s %7s %7s %6s\n", "pattern", "repeat", "coding", "style",
+                "bytes/h", "drill", "empty", "ratio", "close", "floor", "close", "floor", "ratio");
+    std::printf("%-7s %-6s %-11s %5s %7s | %6s %6s %6s | %7s %7s %7s %7s %6s\n", "", "", "", "", "", "ns/h", "ns/h", "",
+                "ns/h", "ns/h", "ns/B", "ns/B", "");
+}
+
+void PrintCase(const char* pattern, int32_t repeat, const char* coding, int32_t style, const Figures& f)
+{
+    std::printf("%-7s %-6s %-11s %5d %7.2f | %6.2f %6.2f %6.2f | %7.2f %7.2f %7.2f %7.2f %6.2f\n", pattern,
+                repeat != 0 ? "on" : "off", coding, style, f.BytesPerHole, f.DrillNs, f.EmptyNs, f.DrillNs / f.EmptyNs,
+                f.CloseNs, f.FloorNs, f.CloseNs / f.BytesPerHole, f.FloorNs / f.BytesPerHole, f.CloseNs / f.FloorNs);
+}
+
+// Each target's figure over the cases it covers: on a shared machine a
+// single case can be caught by another program, so the median is printed
+// beside the worst.
+struct TargetFigures {
+    std::vector<double> LineRatio; // CloseEquip over the floor, programs with a line per hole
+    std::vector<double> DenseNs;   // CloseEquip per hole, dense rows with repeat codes
+    std::vector<double> DrillRatio;
+
+    void Add(const char* pattern, int32_t repeat, const Figures& f)
+    {
+        const std::string name = pattern;
+        if (repeat == 0 || name == "random") {
+            LineRatio.push_back(f.CloseNs / f.FloorNs);
+        } else if (name == "grid") {
+            DenseNs.push_back(f.CloseNs);
+        }
+        DrillRatio.push_back(f.DrillNs / f.EmptyNs);
+    }
+};
+
+void PrintTarget(const char* what, const std::vector<double>& values, const char* target)
+{
+    if (values.empty()) {
+        return;
+    }
+    std::printf("%-58s median %5.2f, worst %5.2f (target %s)\n", what, Median(values),
+                *std::max_element(values.begin(), values.end()), target);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -136,12 +251,9 @@ int main(int argc, char** argv)
         std::vector<Hole> Holes;
     } patterns[] = {{"grid", DenseGrid()}, {"random", RandomPositions()}, {"board", RepeatedBoard(example)}};
     const Coding codings[] = {{"ascii-lf", 0, 0, 0}, {"crlf-parity", 0, 1, 1}, {"eia", 1, 0, 0}};
-    const TarvolkOutputProc volatile floorProc = CountBytes;
 
-    std::printf("%-7s %-7s %-11s %5s %9s %11s %11s %11s %8s %11s %7s\n", "pattern", "repeat", "coding", "style",
-                "bytes/h", "drill ns/h", "close ns/h", "close ns/B", "MB/s", "floor ns/B", "ratio");
-    double worstRatio = 0;
-    double worstDrill = 0;
+    PrintHeading();
+    TargetFigures targets;
     for (const auto& pattern : patterns) {
         if (pattern.Holes.size() != TARVOLK_MAX_HOLES) {
             std::fprintf(stderr, "pattern %s has %zu holes\n", pattern.Name, pattern.Holes.size());
@@ -160,45 +272,17 @@ int main(int argc, char** argv)
                     api.SetParamValue(TARVOLK_PARAM_OUTPUT_CODE, coding.OutputCode);
                     api.SetParamValue(TARVOLK_PARAM_LINE_CODE, coding.LineCode);
                     api.SetParamValue(TARVOLK_PARAM_EVEN_PARITY, coding.Parity);
-                    std::vector<double> drill, close, floor;
-                    uint32_t bytes = 0;
-                    for (int r = 0; r < repetitions; ++r) {
-                        api.OpenEquip(CountBytes, 0, 0, 0, 0);
-                        Clock::time_point start = Clock::now();
-                        for (const Hole& h : pattern.Holes) {
-                            api.DrillHole(h.X, h.Y, h.Tool);
-                        }
-                        drill.push_back(NanosecondsSince(start) / TARVOLK_MAX_HOLES);
-                        ByteCount = 0;
-                        start = Clock::now();
-                        api.CloseEquip();
-                        const double closing = NanosecondsSince(start);
-                        bytes = ByteCount;
-                        close.push_back(closing / bytes);
-                        // The floor: the same procedure, once per byte, nothing else.
-                        ByteCount = 0;
-                        const uint8_t byte = 'X';
-                        start = Clock::now();
-                        for (uint32_t i = 0; i < bytes; ++i) {
-                            floorProc(&byte, 1);
-                        }
-                        floor.push_back(NanosecondsSince(start) / bytes);
-                    }
-                    const double closeNs = Median(close);
-                    const double floorNs = Median(floor);
-                    const double ratio = closeNs / floorNs;
-                    worstRatio = std::max(worstRatio, ratio);
-                    worstDrill = std::max(worstDrill, Median(drill));
-                    const double bytesPerHole = static_cast<double>(bytes) / TARVOLK_MAX_HOLES;
-                    std::printf("%-7s %-7s %-11s %5d %9.2f %11.2f %11.2f %11.2f %8.1f %11.2f %7.2f\n", pattern.Name,
-                                repeat != 0 ? "on" : "off", coding.Name, style, bytesPerHole, Median(drill),
-                                closeNs * bytesPerHole, closeNs, 1000.0 / closeNs, floorNs, ratio);
+                    const Figures f = MeasureCase(api, pattern.Holes, repetitions);
+                    PrintCase(pattern.Name, repeat, coding.Name, style, f);
+                    targets.Add(pattern.Name, repeat, f);
                 }
             }
         }
     }
-    std::printf("\nworst CloseEquip / floor: %.2f (target 1.5); worst DrillHole: %.2f ns per hole (target 5)\n",
-                worstRatio, worstDrill);
-    std::printf("checksum %08x\n", Checksum);
+    std::printf("\n");
+    PrintTarget("programs with a line per hole, CloseEquip / floor:", targets.LineRatio, "1.3");
+    PrintTarget("dense rows with repeat codes, CloseEquip ns per hole:", targets.DenseNs, "2");
+    PrintTarget("DrillHole / empty call:", targets.DrillRatio, "1.5");
+    std::printf("digest of every program %08x\n", Digest);
     return 0;
 }

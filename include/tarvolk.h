@@ -171,7 +171,10 @@ enum {
 #define TARVOLK_MAX_HOLES 200000
 
 /* The host's output procedure: called once per byte with count 1; the buffer
- * is valid only during the call; the result is ignored. */
+ * is valid only during the call; the result is ignored. It must not call
+ * into the driver, nor change the records it shares, while CloseEquip runs:
+ * the driver reads the parameters and the job's tool table once as
+ * CloseEquip starts. */
 typedef void(TARVOLK_CALL* TarvolkOutputProc)(const uint8_t* buffer, int32_t count);
 
 /*
@@ -239,7 +242,10 @@ TARVOLK_VISIBLE void TARVOLK_CALL OpenLayer(int32_t unused1, int32_t unused2);
 TARVOLK_VISIBLE void TARVOLK_CALL Comment(int32_t unused);
 /* Records one hole in the host's integer units; tool index 0..200. */
 TARVOLK_VISIBLE void TARVOLK_CALL DrillHole(int32_t x, int32_t y, int32_t toolIndex);
-/* Writes the whole program through the output procedure. */
+/* Writes the whole program through the output procedure. Each call writes
+ * from a fresh path state (no position, no tool, no run), so a second
+ * CloseEquip without a new OpenEquip writes the same program again, with
+ * any holes drilled since then at its end. */
 TARVOLK_VISIBLE void TARVOLK_CALL CloseEquip(void);
 
 #ifdef __cplusplus

@@ -113,15 +113,32 @@ TEST_F(Job, HolesAreStoredAsGivenAndCountedPerToolIndex)
     EXPECT_NE(program.find("M47     Total      2\n"), std::string::npos);
 }
 
-TEST_F(Job, HolesAfterCloseEquipAreAppendedToTheBuffer)
+// Each CloseEquip writes from a fresh path state. The program ends with the
+// first hole's tool current and a position on its axis: carried over, they
+// would drop the first tool change and an axis of the first hole.
+TEST_F(Job, ASecondCloseEquipWritesTheSameWholeProgramAgain)
+{
+    StoreParam(TARVOLK_PARAM_REPEAT_CODES, 1);
+    const std::vector<Hole> holes = {{0, 0, 1}, {10, 0, 1}, {20, 0, 1}, {30, 5, 2}, {0, 9, 1}};
+    EXPECT_EQ(RunJob(holes), SlashLines("T80 / X00000Y00000 / R2X00010 / T120 / X00030Y00005 / T80 / X00000Y00009"));
+    EXPECT_EQ(Close(), RunJob(holes));
+    for (int32_t style : {0, 1, 2, 3}) {
+        SCOPED_TRACE(style);
+        StoreParam(TARVOLK_PARAM_FORMAT, style);
+        const std::string first = RunJob(holes);
+        EXPECT_EQ(Close(), first);
+        EXPECT_EQ(Close(), first);
+    }
+}
+
+TEST_F(Job, HolesAfterCloseEquipAreAppendedAndTheWholeProgramWrittenAgain)
 {
     Open();
     Driver().DrillHole(1, 1, 1);
     EXPECT_EQ(Close(), SlashLines("T80 / X00001Y00001"));
-    Driver().DrillHole(2, 2, 2);
-    // The path state goes on from where the last close left it: the tool is
-    // current and the first hole is where the last one written was.
-    EXPECT_EQ(Close(), SlashLines("Y00001 / T120 / X00002Y00002"));
+    Driver().DrillHole(1, 2, 2);
+    Driver().DrillHole(1, 3, 1);
+    EXPECT_EQ(Close(), SlashLines("T80 / X00001Y00001 / T120 / Y00002 / T80 / Y00003"));
 }
 
 TEST_F(Job, CallsBeforeAnyJobNeitherCrashNorSendAnything)

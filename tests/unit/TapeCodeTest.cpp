@@ -24,6 +24,7 @@ protected:
         Tarvolk::StoreParamValue(TARVOLK_PARAM_OUTPUT_CODE, outputCode);
         Tarvolk::StoreParamValue(TARVOLK_PARAM_LINE_CODE, lineCode);
         Tarvolk::StoreParamValue(TARVOLK_PARAM_EVEN_PARITY, parity);
+        Tarvolk::TakeCoding(); // as CloseEquip does before the first byte
     }
 
     static std::string Put(const std::string& text)

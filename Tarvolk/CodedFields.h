@@ -1,0 +1,86 @@
+// Number fields composed straight into a coded line: the digits a pair at a
+// time from the coding's table, with no text of their own in between. The
+// procedures take and return the write position and a copy of the coding,
+// so that nothing is read again after each byte stored.
+#pragma once
+
+#include <cstdint>
+
+#include "DLL_Util/IntegerText.h"
+#include "Tarvolk/TapeCode.h"
+
+namespace Tarvolk {
+
+// The most digits a coordinate is composed with here; two such fields and
+// their letters fill far less than a text, so such a line is never cut.
+inline constexpr int32_t MaxDirectDigits = 16;
+
+inline constexpr uint32_t PowersOfTen[10] = {1U,      10U,      100U,      1000U,      10000U,
+                                             100000U, 1000000U, 10000000U, 100000000U, 1000000000U};
+
+inline uint8_t* PutCodedChar(uint8_t* at, char c, const CodingRec& coding)
+{
+    *at = (*coding.Code)[static_cast<uint8_t>(c)];
+    return at + 1;
+}
+
+inline uint8_t* PutCodedLineEnd(uint8_t* at, const CodingRec& coding)
+{
+    at[0] = coding.LineEnd[0];
+    at[1] = coding.LineEnd[1];
+    return at + coding.LineEndLength;
+}
+
+// Digits of the field: digits, or as many as the magnitude has when more.
+inline int32_t FieldWidth(uint32_t magnitude, int32_t digits)
+{
+    if (digits >= 10 || (digits >= 1 && magnitude < PowersOfTen[digits])) {
+        return digits;
+    }
+    int32_t count = 1;
+    while (count < 10 && magnitude >= PowersOfTen[count]) {
+        ++count;
+    }
+    return count;
+}
+
+// The width digits of magnitude ending just before end, at least as many
+// as it has: the pairs of its zeros on the left come from the table too.
+inline void PutCodedDigits(uint32_t magnitude, int32_t width, uint8_t* end, const CodingRec& coding)
+{
+    const std::array<std::array<uint8_t, 2>, 100>& pairs = *coding.Pairs;
+    uint8_t* at = end;
+    for (int32_t n = width / 2; n > 0; --n) {
+        const std::array<uint8_t, 2>& pair = pairs[magnitude % 100U];
+        magnitude /= 100U;
+        at -= 2;
+        at[0] = pair[0];
+        at[1] = pair[1];
+    }
+    if ((width & 1) != 0) {
+        end[-width] = pairs[magnitude][1]; // the one digit left: below 10
+    }
+}
+
+// The coordinate field of value, as CoordText writes it, coded at at;
+// digits is at most MaxDirectDigits. Returns the end of the field.
+inline uint8_t* PutCodedCoord(uint8_t* at, int32_t value, int32_t digits, bool trailingZeroes, const CodingRec& coding)
+{
+    uint8_t* const start = at;
+    if (value < 0) {
+        at = PutCodedChar(at, '-', coding);
+    }
+    const uint32_t magnitude = DLL_Util::Magnitude(value);
+    const int32_t width = FieldWidth(magnitude, digits);
+    uint8_t* end = at + width;
+    PutCodedDigits(magnitude, width, end, coding);
+    if (!trailingZeroes) {
+        const uint8_t zero = (*coding.Pairs)[0][0];
+        while (end - start > 1 && end[-1] == zero) {
+            --end;
+        }
+    }
+    return end;
+}
+
+} // namespace Tarvolk
