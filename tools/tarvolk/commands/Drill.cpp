@@ -42,16 +42,16 @@ int ToUnitHoles(const DrillArgs& args, const HoleList& list, int32_t digits, Uni
     units.Diameters.reserve(list.Holes.size());
     std::size_t overflowing = 0;
     for (const ListedHole& h : list.Holes) {
-        const auto where = args.Input + ":" + std::to_string(h.Line) + ": ";
+        const auto where = [&] { return args.Input + ":" + std::to_string(h.Line) + ": "; };
         int32_t x = 0;
         int32_t y = 0;
         if (!ToUnits(h.X, args.Resolution, x) || !ToUnits(h.Y, args.Resolution, y)) {
-            return Fail(where + "the coordinate does not fit the library's 32-bit units at this resolution");
+            return Fail(where() + "the coordinate does not fit the library's 32-bit units at this resolution");
         }
         if (const int needed = std::max(DigitsNeeded(x), DigitsNeeded(y)); needed > digits) {
             if (!args.AllowOverflow) {
-                return Fail(where + "the coordinate needs " + std::to_string(needed) + " digits but the program has " +
-                            std::to_string(digits) +
+                return Fail(where() + "the coordinate needs " + std::to_string(needed) +
+                            " digits but the program has " + std::to_string(digits) +
                             " (--number-of-digits); a reader would misplace it (--allow-overflow writes it anyway)");
             }
             ++overflowing;
