@@ -100,6 +100,56 @@ bool ParseNumber(std::string_view text, double& value)
     return !text.empty() && failure == std::errc{} && stop == end && std::isfinite(value);
 }
 
+// The usual line in one pass: three plain decimals (a sign, up to nine
+// digits, a point), one separator between each two, blanks around them.
+// Anything else is left to the general reading, which gives the same values.
+bool UsualLine(std::string_view line, double (&values)[3])
+{
+#if FLT_EVAL_METHOD == 0
+    static constexpr double PowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    const auto digitsHere = [&](uint32_t& mantissa) {
+        const char* start = p;
+        for (; p < end && static_cast<unsigned>(*p - '0') < 10U; ++p) {
+            mantissa = mantissa * 10U + static_cast<uint32_t>(*p - '0'); // wraps past 9 digits: refused below
+        }
+        return static_cast<int>(p - start);
+    };
+    for (int i = 0; i < 3; ++i) {
+        const bool negative = p < end && *p == '-';
+        p += negative ? 1 : 0;
+        uint32_t mantissa = 0;
+        const int integerDigits = digitsHere(mantissa);
+        int decimals = 0;
+        if (p < end && *p == '.') {
+            ++p;
+            decimals = digitsHere(mantissa);
+        }
+        if (integerDigits + decimals == 0 || integerDigits + decimals > 9) {
+            return false;
+        }
+        const double magnitude = static_cast<double>(mantissa) / PowersOfTen[decimals];
+        values[i] = negative ? -magnitude : magnitude;
+        while (p < end && *p == ' ') {
+            ++p;
+        }
+        if (i < 2 && (p == end || !Separator(*p))) {
+            return false;
+        }
+        p += i < 2 ? 1 : 0;
+        while (i < 2 && p < end && *p == ' ') {
+            ++p;
+        }
+    }
+    return p == end;
+#else
+    (void)line;
+    (void)values;
+    return false;
+#endif
+}
+
 // The line without its comment and surrounding blanks.
 std::string_view Content(std::string_view line)
 {
@@ -131,11 +181,12 @@ bool ParseHoleList(const std::string& text, const std::string& name, LengthUnit 
         if (line.empty()) {
             continue;
         }
-        std::string_view fields[3];
-        const std::size_t count = SplitFields(line, fields);
         double values[3] = {};
-        const bool numeric = count == 3 && ParseNumber(fields[0], values[0]) && ParseNumber(fields[1], values[1]) &&
-                             ParseNumber(fields[2], values[2]);
+        std::string_view fields[3];
+        const bool usual = UsualLine(line, values);
+        const std::size_t count = usual ? 3 : SplitFields(line, fields);
+        const bool numeric = usual || (count == 3 && ParseNumber(fields[0], values[0]) &&
+                                       ParseNumber(fields[1], values[1]) && ParseNumber(fields[2], values[2]));
         const auto where = [&] { return name + ":" + std::to_string(lineNumber) + ": "; };
         if (!numeric) {
             if (!seenData && count == 3 && !ParseNumber(fields[0], values[0])) {
