@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
+#include <cstdio>
+#include <random>
+
 #include "tools/tarvolk/HoleList.h"
 
 namespace tarvolk {
@@ -23,6 +28,65 @@ TEST(HoleList, ReadsHolesWithHeaderCommentsAndBlankLines)
     EXPECT_EQ(list.Holes[0].Line, 4);
     EXPECT_DOUBLE_EQ(list.Holes[1].X, -3.0);
     EXPECT_DOUBLE_EQ(list.Holes[2].Diameter, 3.2);
+}
+
+// Plain decimals take a fast path of their own: every value must be the one
+// from_chars gives, to the bit, including those whose quotient is nearly a
+// tie between two doubles.
+TEST(HoleList, NumbersReadExactlyAsFromChars)
+{
+    std::mt19937_64 random(5);
+    std::string text;
+    std::vector<std::string> numbers;
+    for (int i = 0; i < 60000; ++i) {
+        const auto decimals = static_cast<std::size_t>(random() % 16);
+        const int length = 1 + static_cast<int>(random() % 12);
+        std::string digits(std::max<std::size_t>(decimals + 1, static_cast<std::size_t>(length)), '0');
+        for (std::size_t d = digits.size() - static_cast<std::size_t>(length); d < digits.size(); ++d) {
+            digits[d] = static_cast<char>('0' + random() % 10);
+        }
+        const std::size_t point = digits.size() - decimals;
+        std::string number(i % 3 == 0 ? 1 : 0, '-');
+        number.append(digits, 0, point);
+        number.append(decimals > 0 ? 1 : 0, '.');
+        number.append(digits, point, std::string::npos);
+        numbers.push_back(number);
+    }
+    numbers.insert(numbers.end(),
+                   {"0", "-0", "5.", ".5", "007.250", "1e3", "0.1234567890123456789", "123456789012345678"});
+    for (const std::string& number : numbers) {
+        text += number + ",0,1\n";
+    }
+    HoleList list;
+    std::string error;
+    ASSERT_TRUE(ParseHoleList(text, "n.csv", LengthUnit::Millimetre, list, error)) << error;
+    ASSERT_EQ(list.Holes.size(), numbers.size());
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        double expected = 0;
+        std::from_chars(numbers[i].data(), numbers[i].data() + numbers[i].size(), expected);
+        ASSERT_EQ(std::bit_cast<uint64_t>(list.Holes[i].X), std::bit_cast<uint64_t>(expected)) << numbers[i];
+    }
+}
+
+// The list is written as printf's "%.4f" writes it, ties and signs included.
+TEST(HoleList, WrittenAsPrintfWritesFourDecimals)
+{
+    std::mt19937_64 random(9);
+    std::vector<double> values = {0.0,   -0.0,         0.03125, -0.03125, 0.00005,     1.00005, 2.5e-5,
+                                  -1e-7, 123456.78905, 1e12,    -3e9,     214748.3647, 0.15625};
+    for (int i = 0; i < 30000; ++i) {
+        values.push_back(static_cast<double>(static_cast<int64_t>(random() % 20000001) - 10000000) /
+                         static_cast<double>(1 << (random() % 20)));
+    }
+    std::vector<ListedHole> holes;
+    std::string expected = "x,y,diameter\n";
+    for (double value : values) {
+        holes.push_back({value, -value, value, 0});
+        char line[256];
+        std::snprintf(line, sizeof line, "%.4f,%.4f,%.4f\n", value, -value, value);
+        expected += line;
+    }
+    EXPECT_EQ(FormatHoleList(holes, ""), expected);
 }
 
 TEST(HoleList, InchesBecomeMillimetres)
