@@ -27,18 +27,18 @@ TEST(Tokenizer, FieldsAndTheirValues)
 {
     const struct {
         const char* Text;
-        bool Taken;
         const char* Rest;
+        bool Taken;
         bool LeadingZerosKept;
         int Width;
         int64_t Implied; // when the field has no point
         double Decimal;
     } cases[] = {
-        {"0125Y3", true, "Y3", true, 6, 12500, 125}, {"0125", true, "", false, 6, 125, 125},
-        {"-012", true, "", true, 5, -1200, -12},     {"+7", true, "", true, 1, 7, 7},
-        {"1.5X", true, "X", true, 6, 0, 1.5},        {"-.25", true, "", true, 6, 0, -0.25},
-        {"X1", false, "X1", true, 6, 0, 0},          {"-", false, "-", true, 6, 0, 0},
-        {"1.2.3", true, ".3", true, 6, 0, 1.2},
+        {"0125Y3", "Y3", true, true, 6, 12500, 125}, {"0125", "", true, false, 6, 125, 125},
+        {"-012", "", true, true, 5, -1200, -12},     {"+7", "", true, true, 1, 7, 7},
+        {"1.5X", "X", true, true, 6, 0, 1.5},        {"-.25", "", true, true, 6, 0, -0.25},
+        {"X1", "X1", false, true, 6, 0, 0},          {"-", "-", false, true, 6, 0, 0},
+        {"1.2.3", ".3", true, true, 6, 0, 1.2},
     };
     for (const auto& c : cases) {
         std::string_view rest = c.Text;
