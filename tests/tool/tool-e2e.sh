@@ -44,7 +44,7 @@ for style in 0 1 2 3; do
     expect 0 "349 holes, 7 tools" -- drill "$board" -o "$out" --map "${out%.exc}.svg" --repeat-r-codes enabled \
       --excellon-format "$style" "${options[@]}"
     [ -s "$out" ] || fail "$out was not written"
-    holes=$(grep -c 'class="hole"' "${out%.exc}.svg" 2>/dev/null || true)
+    holes=$(grep -c 'h0$' "${out%.exc}.svg" 2>/dev/null || true)
     [ "$holes" = 349 ] || fail "${out%.exc}.svg shows $holes holes, not 349"
   done
 done

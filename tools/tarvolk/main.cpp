@@ -17,7 +17,10 @@
 #include "OutputFile.h"
 #include "ParamOptions.h"
 #include "ProgramReader.h"
+#include "ProgramStats.h"
 #include "ToolFitting.h"
+#include "holes/CostReport.h"
+#include "holes/JobCost.h"
 #include "hostkit/DriverHost.h"
 #include "tarvolk.h"
 
@@ -28,7 +31,8 @@ enum ExitCode { Ok = 0, BadInput = 1, DriverRefused = 2, NoLibrary = 3 };
 
 const char* const Usage = R"(usage:
   tarvolk drill HOLES.csv [-o PROGRAM] [--map MAP.svg] [options] [parameter options]
-  tarvolk map PROGRAM [-o MAP.svg] [parameter options]
+  tarvolk map PROGRAM [-o MAP.svg] [--map-path] [parameter options]
+  tarvolk stats PROGRAM [--import] [machine options] [parameter options]
   tarvolk import OTHER.drl [-o HOLES.csv]
   tarvolk params [parameter options]
   tarvolk tools
@@ -37,6 +41,7 @@ drill options:
   -o, --output FILE     the program ("-" for standard output); default: HOLES
                         with the driver's file extension
   --map FILE            also draw what the program drills, as an SVG page
+  --map-path            draw the drill path in the map too (map, drill)
   --inch                the hole list is in inches (default: millimetres)
   --resolution MM       millimetres per coordinate unit (default 0.01)
   --exact-tools         a tool for each diameter, numbered in 10 um units,
@@ -44,6 +49,14 @@ drill options:
   --order ORDER         as-given (default) or by-tool
   --allow-overflow      write coordinates wider than the digit count anyway
   --library PATH        the driver library (default: beside this program)
+
+stats options:
+  --import              the program is another writer's (read as `import` does)
+
+machine options (drill, stats; typical values, set your machine's):
+  --rapid-speed MM/S    rapid speed of each axis (default 250)
+  --hit-time S          one hole: down, drill, up (default 0.15)
+  --tool-change-time S  one tool change (default 30)
 
 parameter options (made from the driver's parameter table; see `tarvolk params`):
   --NAME VALUE, --NAME=VALUE, --set LABEL=VALUE
@@ -67,6 +80,9 @@ struct Arguments {
     bool Inch = false;
     bool ExactTools = false;
     bool AllowOverflow = false;
+    bool MapPath = false;
+    bool Import = false;
+    MachineSettings Machine;
     std::vector<std::pair<std::string, std::string>> Params; // option name or label, value
 };
 
@@ -130,6 +146,21 @@ bool ParseArguments(int argc, char** argv, Arguments& args, std::string& error)
                 error = "--resolution takes millimetres per unit greater than 0, not '" + text + "'";
                 return false;
             }
+        } else if (arg == "--rapid-speed" || arg == "--hit-time" || arg == "--tool-change-time") {
+            std::string text;
+            if (!next(text)) {
+                return false;
+            }
+            double& setting = arg == "--rapid-speed" ? args.Machine.RapidSpeed
+                              : arg == "--hit-time"  ? args.Machine.HitTime
+                                                     : args.Machine.ToolChangeTime;
+            if (!ParseMachineValue(arg, text, arg != "--rapid-speed", setting, error)) {
+                return false;
+            }
+        } else if (arg == "--map-path") {
+            args.MapPath = true;
+        } else if (arg == "--import") {
+            args.Import = true;
         } else if (arg == "--inch") {
             args.Inch = true;
         } else if (arg == "--mm") {
@@ -254,7 +285,7 @@ int DigitsNeeded(int64_t value)
 }
 
 // Writes the drill map of a program the library sent.
-bool WriteMap(const Session& session, const std::string& bytes, const std::string& path, double resolution,
+bool WriteMap(const Session& session, const std::string& bytes, const std::string& path, const Arguments& args,
               const std::string& title, const std::map<int32_t, double>& diameters, std::string& error)
 {
     std::string text;
@@ -265,7 +296,8 @@ bool WriteMap(const Session& session, const std::string& bytes, const std::strin
         return false;
     }
     MapOptions options;
-    options.MillimetresPerUnit = resolution;
+    options.MillimetresPerUnit = args.Resolution;
+    options.DrawPath = args.MapPath;
     options.Title = title;
     options.KnownDiameters = diameters;
     return WriteWholeFile(path, DrillMapSvg(program, options), error);
@@ -298,6 +330,7 @@ int Drill(const Arguments& args, Session& session)
         int32_t X, Y, Diameter, Index;
     };
     std::vector<UnitHole> holes;
+    holes.reserve(list.Holes.size());
     std::vector<int32_t> diameters;
     int overflowing = 0;
     for (const ListedHole& h : list.Holes) {
@@ -339,6 +372,7 @@ int Drill(const Arguments& args, Session& session)
     for (UnitHole& h : holes) {
         h.Index = IndexFor(fit, h.Diameter);
     }
+    const std::vector<UnitHole> listed = holes;
     if (args.Order == "by-tool") {
         std::stable_sort(holes.begin(), holes.end(),
                          [](const UnitHole& a, const UnitHole& b) { return a.Index < b.Index; });
@@ -374,8 +408,18 @@ int Drill(const Arguments& args, Session& session)
     }
     std::cerr << "tarvolk: " << holes.size() << " holes, " << fit.Tools.size() << " tools, " << program.size()
               << " bytes -> " << (output == "-" ? "standard output" : output) << "\n";
+    const auto costOf = [&](const std::vector<UnitHole>& order) {
+        std::vector<CostHole> drilled;
+        drilled.reserve(order.size());
+        for (const UnitHole& h : order) {
+            drilled.push_back({h.X * args.Resolution, h.Y * args.Resolution, h.Index});
+        }
+        return CostOf(drilled, args.Machine);
+    };
+    const CostRow rows[] = {{"written", costOf(holes)}, {"as-given", costOf(listed)}};
+    std::cerr << CostTable(rows, args.Machine, "tarvolk: ");
     if (!args.Map.empty()) {
-        if (!WriteMap(session, program, args.Map, args.Resolution, input, toolDiameters, error)) {
+        if (!WriteMap(session, program, args.Map, args, input, toolDiameters, error)) {
             return Fail(error);
         }
         std::cerr << "tarvolk: drill map -> " << args.Map << "\n";
@@ -394,10 +438,40 @@ int Map(const Arguments& args, Session& session)
         return Fail(error);
     }
     const std::string output = args.Output.empty() ? DefaultOutput(args.Positional[0], ".svg") : args.Output;
-    if (!WriteMap(session, bytes, output, args.Resolution, args.Positional[0], {}, error)) {
+    if (!WriteMap(session, bytes, output, args, args.Positional[0], {}, error)) {
         return Fail(error);
     }
     std::cerr << "tarvolk: drill map -> " << output << "\n";
+    return Ok;
+}
+
+// Holes, tools, travel and machine time of a program, ours or imported.
+int Stats(const Arguments& args, const Session* session)
+{
+    if (args.Positional.size() != 1) {
+        return Fail("stats takes one program\n" + std::string(Usage));
+    }
+    const std::string& input = args.Positional[0];
+    std::string bytes;
+    std::string error;
+    if (!ReadWholeFile(input, bytes, error)) {
+        return Fail(error);
+    }
+    ProgramReading reading;
+    reading.Import = args.Import;
+    reading.MillimetresPerUnit = args.Resolution;
+    if (session != nullptr) {
+        reading.Digits = CurrentValue(*session, TARVOLK_PARAM_DIGITS);
+        reading.Coding = CodingOf(*session);
+    }
+    ProgramHoles holes;
+    if (!ReadProgramHoles(bytes, input, reading, holes, error)) {
+        return Fail(error);
+    }
+    for (const std::string& note : holes.Notes) {
+        std::cerr << "tarvolk: " << note << "\n";
+    }
+    std::cout << StatsReport(input, holes.Holes, args.Machine);
     return Ok;
 }
 
@@ -438,7 +512,8 @@ int Run(int argc, char** argv)
         return argc < 2 ? BadInput : Ok;
     }
     const std::string command = argv[1];
-    if (command != "drill" && command != "map" && command != "params" && command != "tools" && command != "import") {
+    if (command != "drill" && command != "map" && command != "params" && command != "tools" && command != "import" &&
+        command != "stats") {
         return Fail("unknown command '" + command + "'\n" + Usage);
     }
     Arguments args;
@@ -449,6 +524,9 @@ int Run(int argc, char** argv)
     if (command == "import") {
         return Import(args); // needs no driver
     }
+    if (command == "stats" && args.Import) {
+        return Stats(args, nullptr);
+    }
     Session session;
     if (const int opened = OpenSession(args, session); opened != Ok) {
         return opened;
@@ -458,6 +536,9 @@ int Run(int argc, char** argv)
     }
     if (command == "tools") {
         return ShowTools(session);
+    }
+    if (command == "stats") {
+        return Stats(args, &session);
     }
     if (command == "map") {
         return Map(args, session);
