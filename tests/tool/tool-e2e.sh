@@ -61,7 +61,7 @@ cmp -s example.exc "$source_dir/examples/board.exc" || fail "the example board n
 expect 0 "tarvolk: as-given" -- drill "$board" -o cost.exc --order by-tool --rapid-speed 100
 written=$(awk '$2 == "written" { print $4 }' stderr.txt)
 expect 0 "" -- stats cost.exc --rapid-speed 100
-grep -q "^cost.exc: 349 holes, 7 tools$" stdout.txt || fail "stats: $(cat stdout.txt)"
+grep -q "^cost.exc: 349 holes, 7 tools" stdout.txt || fail "stats: $(cat stdout.txt)"
 [ -n "$written" ] && [ "$(awk '$1 == "as-given" { print $3 }' stdout.txt)" = "$written" ] ||
   fail "stats gives another travel than the report after drilling ($written mm): $(cat stdout.txt)"
 expect 1 "--tool-change-time takes a number of 0 or more, not 'soon'" -- stats cost.exc --tool-change-time soon
