@@ -31,7 +31,7 @@ ReadProgram Interleaved(int holes)
 {
     ReadProgram program;
     const int32_t tools[] = {80, 30, 120};
-    for (int i = 0; i < holes; ++i) {
+    for (int64_t i = 0; i < holes; ++i) {
         program.Holes.push_back({i * 100, (i % 7) * 250, tools[i % 3]});
     }
     program.Diameters = {{30, 0.3}, {80, 0.8}, {120, 1.2}};
@@ -128,8 +128,8 @@ TEST(DrillMap, LegendStandsBesideTheBoardOnThePage)
 TEST(DrillMap, ToolsWhoseColoursRepeatGetAMark)
 {
     ReadProgram program;
-    for (int t = 0; t < 36; ++t) {
-        program.Holes.push_back({t * 100, 0, t + 1});
+    for (int32_t t = 0; t < 36; ++t) {
+        program.Holes.push_back({int64_t{t} * 100, 0, t + 1});
     }
     const std::string svg = DrillMapSvg(program, {});
     std::vector<std::string> looks;

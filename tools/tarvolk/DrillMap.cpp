@@ -267,7 +267,8 @@ void WriteLegend(std::string& svg, const ReadProgram& program, const std::vector
     Append(svg, "<g class=\"legend\" fill=\"none\" stroke-linecap=\"round\">\n<text x=\"", l.LegendX, "\" y=\"",
            l.Margin + l.Line * 0.8, "\" font-size=\"", l.Line, "\" font-weight=\"bold\" fill=\"black\">Tools</text>\n");
     for (std::size_t t = 0; t < layers.size(); ++t) {
-        const double x = l.LegendX + static_cast<double>(t / l.Rows) * l.ColumnWidth;
+        const std::size_t column = t / l.Rows;
+        const double x = l.LegendX + static_cast<double>(column) * l.ColumnWidth;
         const double y = l.Margin + l.Line * (0.8 + 1.3 * static_cast<double>(t % l.Rows + 1));
         std::string swatch = "path d=\"M";
         Append(swatch, x + l.Line * 0.5, " ", y - l.Line * 0.35, "h0\"");
