@@ -24,8 +24,11 @@ std::string ForeignHeaderLine(const std::string& text)
         start = end + 1;
         line.erase(line.find_last_not_of(" \r") + 1);
         line.erase(0, line.find_first_not_of(' '));
-        if (line == "M48" || line == "%") {
-            inHeader = line == "M48";
+        if (line == "%" && inHeader) {
+            return {}; // the body follows
+        }
+        if (line == "M48") {
+            inHeader = true;
         } else if (inHeader && !line.empty() && !std::regex_match(line, ours)) {
             return line;
         }
@@ -56,7 +59,7 @@ bool ReadProgramHoles(const std::string& bytes, const std::string& name, const P
     }
     std::string text;
     if (!DecodeTape(bytes, reading.Coding, text, error)) {
-        error = name + ": " + error + " (a file of another writer: --import)";
+        error = name + ": " + error + " (is it written with other --output-code or --even-parity settings?)";
         return false;
     }
     if (const std::string line = ForeignHeaderLine(text); !line.empty()) {
