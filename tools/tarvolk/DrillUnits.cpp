@@ -29,11 +29,10 @@ bool ParseResolution(const std::string& text, double& millimetres)
 
 int DigitsNeeded(int64_t value)
 {
-    uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    const uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
     int digits = 1;
-    while (magnitude >= 10) {
-        magnitude /= 10;
-        ++digits;
+    for (uint64_t limit = 10; digits < 19 && magnitude >= limit; limit *= 10) {
+        ++digits; // comparisons: a 64-bit division is a library call on i386
     }
     return digits;
 }
