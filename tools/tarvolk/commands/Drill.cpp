@@ -109,11 +109,16 @@ int FitJobTools(const DrillArgs& args, const Session& session, UnitHoles& units,
         const bool same = i > 0 && units.Diameters[i] == units.Diameters[i - 1];
         units.Holes[i].Index = same ? units.Holes[i - 1].Index : IndexFor(fit, units.Diameters[i]);
     }
+    return Ok;
+}
+
+// The holes in the order chosen to drill them.
+void OrderHoles(const DrillArgs& args, UnitHoles& units)
+{
     if (args.Order == "by-tool") {
         std::stable_sort(units.Holes.begin(), units.Holes.end(),
                          [](const hostkit::JobHole& a, const hostkit::JobHole& b) { return a.Index < b.Index; });
     }
-    return Ok;
 }
 
 int CheckSettings(DrillArgs& args, Session& session)
@@ -136,25 +141,21 @@ int CheckSettings(DrillArgs& args, Session& session)
     return Ok;
 }
 
-// What the job costs on the machine in the order written and in the
-// list's own order (the units' diameters stay in list order).
-void ReportCost(const DrillArgs& args, const HoleList& list, const UnitHoles& units, const ToolFit& fit)
+JobCost CostOfUnits(const DrillArgs& args, const std::vector<hostkit::JobHole>& holes)
 {
-    std::vector<CostHole> written;
-    std::vector<CostHole> listed;
-    written.reserve(units.Holes.size());
-    listed.reserve(units.Holes.size());
-    for (const hostkit::JobHole& h : units.Holes) {
-        written.push_back({h.X * args.Resolution, h.Y * args.Resolution, h.Index});
+    std::vector<CostHole> drilled;
+    drilled.reserve(holes.size());
+    for (const hostkit::JobHole& h : holes) {
+        drilled.push_back({h.X * args.Resolution, h.Y * args.Resolution, h.Index});
     }
-    for (std::size_t i = 0; i < list.Holes.size(); ++i) {
-        int32_t x = 0;
-        int32_t y = 0;
-        ToUnits(list.Holes[i].X, args.Resolution, x); // fits: checked before drilling
-        ToUnits(list.Holes[i].Y, args.Resolution, y);
-        listed.push_back({x * args.Resolution, y * args.Resolution, IndexFor(fit, units.Diameters[i])});
-    }
-    const CostRow rows[] = {{"written", CostOf(written, args.Machine)}, {"as-given", CostOf(listed, args.Machine)}};
+    return CostOf(drilled, args.Machine);
+}
+
+// What the job costs on the machine in the order written and in the list's.
+void ReportCost(const DrillArgs& args, const UnitHoles& units, const JobCost& asGiven)
+{
+    const CostRow rows[] = {{"written", args.Order == "as-given" ? asGiven : CostOfUnits(args, units.Holes)},
+                            {"as-given", asGiven}};
     std::fputs(CostTable(rows, args.Machine, "tarvolk: ").c_str(), stderr);
 }
 
@@ -178,6 +179,8 @@ int Drill(DrillArgs& args, Session& session)
     if (const int failed = FitJobTools(args, session, units, fit, tools, diameters); failed != Ok) {
         return failed;
     }
+    const JobCost asGiven = CostOfUnits(args, units.Holes);
+    OrderHoles(args, units);
     const hostkit::JobResult job = hostkit::RunJob(session.Api, {{}, tools, units.Holes});
     if (job.Error.Raised) {
         return Fail("the driver refused hole " + std::to_string(job.HolesDrilled + 1) + " of " +
@@ -193,7 +196,7 @@ int Drill(DrillArgs& args, Session& session)
     }
     Note(std::to_string(units.Holes.size()) + " holes, " + std::to_string(fit.Tools.size()) + " tools, " +
          std::to_string(job.Program.size()) + " bytes -> " + Destination(output));
-    ReportCost(args, list, units, fit);
+    ReportCost(args, units, asGiven);
     if (!args.Map.empty()) {
         if (!WriteMapOf(session, job.Program, args.Map, args.Resolution, args.Input, diameters, args.MapPath, error)) {
             return Fail(error);

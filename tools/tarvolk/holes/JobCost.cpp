@@ -19,12 +19,12 @@ JobCost CostOf(std::span<const CostHole> holes, const MachineSettings& machine)
         const CostHole& h = holes[i];
         const double dx = std::fabs(h.X - x);
         const double dy = std::fabs(h.Y - y);
-        cost.Travel += std::hypot(dx, dy);
+        cost.Travel += std::sqrt(dx * dx + dy * dy); // millimetres: no overflow to guard against
         axisTravel += std::max(dx, dy);
-        if (i > 0 && h.Tool != holes[i - 1].Tool) {
-            ++cost.ToolChanges;
+        if (i == 0 || h.Tool != holes[i - 1].Tool) {
+            cost.ToolChanges += i > 0 ? 1 : 0;
+            tools.insert(h.Tool); // only where the tool changes: a set insert per hole is slow
         }
-        tools.insert(h.Tool);
         x = h.X;
         y = h.Y;
     }
