@@ -133,8 +133,8 @@ TEST(DrillMap, ToolsWhoseColoursRepeatGetAMark)
     }
     const std::string svg = DrillMapSvg(program, {});
     std::vector<std::string> looks;
-    const std::regex tool("<use href=\"#holes(\\d+)\" class=\"tool\"[^>]* stroke=\"(#[0-9a-f]+)\"[^>]*/>\n"
-                          "((<use href=\"#holes\\1\" class=\"mark\"[^>]*/>\n)*)");
+    const std::regex tool("<use xlink:href=\"#holes(\\d+)\" class=\"tool\"[^>]* stroke=\"(#[0-9a-f]+)\"[^>]*/>\n"
+                          "((<use xlink:href=\"#holes\\1\" class=\"mark\"[^>]*/>\n)*)");
     for (auto m = std::sregex_iterator(svg.begin(), svg.end(), tool); m != std::sregex_iterator(); ++m) {
         looks.push_back((*m)[2].str() + " " + std::to_string(std::count((*m)[3].first, (*m)[3].second, '\n')));
     }

@@ -106,7 +106,7 @@ def check(svg_path, png_path):
                         .group(1).split())
     paths = {m.group(1): hole_positions(m.group(2)) for m in re.finditer(r'<path id="(holes\d+)" d="([^"]*)"', svg)}
     seen, checked, tools = 0, 0, []
-    for use in re.finditer(r'<use href="#(holes\d+)" class="tool" data-tool="(T-?\d+)" stroke="(#[0-9a-f]{6})" '
+    for use in re.finditer(r'<use xlink:href="#(holes\d+)" class="tool" data-tool="(T-?\d+)" stroke="(#[0-9a-f]{6})" '
                            r'stroke-width="([0-9.]+)"', svg):
         tools.append(use.group(2))
         r = float(use.group(4)) * abs(a) / 2 * scale

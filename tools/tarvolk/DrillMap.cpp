@@ -159,7 +159,9 @@ void WriteFrame(std::string& svg, const Layout& l, const std::string& title)
 {
     // The board about 1000 pixels wide, the legend beside it.
     const double pixelsPerMm = std::clamp(1000.0 / (l.Width + 2 * l.Margin), 1.0, 20.0);
-    Append(svg, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"",
+    Append(svg,
+           "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
+           "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"",
            l.ViewWidth * pixelsPerMm, "\" height=\"", l.ViewHeight * pixelsPerMm, "\" viewBox=\"0 0 ", l.ViewWidth, " ",
            l.ViewHeight, "\" font-family=\"sans-serif\">\n<title>", Escaped{title},
            "</title>\n<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n");
@@ -252,7 +254,7 @@ void WriteBoard(std::string& svg, const ReadProgram& program, const std::vector<
         WriteDrillPaths(svg, program, layers, l.Line * 0.06 / unit);
     }
     for (std::size_t t = 0; t < layers.size(); ++t) {
-        const std::string use = "use href=\"#holes" + std::to_string(t) + "\"";
+        const std::string use = "use xlink:href=\"#holes" + std::to_string(t) + "\"";
         WriteDots(svg, use, "tool", layers[t].Tool, t, layers[t].Diameter / unit);
     }
     svg += "</g>\n";
