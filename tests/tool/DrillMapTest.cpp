@@ -143,6 +143,19 @@ TEST(DrillMap, ToolsWhoseColoursRepeatGetAMark)
     EXPECT_EQ(std::unique(looks.begin(), looks.end()), looks.end()) << "two tools look alike";
 }
 
+TEST(DrillMap, LegendSaysWhichDiametersAreUnknown)
+{
+    ReadProgram program = Interleaved(3);
+    program.Diameters.erase(120);
+    MapOptions options;
+    options.KnownDiameters = {{30, 0.35}}; // the header's word wins
+    const std::string svg = DrillMapSvg(program, options);
+    EXPECT_EQ(Matches(svg, "text-anchor=\"end\">([^<]*)</tspan><tspan"),
+              (std::vector<std::string>{"0.30 mm", "0.80 mm", "diameter unknown"}));
+    EXPECT_EQ(Matches(svg, "data-tool=\"T120\" stroke=\"#[0-9a-f]+\" stroke-width=\"([0-9.]+)\"").front(), "50.000")
+        << "drawn at 0.5 mm";
+}
+
 TEST(DrillMap, TitleIsEscaped)
 {
     MapOptions options;

@@ -71,7 +71,8 @@ template <class... Parts> void Append(std::string& out, const Parts&... parts) {
 
 struct ToolLayer {
     int32_t Tool;
-    double Diameter;             // mm
+    double Diameter; // mm; an unknown one is drawn at 0.5 mm
+    bool DiameterKnown;
     std::vector<uint32_t> Holes; // indices into the program's holes, in its order
 };
 
@@ -85,7 +86,7 @@ std::vector<ToolLayer> LayersOf(const ReadProgram& program, const MapOptions& op
         if (i == 0 || program.Holes[i - 1].ToolNumber != tool) {
             const auto [found, added] = slots.try_emplace(tool, layers.size());
             if (added) {
-                layers.push_back({tool, 0, {}});
+                layers.push_back({tool, 0, false, {}});
             }
             slot = found->second;
         }
@@ -97,7 +98,8 @@ std::vector<ToolLayer> LayersOf(const ReadProgram& program, const MapOptions& op
             return found != table.end() && found->second > 0 ? found->second : 0.0;
         };
         const double diameter = known(program.Diameters) > 0 ? known(program.Diameters) : known(options.KnownDiameters);
-        layer.Diameter = diameter > 0 ? diameter : 0.5;
+        layer.DiameterKnown = diameter > 0;
+        layer.Diameter = layer.DiameterKnown ? diameter : 0.5;
     }
     std::sort(layers.begin(), layers.end(), [](const ToolLayer& a, const ToolLayer& b) { return a.Tool < b.Tool; });
     return layers;
@@ -275,10 +277,15 @@ void WriteLegend(std::string& svg, const ReadProgram& program, const std::vector
         std::string swatch = "path d=\"M";
         Append(swatch, x + l.Line * 0.5, " ", y - l.Line * 0.35, "h0\"");
         WriteDots(svg, swatch, "swatch", layers[t].Tool, t, l.Line);
+        std::string diameter = "diameter unknown";
+        if (layers[t].DiameterKnown) {
+            diameter.clear();
+            Append(diameter, Fixed{layers[t].Diameter, 2}, " mm");
+        }
         Append(svg, "<text y=\"", y, "\" font-size=\"", l.Line * 0.9, "\" fill=\"black\"><tspan x=\"", x + l.Line * 1.5,
-               "\">T", layers[t].Tool, "</tspan><tspan x=\"", x + l.Line * 8.5, "\" text-anchor=\"end\">",
-               Fixed{layers[t].Diameter, 2}, " mm</tspan><tspan x=\"", x + l.Line * 16, "\" text-anchor=\"end\">",
-               layers[t].Holes.size(), " holes</tspan></text>\n");
+               "\">T", layers[t].Tool, "</tspan><tspan x=\"", x + l.Line * 8.5, "\" text-anchor=\"end\">", diameter,
+               "</tspan><tspan x=\"", x + l.Line * 16, "\" text-anchor=\"end\">", layers[t].Holes.size(),
+               " holes</tspan></text>\n");
     }
     svg += "</g>\n";
 }
