@@ -42,7 +42,7 @@ PY
     --repeat-r-codes enabled --exact-tools --resolution 0.001 --number-of-digits 6 2>"$work/$name.drill.log"; then
     echo "FAIL: $name: drilling the imported list: $(cat "$work/$name.drill.log")"
     failures=$((failures + 1))
-  elif [ "$(grep -c 'class="hole"' "$work/$name.svg")" != "$count" ]; then
+  elif [ "$(grep -c 'h0$' "$work/$name.svg")" != "$count" ]; then
     echo "FAIL: $name: the EIA program does not drill the $count imported holes"
     failures=$((failures + 1))
   fi

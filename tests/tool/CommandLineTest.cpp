@@ -72,6 +72,7 @@ TEST(EarlyArguments, TheLibraryAndWhetherTheDriverIsNeeded)
         {{"drill", "b.csv", "--library", "x.so"}, "x.so", true},
         {{"--library=y.so", "params"}, "y.so", true},
         {{"import", "f.drl"}, "", false},
+        {{"stats", "p.exc", "--import"}, "", true}, // its parameter options come from the driver too
         {{"--version"}, "", true},
         {{"import", "--", "drill", "--library", "z.so"}, "", false}, // after "--" nothing counts
         {{"frobnicate"}, "", false},

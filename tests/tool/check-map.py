@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Renders a drill map in headless Chromium and checks that the holes are
-there: every hole of the SVG large enough to be seen has its tool's colour
-in the picture, and nowhere else on the board is that colour found by chance.
+"""Renders a drill map in headless Chromium and checks what it shows: every
+hole of the SVG large enough to be seen has its tool's colour in the
+picture, and the legend has a swatch per tool in that colour, beside the
+board and on the page.
 
     check-map.py MAP.svg PNG_OUT
 """
@@ -54,17 +55,31 @@ def read_png(path):
     return width, height, lambda x, y: tuple(rows[y][x * channels:x * channels + 3])
 
 
-def main():
-    svg_path, png_path = sys.argv[1], sys.argv[2]
-    svg = open(svg_path).read()
-    width = float(re.search(r'<svg[^>]* width="([0-9.]+)"', svg).group(1))
-    height = float(re.search(r'<svg[^>]* height="([0-9.]+)"', svg).group(1))
-    view = [float(v) for v in re.search(r'viewBox="([^"]+)"', svg).group(1).split()]
-    scale = width / view[2]
+def hole_positions(path):
+    return [(float(x), float(y)) for x, y in re.findall(r"M(-?[0-9.]+) (-?[0-9.]+)h0", path)]
+
+
+def colour_of(text):
+    return tuple(int(text[i:i + 2], 16) for i in (1, 3, 5))
+
+
+def check_disc(pixel, size, where, cx, cy, r, colour):
+    """The disc's colour between its mark and its edge, if it is large enough to sample."""
+    if r < 4:
+        return False
+    x, y = int(cx + 0.8 * r), int(cy)
+    if not (0 <= x < size[0] and 0 <= y < size[1]):
+        raise AssertionError("%s at (%d, %d) lies outside the picture" % (where, x, y))
+    got = pixel(x, y)
+    if max(abs(a - b) for a, b in zip(got, colour)) > 40:
+        raise AssertionError("%s at (%d, %d): colour %s, expected %s" % (where, x, y, got, colour))
+    return True
+
+
+def render(svg_path, png_path, width, height):
     browser = shutil.which("chromium") or shutil.which("chromium-browser")
     if browser is None:
-        print("chromium is not installed (scripts/setup installs it)")
-        return 1
+        raise AssertionError("chromium is not installed (scripts/setup installs it)")
     with tempfile.TemporaryDirectory() as profile:
         flags = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
                  "--disable-component-update", "--disable-sync", "--hide-scrollbars", "--user-data-dir=" + profile,
@@ -73,28 +88,59 @@ def main():
         if hasattr(os, "geteuid") and os.geteuid() == 0:
             flags.insert(0, "--no-sandbox")
         subprocess.run([browser] + flags, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120, check=True)
+
+
+def check(svg_path, png_path):
+    svg = open(svg_path).read()
+    width = float(re.search(r'<svg[^>]* width="([0-9.]+)"', svg).group(1))
+    height = float(re.search(r'<svg[^>]* height="([0-9.]+)"', svg).group(1))
+    view = [float(v) for v in re.search(r'viewBox="([^"]+)"', svg).group(1).split()]
+    scale = width / view[2]
+    render(svg_path, png_path, width, height)
     png_width, png_height, pixel = read_png(png_path)
-    seen, checked = 0, 0
-    for group in re.finditer(r'<g class="tool" data-tool="(T-?\d+)" fill="#([0-9a-f]{6})">(.*?)</g>', svg, re.S):
-        colour = tuple(int(group.group(2)[i:i + 2], 16) for i in (0, 2, 4))
-        for hole in re.finditer(r'<circle class="hole" cx="([0-9.-]+)" cy="([0-9.-]+)" r="([0-9.]+)"', group.group(3)):
+    size = (png_width, png_height)
+
+    # Holes: each tool's shared path of zero-length segments, drawn in the
+    # board's units through the group's matrix.
+    a, _, _, d, e, f = (float(v) for v in re.search(r'<g class="holes" transform="matrix\(([^)]*)\)"', svg)
+                        .group(1).split())
+    paths = {m.group(1): hole_positions(m.group(2)) for m in re.finditer(r'<path id="(holes\d+)" d="([^"]*)"', svg)}
+    seen, checked, tools = 0, 0, []
+    for use in re.finditer(r'<use xlink:href="#(holes\d+)" class="tool" data-tool="(T-?\d+)" stroke="(#[0-9a-f]{6})" '
+                           r'stroke-width="([0-9.]+)"', svg):
+        tools.append(use.group(2))
+        r = float(use.group(4)) * abs(a) / 2 * scale
+        for x, y in paths[use.group(1)]:
             seen += 1
-            cx, cy, r = (float(v) * scale for v in hole.groups())
-            if r < 4:
-                continue  # too small to sample away from its symbol
-            x, y = int(cx + 0.8 * r), int(cy)
-            if not (0 <= x < png_width and 0 <= y < png_height):
-                print("hole of %s at (%d, %d) lies outside the picture" % (group.group(1), x, y))
-                return 1
-            got = pixel(x, y)
-            if max(abs(a - b) for a, b in zip(got, colour)) > 40:
-                print("hole of %s at (%d, %d): colour %s, expected %s" % (group.group(1), x, y, got, colour))
-                return 1
-            checked += 1
+            checked += check_disc(pixel, size, "hole of " + use.group(2), (a * x + e) * scale, (d * y + f) * scale, r,
+                                  colour_of(use.group(3)))
     if checked == 0:
-        print("no hole was large enough to check")
+        raise AssertionError("no hole was large enough to check")
+
+    # The legend: a swatch per tool, right of the board and on the page.
+    board = [float(v) for v in re.search(r'<rect class="board" x="([0-9.]+)" y="([0-9.]+)" width="([0-9.]+)" '
+                                         r'height="([0-9.]+)"', svg).groups()]
+    swatches = list(re.finditer(r'<path d="M([0-9.]+) ([0-9.]+)h0" class="swatch" data-tool="(T-?\d+)" '
+                                r'stroke="(#[0-9a-f]{6})" stroke-width="([0-9.]+)"', svg))
+    if [s.group(3) for s in swatches] != tools:
+        raise AssertionError("the legend lists %s, the board %s" % ([s.group(3) for s in swatches], tools))
+    for s in swatches:
+        x, y, r = float(s.group(1)), float(s.group(2)), float(s.group(5)) / 2
+        if x - r <= board[0] + board[2] or x + r > view[2] or y + r > view[3]:
+            raise AssertionError("the swatch of %s at (%.2f, %.2f) is not beside the board on the page" % (
+                s.group(3), x, y))
+        check_disc(pixel, size, "swatch of " + s.group(3), x * scale, y * scale, r * scale, colour_of(s.group(4)))
+    pieces = len(re.findall(r'<path class="drill-path"', svg))
+    print("%d holes in the map, %d checked in the picture, %d tools in the legend, %d drill-path pieces" % (
+        seen, checked, len(swatches), pieces))
+
+
+def main():
+    try:
+        check(sys.argv[1], sys.argv[2])
+    except AssertionError as failure:
+        print(failure)
         return 1
-    print("%d holes in the map, %d checked in the picture" % (seen, checked))
     return 0
 
 

@@ -44,7 +44,7 @@ for style in 0 1 2 3; do
     expect 0 "349 holes, 7 tools" -- drill "$board" -o "$out" --map "${out%.exc}.svg" --repeat-r-codes enabled \
       --excellon-format "$style" "${options[@]}"
     [ -s "$out" ] || fail "$out was not written"
-    holes=$(grep -c 'class="hole"' "${out%.exc}.svg" 2>/dev/null || true)
+    holes=$(grep -c 'h0$' "${out%.exc}.svg" 2>/dev/null || true)
     [ "$holes" = 349 ] || fail "${out%.exc}.svg shows $holes holes, not 349"
   done
 done
@@ -55,6 +55,18 @@ grep -q "0.33 mm drilled with T35 (0.35 mm)" stderr.txt || fail "the substitutio
 # The example's program, as committed beside it.
 expect 0 "349 holes, 7 tools" -- drill "$board" -o example.exc --repeat-r-codes enabled --new-line-code lf
 cmp -s example.exc "$source_dir/examples/board.exc" || fail "the example board no longer gives examples/board.exc"
+
+# The job's cost: the report after drilling agrees with `stats` of the
+# program written, and `stats` reads another writer's file too.
+expect 0 "tarvolk: as-given" -- drill "$board" -o cost.exc --order by-tool --rapid-speed 100
+written=$(awk '$2 == "written" { print $4 }' stderr.txt)
+expect 0 "" -- stats cost.exc --rapid-speed 100
+grep -q "^cost.exc: 349 holes, 7 tools" stdout.txt || fail "stats: $(cat stdout.txt)"
+[ -n "$written" ] && [ "$(awk '$1 == "as-given" { print $3 }' stdout.txt)" = "$written" ] ||
+  fail "stats gives another travel than the report after drilling ($written mm): $(cat stdout.txt)"
+expect 1 "--tool-change-time takes a number of 0 or more, not 'soon'" -- stats cost.exc --tool-change-time soon
+expect 0 "the header line 'INCH,TZ' is another writer's" -- stats "$source_dir/tests/import/inch-2-4-tz.drl"
+grep -q "8 holes, 2 tools" stdout.txt || fail "stats of an imported file: $(cat stdout.txt)"
 
 # Standard output, grouping by tool, exact tools.
 "${tarvolk[@]}" drill "$board" -o - --excellon-format 1 --new-line-code lf --repeat-r-codes 1 >stdout.exc 2>/dev/null

@@ -26,8 +26,8 @@ int Run(int argc, char** argv)
     CLI::App app{"tarvolk: NC drill programs from hole lists, written by the Tarvolk driver", "tarvolk"};
     ConfigureApplication(app, session);
     const std::vector<Command> commands = {AddDrillCommand(app, session), AddMapCommand(app, session),
-                                           AddImportCommand(app), AddParamsCommand(app, session),
-                                           AddToolsCommand(app, session)};
+                                           AddImportCommand(app),         AddParamsCommand(app, session),
+                                           AddToolsCommand(app, session), AddStatsCommand(app, session)};
     if (const int done = ParseCommandLine(app, argc, argv); done >= 0) {
         return done == Ok && early.Version && !session.Loaded ? NoLibrary : done;
     }

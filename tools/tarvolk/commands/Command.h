@@ -23,6 +23,7 @@ Command AddDrillCommand(CLI::App& parent, Session& session);
 Command AddMapCommand(CLI::App& parent, Session& session);
 Command AddParamsCommand(CLI::App& parent, Session& session);
 Command AddToolsCommand(CLI::App& parent, Session& session);
+Command AddStatsCommand(CLI::App& parent, Session& session);
 Command AddImportCommand(CLI::App& parent);
 
 // Prints "tarvolk: message" on standard error and returns code.

@@ -54,7 +54,8 @@ std::string HelpHint(CLI::App& app)
 
 bool EarlyArguments::NeedsDriver() const
 {
-    return Version || Subcommand == "drill" || Subcommand == "map" || Subcommand == "params" || Subcommand == "tools";
+    return Version || Subcommand == "drill" || Subcommand == "map" || Subcommand == "params" || Subcommand == "tools" ||
+           Subcommand == "stats";
 }
 
 EarlyArguments ScanEarly(int argc, const char* const* argv)

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -11,7 +12,9 @@
 #include "../HoleList.h"
 #include "../OutputFile.h"
 #include "../ToolFitting.h"
+#include "../holes/CostReport.h"
 #include "Command.h"
+#include "MachineOptions.h"
 #include "Map.h"
 #include "ParamFlags.h"
 #include "hostkit/Job.h"
@@ -31,6 +34,9 @@ struct DrillArgs {
     bool ExactTools = false;
     bool AllowOverflow = false;
     bool AllowHeaderMismatch = false;
+    bool MapPath = false;
+    MachineFlags MachineText;
+    MachineSettings Machine;
     ParamFlags Params;
 };
 
@@ -103,11 +109,16 @@ int FitJobTools(const DrillArgs& args, const Session& session, UnitHoles& units,
         const bool same = i > 0 && units.Diameters[i] == units.Diameters[i - 1];
         units.Holes[i].Index = same ? units.Holes[i - 1].Index : IndexFor(fit, units.Diameters[i]);
     }
+    return Ok;
+}
+
+// The holes in the order chosen to drill them.
+void OrderHoles(const DrillArgs& args, UnitHoles& units)
+{
     if (args.Order == "by-tool") {
         std::stable_sort(units.Holes.begin(), units.Holes.end(),
                          [](const hostkit::JobHole& a, const hostkit::JobHole& b) { return a.Index < b.Index; });
     }
-    return Ok;
 }
 
 int CheckSettings(DrillArgs& args, Session& session)
@@ -116,7 +127,7 @@ int CheckSettings(DrillArgs& args, Session& session)
         return Fail("--resolution takes millimetres per unit greater than 0, not '" + args.ResolutionText + "'");
     }
     std::string error;
-    if (!ApplyParamFlags(session, args.Params, error)) {
+    if (!ApplyParamFlags(session, args.Params, error) || !MachineOf(args.MachineText, args.Machine, error)) {
         return Fail(error);
     }
     const std::string mismatch =
@@ -128,6 +139,24 @@ int CheckSettings(DrillArgs& args, Session& session)
         Note("warning: " + mismatch);
     }
     return Ok;
+}
+
+JobCost CostOfUnits(const DrillArgs& args, const std::vector<hostkit::JobHole>& holes)
+{
+    std::vector<CostHole> drilled;
+    drilled.reserve(holes.size());
+    for (const hostkit::JobHole& h : holes) {
+        drilled.push_back({h.X * args.Resolution, h.Y * args.Resolution, h.Index});
+    }
+    return CostOf(drilled, args.Machine);
+}
+
+// What the job costs on the machine in the order written and in the list's.
+void ReportCost(const DrillArgs& args, const UnitHoles& units, const JobCost& asGiven)
+{
+    const CostRow rows[] = {{"written", args.Order == "as-given" ? asGiven : CostOfUnits(args, units.Holes)},
+                            {"as-given", asGiven}};
+    std::fputs(CostTable(rows, args.Machine, "tarvolk: ").c_str(), stderr);
 }
 
 int Drill(DrillArgs& args, Session& session)
@@ -150,6 +179,8 @@ int Drill(DrillArgs& args, Session& session)
     if (const int failed = FitJobTools(args, session, units, fit, tools, diameters); failed != Ok) {
         return failed;
     }
+    const JobCost asGiven = CostOfUnits(args, units.Holes);
+    OrderHoles(args, units);
     const hostkit::JobResult job = hostkit::RunJob(session.Api, {{}, tools, units.Holes});
     if (job.Error.Raised) {
         return Fail("the driver refused hole " + std::to_string(job.HolesDrilled + 1) + " of " +
@@ -165,8 +196,9 @@ int Drill(DrillArgs& args, Session& session)
     }
     Note(std::to_string(units.Holes.size()) + " holes, " + std::to_string(fit.Tools.size()) + " tools, " +
          std::to_string(job.Program.size()) + " bytes -> " + Destination(output));
+    ReportCost(args, units, asGiven);
     if (!args.Map.empty()) {
-        if (!WriteMapOf(session, job.Program, args.Map, args.Resolution, args.Input, diameters, error)) {
+        if (!WriteMapOf(session, job.Program, args.Map, args.Resolution, args.Input, diameters, args.MapPath, error)) {
             return Fail(error);
         }
         Note("drill map -> " + Destination(args.Map));
@@ -181,6 +213,7 @@ void AddDrillOptions(CLI::App& app, DrillArgs& args)
                    "the program (\"-\" for standard output); default: HOLES with the driver's file extension")
         ->type_name("FILE");
     app.add_option("--map", args.Map, "also draw what the program drills, as an SVG page")->type_name("FILE");
+    app.add_flag("--map-path", args.MapPath, "draw the drill path in the map: a thin line per tool");
     CLI::Option* inch = app.add_flag("--inch", args.Inch, "the hole list is in inches");
     app.add_flag("--mm", args.Millimetre, "the hole list is in millimetres (the default)")->excludes(inch);
     app.add_option("--resolution", args.ResolutionText, "millimetres per coordinate unit (default 0.01)")
@@ -193,6 +226,7 @@ void AddDrillOptions(CLI::App& app, DrillArgs& args)
     app.add_flag("--allow-overflow", args.AllowOverflow, "write coordinates wider than the digit count anyway");
     app.add_flag("--allow-header-mismatch", args.AllowHeaderMismatch,
                  "write the program even where the header's METRIC,LZ,000.00 misdescribes its coordinates");
+    AddMachineOptions(app, args.MachineText);
 }
 
 } // namespace

@@ -16,6 +16,7 @@ struct MapArgs {
     std::string Input;
     std::string Output;
     std::string Resolution = "0.01";
+    bool DrawPath = false;
     ParamFlags Params;
 };
 
@@ -34,7 +35,7 @@ int Map(const MapArgs& args, Session& session)
         return Fail(error);
     }
     const std::string output = args.Output.empty() ? DefaultOutput(args.Input, ".svg") : args.Output;
-    if (!WriteMapOf(session, bytes, output, resolution, args.Input, {}, error)) {
+    if (!WriteMapOf(session, bytes, output, resolution, args.Input, {}, args.DrawPath, error)) {
         return Fail(error);
     }
     Note("drill map -> " + Destination(output));
@@ -44,7 +45,7 @@ int Map(const MapArgs& args, Session& session)
 } // namespace
 
 bool WriteMapOf(const Session& session, const std::string& bytes, const std::string& path, double resolution,
-                const std::string& title, const std::map<int32_t, double>& diameters, std::string& error)
+                const std::string& title, const std::map<int32_t, double>& diameters, bool drawPath, std::string& error)
 {
     std::string text;
     ReadProgram program;
@@ -57,6 +58,7 @@ bool WriteMapOf(const Session& session, const std::string& bytes, const std::str
     options.MillimetresPerUnit = resolution;
     options.Title = title;
     options.KnownDiameters = diameters;
+    options.DrawPath = drawPath;
     return WriteWholeFile(path, DrillMapSvg(program, options), error);
 }
 
@@ -69,6 +71,7 @@ Command AddMapCommand(CLI::App& parent, Session& session)
         ->type_name("FILE");
     app->add_option("--resolution", args->Resolution, "millimetres per coordinate unit (default 0.01)")
         ->type_name("MM");
+    app->add_flag("--map-path", args->DrawPath, "draw the drill path: a thin line per tool in the program's order");
     AddLibraryOption(*app);
     args->Params = AddParamFlags(*app, session.Options);
     return {app, [args, &session] { return Map(*args, session); }};

@@ -11,8 +11,9 @@
 namespace tarvolk {
 
 // Reads bytes back with the session's coding and digit count and writes the
-// SVG page to path.
+// SVG page to path (with the drill path when drawPath).
 bool WriteMapOf(const Session& session, const std::string& bytes, const std::string& path, double resolution,
-                const std::string& title, const std::map<int32_t, double>& diameters, std::string& error);
+                const std::string& title, const std::map<int32_t, double>& diameters, bool drawPath,
+                std::string& error);
 
 } // namespace tarvolk

@@ -1,0 +1,89 @@
+#include "ProgramStats.h"
+
+#include <cmath>
+#include <regex>
+
+#include "ExcellonImport.h"
+#include "holes/CostReport.h"
+
+namespace tarvolk {
+
+namespace {
+
+// The first line of the M48 header that our writer never writes (units,
+// zeros, formats, comments of another writer), or "" for one of ours.
+std::string ForeignHeaderLine(const std::string& text)
+{
+    static const std::regex ours("METRIC,LZ,000\\.00|R,T|T[0-9]+C[0-9.]+");
+    bool inHeader = false;
+    std::string::size_type start = 0;
+    while (start < text.size()) {
+        std::string::size_type end = text.find('\n', start);
+        end = end == std::string::npos ? text.size() : end;
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        line.erase(line.find_last_not_of(" \r") + 1);
+        line.erase(0, line.find_first_not_of(' '));
+        if (line == "%" && inHeader) {
+            return {}; // the body follows
+        }
+        if (line == "M48") {
+            inHeader = true;
+        } else if (inHeader && !line.empty() && !std::regex_match(line, ours)) {
+            return line;
+        }
+    }
+    return {};
+}
+
+bool ImportHoles(const std::string& bytes, const std::string& name, ProgramHoles& holes, std::string& error)
+{
+    ImportResult imported;
+    if (!ImportExcellon(bytes, name, imported, error)) {
+        return false;
+    }
+    for (const ListedHole& h : imported.Holes) {
+        holes.Holes.push_back({h.X, h.Y, static_cast<int32_t>(std::lround(h.Diameter * 1000))});
+    }
+    holes.Notes.insert(holes.Notes.end(), imported.Notes.begin(), imported.Notes.end());
+    return true;
+}
+
+} // namespace
+
+bool ReadProgramHoles(const std::string& bytes, const std::string& name, const ProgramReading& reading,
+                      ProgramHoles& holes, std::string& error)
+{
+    if (reading.Import) {
+        return ImportHoles(bytes, name, holes, error);
+    }
+    std::string text;
+    if (!DecodeTape(bytes, reading.Coding, text, error)) {
+        error = name + ": " + error + " (is it written with other --output-code or --even-parity settings?)";
+        return false;
+    }
+    if (const std::string line = ForeignHeaderLine(text); !line.empty()) {
+        holes.Notes.push_back(name + ": the header line '" + line + "' is another writer's: read as `import` reads it");
+        return ImportHoles(bytes, name, holes, error);
+    }
+    ReadProgram program;
+    if (!ParseProgram(text, reading.Digits, program, error)) {
+        error = name + ": " + error + " (a file of another writer: --import)";
+        return false;
+    }
+    holes.Holes.reserve(program.Holes.size());
+    for (const ReadHole& h : program.Holes) {
+        holes.Holes.push_back({static_cast<double>(h.X) * reading.MillimetresPerUnit,
+                               static_cast<double>(h.Y) * reading.MillimetresPerUnit, h.ToolNumber});
+    }
+    return true;
+}
+
+std::string StatsReport(const std::string& name, std::span<const CostHole> holes, const MachineSettings& machine)
+{
+    const CostRow rows[] = {{"as-given", CostOf(holes, machine)}, {"by-tool", CostOf(GroupedByTool(holes), machine)}};
+    return name + ": " + std::to_string(rows[0].Cost.Holes) + " holes, " + std::to_string(rows[0].Cost.Tools) +
+           " tools\n" + CostTable(rows, machine, "");
+}
+
+} // namespace tarvolk
