@@ -27,7 +27,12 @@ void FillJobTools(const DriverApi& api, std::span<const JobTool> tools)
 
 void TARVOLK_CALL CollectOutput(const uint8_t* buffer, int32_t count)
 {
-    if (Sink != nullptr) {
+    if (Sink == nullptr) {
+        return;
+    }
+    if (count == 1) { // what the driver always sends: one byte is a store, not a copy
+        Sink->push_back(static_cast<char>(*buffer));
+    } else {
         Sink->append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(count));
     }
 }
@@ -42,6 +47,8 @@ std::string* CollectOutputInto(std::string* program)
 JobResult RunJob(const DriverApi& api, const JobRequest& job)
 {
     JobResult result;
+    // Room for a typical line per hole, so the program is not copied as it grows.
+    result.Program.reserve(job.Output != nullptr ? 0 : 4096 + 16 * job.Holes.size());
     std::string* previous = CollectOutputInto(&result.Program);
     result.Error = RunCatchingDriverError([&] {
         ApplySettings(api, job.Settings);
