@@ -56,21 +56,38 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes, std::stri
 
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error)
 {
-    std::ostringstream content;
     if (path == "-") {
 #if defined(_WIN32)
         _setmode(_fileno(stdin), _O_BINARY);
 #endif
+        std::ostringstream content;
         content << std::cin.rdbuf();
-    } else {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
-            error = path + ": cannot open: " + std::strerror(errno);
-            return false;
-        }
-        content << in.rdbuf();
+        bytes = content.str();
+        return true;
     }
-    bytes = content.str();
+    // The whole file in one read into a string of its size: the readers
+    // work on the text in place.
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        error = path + ": cannot open: " + std::strerror(errno);
+        return false;
+    }
+    bytes.clear();
+    char block[65536];
+    if (std::fseek(file, 0, SEEK_END) == 0) {
+        const long size = std::ftell(file);
+        bytes.reserve(size > 0 ? static_cast<std::size_t>(size) : 0U);
+        std::rewind(file);
+    }
+    for (std::size_t got = 0; (got = std::fread(block, 1, sizeof block, file)) > 0;) {
+        bytes.append(block, got);
+    }
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) {
+        error = path + ": cannot read: " + std::strerror(errno);
+        return false;
+    }
     return true;
 }
 
