@@ -1,5 +1,6 @@
 // tarvolk drill HOLES.csv: a hole list in, the driver's program out.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include "../OutputFile.h"
 #include "../ToolFitting.h"
 #include "Command.h"
+#include "HoleOrder.h"
 #include "Map.h"
 #include "ParamFlags.h"
 #include "hostkit/Job.h"
@@ -23,7 +25,7 @@ struct DrillArgs {
     std::string Input;
     std::string Output;
     std::string Map;
-    std::string Order = "as-given";
+    HoleOrderChoice Order;
     std::string ResolutionText = "0.01";
     double Resolution = 0.01;
     bool Inch = false;
@@ -103,10 +105,6 @@ int FitJobTools(const DrillArgs& args, const Session& session, UnitHoles& units,
         const bool same = i > 0 && units.Diameters[i] == units.Diameters[i - 1];
         units.Holes[i].Index = same ? units.Holes[i - 1].Index : IndexFor(fit, units.Diameters[i]);
     }
-    if (args.Order == "by-tool") {
-        std::stable_sort(units.Holes.begin(), units.Holes.end(),
-                         [](const hostkit::JobHole& a, const hostkit::JobHole& b) { return a.Index < b.Index; });
-    }
     return Ok;
 }
 
@@ -150,6 +148,10 @@ int Drill(DrillArgs& args, Session& session)
     if (const int failed = FitJobTools(args, session, units, fit, tools, diameters); failed != Ok) {
         return failed;
     }
+    args.Order.KeepRows = session.Value(TARVOLK_PARAM_REPEAT_CODES) != 0; // rows are worth keeping
+    if (!OrderHoles(args.Order, units.Holes)) {
+        Note("warning: the order was cut short by --optimise-seconds; another run may give another order");
+    }
     const hostkit::JobResult job = hostkit::RunJob(session.Api, {{}, tools, units.Holes});
     if (job.Error.Raised) {
         return Fail("the driver refused hole " + std::to_string(job.HolesDrilled + 1) + " of " +
@@ -187,9 +189,23 @@ void AddDrillOptions(CLI::App& app, DrillArgs& args)
         ->type_name("MM");
     app.add_flag("--exact-tools", args.ExactTools,
                  "a tool for each diameter, numbered in 10 um units, instead of the nearest library tool");
-    app.add_option("--order", args.Order, "as-given (default) or by-tool")
+    app.add_option("--order", args.Order.Order,
+                   "shortest (default: tools ascending, each a short path), by-tool (as listed within a tool) or "
+                   "as-given")
         ->type_name("ORDER")
-        ->check(CLI::IsMember({"as-given", "by-tool"}));
+        ->check(CLI::IsMember({"shortest", "as-given", "by-tool"}));
+    app.add_option("--optimise-seconds", args.Order.Seconds,
+                   "time limit of the shortest order (default 2); typical boards take well under a second")
+        ->type_name("S")
+        ->check(CLI::Validator(
+            [](const std::string& text) {
+                double seconds = 0;
+                const auto [end, failed] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+                return failed == std::errc() && end == text.data() + text.size() && seconds > 0 && seconds <= 3600
+                           ? std::string()
+                           : "takes seconds above 0 (at most 3600), not '" + text + "'";
+            },
+            "S"));
     app.add_flag("--allow-overflow", args.AllowOverflow, "write coordinates wider than the digit count anyway");
     app.add_flag("--allow-header-mismatch", args.AllowHeaderMismatch,
                  "write the program even where the header's METRIC,LZ,000.00 misdescribes its coordinates");

@@ -56,9 +56,10 @@ uint32_t KeepRepeatRuns(PathProblem& problem, const NeighbourLists& neighbours, 
         const auto d = neighbours.DistancesOf(v);
         nearest[v] = d.empty() ? 0.0 : d[0];
     }
-    std::vector<std::vector<Edge>> runs;
-    AddRuns(problem, nearest, true, runs);
-    AddRuns(problem, nearest, false, runs);
+    std::vector<std::vector<Edge>> alongX;
+    std::vector<std::vector<Edge>> alongY;
+    AddRuns(problem, nearest, true, alongX);
+    AddRuns(problem, nearest, false, alongY);
     // How much of each run the path already follows.
     std::vector<uint32_t> next(problem.Holes(), PathProblem::None);
     for (std::size_t i = 1; i < path.size(); ++i) {
@@ -71,9 +72,24 @@ uint32_t KeepRepeatRuns(PathProblem& problem, const NeighbourLists& neighbours, 
         }
         return static_cast<double>(count) / static_cast<double>(run.size());
     };
+    // Rows of one axis, the one the path follows more: rows and columns
+    // mixed make a path that turns at every border between them.
+    auto total = [&](const std::vector<std::vector<Edge>>& runs) {
+        double sum = 0.0;
+        for (const auto& run : runs) {
+            sum += followed(run) * static_cast<double>(run.size());
+        }
+        return sum;
+    };
+    const bool yFirst = total(alongY) > total(alongX);
+    std::vector<std::vector<Edge>> runs = yFirst ? alongY : alongX;
+    const std::size_t first = runs.size();
+    const auto& other = yFirst ? alongX : alongY;
+    runs.insert(runs.end(), other.begin(), other.end());
     std::vector<std::pair<double, std::size_t>> ranked;
     for (std::size_t r = 0; r < runs.size(); ++r) {
-        ranked.emplace_back(-followed(runs[r]) - 1e-6 * static_cast<double>(runs[r].size()), r);
+        ranked.emplace_back((r < first ? 0.0 : 2.0) - followed(runs[r]) - 1e-6 * static_cast<double>(runs[r].size()),
+                            r);
     }
     std::sort(ranked.begin(), ranked.end());
     // A run is kept only through holes no kept run touches, so that fixed
