@@ -49,6 +49,7 @@ std::vector<OrderHole> FromList(const std::vector<tarvolk::ListedHole>& listed)
         tool = next++;
     }
     std::vector<OrderHole> holes;
+    holes.reserve(listed.size());
     for (const auto& h : listed) {
         holes.push_back({Units(h.X), Units(h.Y), tools[Units(h.Diameter * 10)]});
     }
@@ -74,17 +75,22 @@ std::vector<OrderHole> GridPanel()
     std::vector<OrderHole> holes;
     for (int board = 0; board < 12; ++board) {
         const double ox = 5.0 + (board % 4) * 75.0;
-        const double oy = 5.0 + (board / 4) * 75.0;
+        const int boardRow = board / 4;
+        const double oy = 5.0 + boardRow * 75.0;
         for (int i = 0; i < 24 * 24; ++i) {
-            holes.push_back({Units(ox + 20 + (i % 24) * 1.27), Units(oy + 20 + (i / 24) * 1.27), 1});
+            const int row = i / 24;
+            holes.push_back({Units(ox + 20 + (i % 24) * 1.27), Units(oy + 20 + row * 1.27), 1});
         }
         for (int i = 0; i < 80; ++i) {
             const double x = ox + 8 + (i % 20) * 2.54;
-            const double y = oy + 5 + (i / 20 % 2) * 2.54 + (i / 40) * 55.0;
+            const int row = i / 20 % 2;
+            const int header = i / 40;
+            const double y = oy + 5 + row * 2.54 + header * 55.0;
             holes.push_back({Units(x), Units(y), 2});
         }
         for (int i = 0; i < 4; ++i) {
-            holes.push_back({Units(ox + 2 + (i % 2) * 66), Units(oy + 2 + (i / 2) * 66), 3});
+            const int row = i / 2;
+            holes.push_back({Units(ox + 2 + (i % 2) * 66), Units(oy + 2 + row * 66), 3});
         }
     }
     return holes;
@@ -106,11 +112,13 @@ std::vector<OrderHole> RealBoard()
         }
     };
     for (int i = 0; i < 6; ++i) {
-        dip(10 + (i % 3) * 45, 15 + (i / 3) * 40, i < 2 ? 40 : 16);
+        const int row = i / 3;
+        dip(10 + (i % 3) * 45, 15 + row * 40, i < 2 ? 40 : 16);
     }
     for (int h = 0; h < 3; ++h) {
         for (int i = 0; i < 20; ++i) {
-            holes.push_back({Units(150 + (i % 2) * 2.54), Units(10 + h * 30 + (i / 2) * 2.54), 4});
+            const int row = i / 2;
+            holes.push_back({Units(150 + (i % 2) * 2.54), Units(10 + h * 30 + row * 2.54), 4});
         }
     }
     for (int r = 0; r < 4; ++r) {
@@ -131,7 +139,8 @@ std::vector<OrderHole> RealBoard()
         holes.push_back({Units(uniform(5, 155)), Units(uniform(5, 95)), 2});
     }
     for (int i = 0; i < 4; ++i) {
-        holes.push_back({Units(4 + (i % 2) * 152), Units(4 + (i / 2) * 92), 6});
+        const int row = i / 2;
+        holes.push_back({Units(4 + (i % 2) * 152), Units(4 + row * 92), 6});
     }
     return holes;
 }
@@ -150,6 +159,7 @@ template <class F> double Seconds(F&& work, bool small, Order& out)
 int32_t ToolCount(const std::vector<OrderHole>& holes)
 {
     std::vector<int32_t> tools;
+    tools.reserve(holes.size());
     for (const auto& h : holes) {
         tools.push_back(h.Tool);
     }

@@ -43,7 +43,7 @@ std::vector<uint32_t> LongEdgeEnds(const PathProblem& problem, const NeighbourLi
 }
 
 // Greedy edge, then the descent, then the kicks.
-std::vector<uint32_t> Optimise(const PathProblem& problem, NeighbourLists& neighbours, SearchBudget& budget,
+std::vector<uint32_t> Optimise(const PathProblem& problem, const NeighbourLists& neighbours, SearchBudget& budget,
                                const OrderOptions& options)
 {
     Tour tour(GreedyTour(problem, neighbours));
@@ -75,12 +75,12 @@ double Length(const PathProblem& problem, const std::vector<uint32_t>& path)
 
 // The shortest path; then, where rows of equal pitch exist, the shortest
 // that keeps them whole, taken if it is no longer.
-std::vector<uint32_t> ShortestPath(PathProblem& problem, SearchBudget& budget, const OrderOptions& options)
+std::vector<uint32_t> ShortestPath(const PathProblem& problem, SearchBudget& budget, const OrderOptions& options)
 {
     if (problem.Holes() <= ExactPathLimit) {
         return ExactPath(problem);
     }
-    NeighbourLists neighbours(problem.Points(), CandidateCount);
+    const NeighbourLists neighbours(problem.Points(), CandidateCount);
     std::vector<uint32_t> path = Optimise(problem, neighbours, budget, options);
     if (!options.KeepRuns || budget.TimedOut) {
         return path;
@@ -102,7 +102,7 @@ OrderResult ShortestOrder(std::span<const OrderHole> holes, const OrderOptions& 
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                                std::chrono::duration<double>(std::max(options.Seconds, 0.0)));
-    return OrderToolByTool(holes, deadline, true, [&](PathProblem& problem, SearchBudget& budget) {
+    return OrderToolByTool(holes, deadline, true, [&](const PathProblem& problem, SearchBudget& budget) {
         return ShortestPath(problem, budget, options);
     });
 }

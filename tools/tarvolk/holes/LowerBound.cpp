@@ -53,6 +53,7 @@ TreeGraph::TreeGraph(std::span<const Point> points, const std::vector<double>& s
     const NeighbourLists neighbours(points, CandidateCount);
     for (uint32_t v = 0; v < holes_; ++v) {
         for (uint32_t w : neighbours.Of(v)) {
+            // cppcheck-suppress useStlAlgorithm
             edges_.emplace_back(std::min(v, w), std::max(v, w), Distance(points[v], points[w]));
         }
     }

@@ -20,7 +20,7 @@ auto Forever() { return std::chrono::steady_clock::time_point::max(); }
 std::vector<uint32_t> NearestNeighbourOrder(std::span<const OrderHole> holes)
 {
     return OrderToolByTool(holes, Forever(), false,
-                           [](PathProblem& problem, SearchBudget&) {
+                           [](const PathProblem& problem, SearchBudget&) {
                                const Tour tour(NearestNeighbourTour(problem));
                                return HolesOf(problem, tour);
                            })
@@ -30,7 +30,7 @@ std::vector<uint32_t> NearestNeighbourOrder(std::span<const OrderHole> holes)
 std::vector<uint32_t> TwoOptOrder(std::span<const OrderHole> holes)
 {
     return OrderToolByTool(holes, Forever(), false,
-                           [](PathProblem& problem, SearchBudget& budget) {
+                           [](const PathProblem& problem, SearchBudget& budget) {
                                Tour tour(NearestNeighbourTour(problem));
                                if (problem.Holes() >= 4) {
                                    const NeighbourLists neighbours(problem.Points(), 10);

@@ -33,7 +33,7 @@ uint32_t Advance(const Tour& tour, uint32_t v, uint32_t steps)
 
 } // namespace
 
-void Perturb(const PathProblem& problem, LocalSearch& search, Tour& tour, uint64_t kicks, SearchBudget& budget)
+void Perturb(const PathProblem& problem, LocalSearch& search, const Tour& tour, uint64_t kicks, SearchBudget& budget)
 {
     const uint32_t n = tour.Size();
     const uint32_t longest = std::min<uint32_t>(10, (n - 2) / 3);

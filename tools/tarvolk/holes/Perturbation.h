@@ -10,6 +10,6 @@
 
 namespace tarvolk::holes {
 
-void Perturb(const PathProblem& problem, LocalSearch& search, Tour& tour, uint64_t kicks, SearchBudget& budget);
+void Perturb(const PathProblem& problem, LocalSearch& search, const Tour& tour, uint64_t kicks, SearchBudget& budget);
 
 } // namespace tarvolk::holes

@@ -37,11 +37,9 @@ std::vector<double> NearestDistances(const std::vector<Point>& from, const std::
     std::vector<uint32_t> ids(to.size());
     std::iota(ids.begin(), ids.end(), 0u);
     const PointGrid grid(to, ids);
-    std::vector<double> distances;
-    distances.reserve(from.size());
-    for (const Point& p : from) {
-        distances.push_back(Distance(p, to[grid.Nearest(p)]));
-    }
+    std::vector<double> distances(from.size());
+    std::transform(from.begin(), from.end(), distances.begin(),
+                   [&](const Point& p) { return Distance(p, to[grid.Nearest(p)]); });
     return distances;
 }
 

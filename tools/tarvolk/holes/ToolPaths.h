@@ -15,7 +15,7 @@
 namespace tarvolk::holes {
 
 // Returns the holes of the problem (0 .. Holes-1) in path order.
-using PathSolver = std::function<std::vector<uint32_t>(PathProblem&, SearchBudget&)>;
+using PathSolver = std::function<std::vector<uint32_t>(const PathProblem&, SearchBudget&)>;
 
 // With lookAhead, ending a tool's path costs the distance from its last hole
 // to the next tool's nearest hole, so that the path ends where the next begins.
