@@ -60,13 +60,21 @@ std::vector<Case> Cases()
             {"random", Random(3000, 50000, 3, 3)}};
 }
 
+std::vector<uint32_t> Finished(const OrderResult& result)
+{
+    EXPECT_FALSE(result.TimedOut);
+    return result.Order;
+}
+
 // Every order: each hole exactly once, tools never going back, the same
-// order on every run.
+// order on every run (the shortest given time enough to finish, as on a
+// slow machine or under the sanitizers).
 TEST(DrillOrder, EveryOrderIsAPermutationWithToolsAscendingAndRepeatable)
 {
     const std::vector<std::pair<std::string, std::function<std::vector<uint32_t>(const Holes&)>>> orders = {
-        {"shortest", [](const Holes& h) { return ShortestOrder(h).Order; }},
-        {"shortest, rows kept", [](const Holes& h) { return ShortestOrder(h, {.KeepRuns = true}).Order; }},
+        {"shortest", [](const Holes& h) { return Finished(ShortestOrder(h, {.Seconds = 600})); }},
+        {"shortest, rows kept",
+         [](const Holes& h) { return Finished(ShortestOrder(h, {.Seconds = 600, .KeepRuns = true})); }},
         {"by-tool", [](const Holes& h) { return ByToolOrder(h); }},
         {"nearest neighbour", [](const Holes& h) { return NearestNeighbourOrder(h); }},
         {"2-opt", [](const Holes& h) { return TwoOptOrder(h); }}};

@@ -42,11 +42,56 @@ std::vector<uint32_t> LongEdgeEnds(const PathProblem& problem, const NeighbourLi
     return ends;
 }
 
-// Greedy edge, then the descent, then the kicks.
-std::vector<uint32_t> Optimise(const PathProblem& problem, const NeighbourLists& neighbours, SearchBudget& budget,
-                               const OrderOptions& options)
+// The nodes of the fixed row through v, from one end to the other.
+std::vector<uint32_t> RowThrough(const PathProblem& problem, uint32_t v)
 {
-    Tour tour(GreedyTour(problem, neighbours));
+    auto walk = [&](uint32_t from, uint32_t previous, std::vector<uint32_t>& out) {
+        while (from != PathProblem::None) {
+            out.push_back(from);
+            const auto& fixed = problem.FixedOf(from);
+            const uint32_t next = fixed[0] != previous ? fixed[0] : fixed[1];
+            previous = from;
+            from = next == previous ? PathProblem::None : next;
+        }
+    };
+    std::vector<uint32_t> row;
+    walk(problem.FixedOf(v)[0], v, row);
+    std::reverse(row.begin(), row.end());
+    row.push_back(v);
+    walk(problem.FixedOf(v)[1], v, row);
+    return row;
+}
+
+// The free path with each kept row drilled whole where the path first
+// meets it, from the end nearer to where the path then is: a first tour for
+// the search that keeps the rows, and close to the shortest.
+std::vector<uint32_t> SpliceRows(const PathProblem& rows, const std::vector<uint32_t>& path)
+{
+    std::vector<char> done(rows.Nodes(), 0);
+    std::vector<uint32_t> tour{rows.Dummy(), rows.Start()};
+    uint32_t at = rows.Start();
+    for (uint32_t v : path) {
+        if (done[v] != 0) {
+            continue;
+        }
+        std::vector<uint32_t> row = RowThrough(rows, v);
+        if (rows.Cost(at, row.back()) < rows.Cost(at, row.front())) {
+            std::reverse(row.begin(), row.end());
+        }
+        for (uint32_t w : row) {
+            done[w] = 1;
+            tour.push_back(w);
+        }
+        at = row.back();
+    }
+    return tour;
+}
+
+// The descent from a first tour, then the kicks.
+std::vector<uint32_t> Optimise(const PathProblem& problem, const NeighbourLists& neighbours, SearchBudget& budget,
+                               const OrderOptions& options, std::vector<uint32_t> first)
+{
+    Tour tour(std::move(first));
     NeighbourLists candidates = neighbours;
     candidates.Extend(problem.Points(), LongEdgeEnds(problem, neighbours, tour), 8);
     LocalSearch search(problem, candidates, tour, options.OrOpt);
@@ -74,14 +119,14 @@ double Length(const PathProblem& problem, const std::vector<uint32_t>& path)
 }
 
 // The shortest path; then, where rows of equal pitch exist, the shortest
-// that keeps them whole, taken if it is no longer.
+// that keeps them whole, taken if it is longer by the allowance at most.
 std::vector<uint32_t> ShortestPath(const PathProblem& problem, SearchBudget& budget, const OrderOptions& options)
 {
     if (problem.Holes() <= ExactPathLimit) {
         return ExactPath(problem);
     }
     const NeighbourLists neighbours(problem.Points(), CandidateCount);
-    std::vector<uint32_t> path = Optimise(problem, neighbours, budget, options);
+    std::vector<uint32_t> path = Optimise(problem, neighbours, budget, options, GreedyTour(problem, neighbours));
     if (!options.KeepRuns || budget.TimedOut) {
         return path;
     }
@@ -91,7 +136,13 @@ std::vector<uint32_t> ShortestPath(const PathProblem& problem, SearchBudget& bud
     if (KeepRepeatRuns(withRuns, neighbours, path) < std::max<uint32_t>(2, problem.Holes() / 100)) {
         return path;
     }
-    std::vector<uint32_t> kept = Optimise(withRuns, neighbours, budget, options);
+    // From the free path with its rows made whole, and afresh: neither start
+    // is the better on every board.
+    std::vector<uint32_t> kept = Optimise(withRuns, neighbours, budget, options, SpliceRows(withRuns, path));
+    std::vector<uint32_t> fresh = Optimise(withRuns, neighbours, budget, options, GreedyTour(withRuns, neighbours));
+    if (Length(withRuns, fresh) < Length(withRuns, kept)) {
+        kept = std::move(fresh);
+    }
     return Length(withRuns, kept) <= Length(problem, path) * (1 + options.RunAllowance + 1e-12) ? kept : path;
 }
 

@@ -21,7 +21,7 @@ struct OrderHole {
 struct OrderOptions {
     // Wall-clock limit of the whole optimisation. Typical boards finish long
     // before it; only when it triggers can the result depend on the machine.
-    double Seconds = 1.0;
+    double Seconds = 2.0;
     // Keep rows of equal pitch whole, in order, so that repeat codes can say
     // them in one line: worth it only when the program uses repeat codes.
     bool KeepRuns = false;
