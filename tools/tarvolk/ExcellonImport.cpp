@@ -1,5 +1,6 @@
 #include "ExcellonImport.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <map>
@@ -37,14 +38,22 @@ struct Import {
 };
 
 // The line's code without blanks, in capitals.
-void Clean(std::string_view code, std::string& line)
+std::string_view Clean(std::string_view code, std::string& line)
 {
+    bool clean = true;
+    for (char c : code) {
+        clean = clean && c != ' ' && c != '\t' && !(c >= 'a' && c <= 'z');
+    }
+    if (clean) {
+        return code; // as most lines are
+    }
     line.clear();
     for (char c : code) {
         if (c != ' ' && c != '\t') {
             line += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         }
     }
+    return line;
 }
 
 bool StartsWith(std::string_view text, std::string_view start) { return text.substr(0, start.size()) == start; }
@@ -61,7 +70,9 @@ double Millimetres(const Field& field, Import& in)
         }
         int64_t count = 0;
         excellon::ImpliedValue(field, in.Format.LeadingZerosKept, in.Format.Width(), count);
-        value = static_cast<double>(count) / std::pow(10.0, in.Format.DecimalDigits);
+        static constexpr double PowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
+                                                 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+        value = static_cast<double>(count) / PowersOfTen[std::clamp(in.Format.DecimalDigits, 0, 18)];
     }
     return in.Format.Inch ? value * 25.4 : value;
 }
@@ -182,7 +193,13 @@ bool CoordinateCode(std::string_view line, Import& in, std::string& error)
 // One line of the file; false with the error when it cannot be read.
 bool ImportLine(std::string_view line, Import& in, std::string& error)
 {
-    if (line.empty() || ModeCode(line, in)) {
+    if (line.empty()) {
+        return true;
+    }
+    if (line[0] == 'X' || line[0] == 'Y' || line[0] == 'R') { // most lines: no other code starts so
+        return in.InHeader || CoordinateCode(line, in, error);
+    }
+    if (ModeCode(line, in)) {
         return true;
     }
     if (StartsWith(line, "G05") || StartsWith(line, "G81")) {
@@ -208,10 +225,9 @@ bool ReadFile(const std::string& text, const std::string& name, Import& in, std:
     excellon::Line line;
     std::string cleaned;
     while (!in.Ended && lines.Next(line)) {
-        Clean(line.Code, cleaned);
         in.Code = line.Code;
         const std::size_t before = in.Holes.size();
-        if (!ImportLine(cleaned, in, error)) {
+        if (!ImportLine(Clean(line.Code, cleaned), in, error)) {
             error = name + ":" + std::to_string(line.Number) + ": " + error;
             return false;
         }

@@ -216,6 +216,41 @@ bool ReadHoleList(const std::string& path, LengthUnit unit, HoleList& list, std:
     return ParseHoleList(content, path == "-" ? "<stdin>" : path, unit, list, error);
 }
 
+namespace {
+
+// "%.4f" of value into out: by integers where the product with 10^4 is
+// clearly not near a tie (what printf rounds exactly), else by to_chars.
+void AppendFourDecimals(double value, std::string& out)
+{
+    const double scaled = std::fabs(value) * 10000.0;
+    const double rounded = std::round(scaled);
+    if (scaled < 2147483647.0 && std::fabs(scaled - rounded) < 0.4999) {
+        const auto units = static_cast<uint32_t>(rounded);
+        char text[16];
+        char* p = text + sizeof text;
+        uint32_t rest = units;
+        for (int i = 0; i < 4; ++i) {
+            *--p = static_cast<char>('0' + rest % 10);
+            rest /= 10;
+        }
+        *--p = '.';
+        do {
+            *--p = static_cast<char>('0' + rest % 10);
+            rest /= 10;
+        } while (rest != 0);
+        if (std::signbit(value)) {
+            *--p = '-';
+        }
+        out.append(p, text + sizeof text);
+        return;
+    }
+    char field[64];
+    const auto written = std::to_chars(field, field + sizeof field, value, std::chars_format::fixed, 4);
+    out.append(field, written.ptr);
+}
+
+} // namespace
+
 std::string FormatHoleList(const std::vector<ListedHole>& holes, const std::string& comment)
 {
     std::string out;
@@ -224,14 +259,13 @@ std::string FormatHoleList(const std::vector<ListedHole>& holes, const std::stri
         out += "# " + comment + "\n";
     }
     out += "x,y,diameter\n";
-    char field[64];
     for (const ListedHole& h : holes) {
-        const double values[3] = {h.X, h.Y, h.Diameter};
-        for (int i = 0; i < 3; ++i) {
-            const auto written = std::to_chars(field, field + sizeof field, values[i], std::chars_format::fixed, 4);
-            out.append(field, written.ptr);
-            out += i == 2 ? '\n' : ',';
-        }
+        AppendFourDecimals(h.X, out);
+        out += ',';
+        AppendFourDecimals(h.Y, out);
+        out += ',';
+        AppendFourDecimals(h.Diameter, out);
+        out += '\n';
     }
     return out;
 }

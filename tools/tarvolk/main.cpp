@@ -1,12 +1,16 @@
 // tarvolk: a small host for the Tarvolk driver. It loads the library at run
 // time and drives it through its eight exports and records only, as a CAD
 // host does. This file only dispatches: each subcommand lives in commands/.
+#include <exception>
+#include <string>
 #include <vector>
 
 #include "commands/Command.h"
 #include "commands/CommandLine.h"
 
-int main(int argc, char** argv)
+namespace {
+
+int Run(int argc, char** argv)
 {
     using namespace tarvolk;
     // The parameter options come from the driver's table, so the library is
@@ -25,7 +29,7 @@ int main(int argc, char** argv)
                                            AddImportCommand(app), AddParamsCommand(app, session),
                                            AddToolsCommand(app, session)};
     if (const int done = ParseCommandLine(app, argc, argv); done >= 0) {
-        return done;
+        return done == Ok && early.Version && !session.Loaded ? NoLibrary : done;
     }
     for (const Command& command : commands) {
         if (command.App->parsed()) {
@@ -33,4 +37,15 @@ int main(int argc, char** argv)
         }
     }
     return BadInput;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& failure) { // nothing expected: say so rather than abort
+        return tarvolk::Fail(std::string("internal error: ") + failure.what());
+    }
 }

@@ -75,8 +75,15 @@ bool IntegerValue(const Field& field, int64_t& value)
     if (field.HasPoint || field.Digits.empty() || field.Digits.size() > 18) {
         return false;
     }
+    const char* end = field.Digits.data() + field.Digits.size();
     int64_t magnitude = 0;
-    std::from_chars(field.Digits.data(), field.Digits.data() + field.Digits.size(), magnitude);
+    if (field.Digits.size() <= 9) {
+        uint32_t small = 0; // 32-bit arithmetic where it suffices: 64-bit is slow on i386
+        std::from_chars(field.Digits.data(), end, small);
+        magnitude = small;
+    } else {
+        std::from_chars(field.Digits.data(), end, magnitude);
+    }
     value = field.Negative ? -magnitude : magnitude;
     return true;
 }
