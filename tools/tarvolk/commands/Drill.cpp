@@ -205,7 +205,7 @@ void AddDrillOptions(CLI::App& app, DrillArgs& args)
                            ? std::string()
                            : "takes seconds above 0 (at most 3600), not '" + text + "'";
             },
-            "S"));
+            ""));
     app.add_flag("--allow-overflow", args.AllowOverflow, "write coordinates wider than the digit count anyway");
     app.add_flag("--allow-header-mismatch", args.AllowHeaderMismatch,
                  "write the program even where the header's METRIC,LZ,000.00 misdescribes its coordinates");
