@@ -4,7 +4,7 @@
 //   command-bench TARVOLK WORK_DIR [REPETITIONS]
 //
 // The driver-only figure is hostkit::RunJob (OpenEquip, the DrillHole calls,
-// CloseEquip, every byte collected) for exactly the job `tarvolk drill`
+// CloseEquip, every byte collected) for exactly the job `tarvolk drill --order as-given`
 // makes of the hole list. The command figures are whole runs of the program
 // (process start and loading the library included), as a person sees them;
 // `tarvolk --version` shows what start and loading alone cost. Medians.
@@ -45,7 +45,7 @@ std::string RandomHoleList()
     return tarvolk::FormatHoleList(holes, "random holes");
 }
 
-// The job `tarvolk drill` makes of the list with its default options.
+// The job `tarvolk drill --order as-given` makes of the list, defaults otherwise.
 bool JobOf(const std::string& list, const DriverDescr& descriptor, std::vector<hostkit::JobTool>& tools,
            std::vector<hostkit::JobHole>& holes)
 {
@@ -136,7 +136,8 @@ int main(int argc, char** argv)
         std::string Command;
     } runs[] = {
         {"tarvolk --version", tarvolk + " --version"},
-        {"tarvolk drill", tarvolk + " drill" + in + ".csv -o" + in + ".exc"},
+        {"tarvolk drill --order as-given", tarvolk + " drill" + in + ".csv -o" + in + ".exc --order as-given"},
+        {"tarvolk drill (shortest order)", tarvolk + " drill" + in + ".csv -o" + in + "-shortest.exc"},
         {"tarvolk map", tarvolk + " map" + in + ".exc -o" + in + ".svg"},
         {"tarvolk import", tarvolk + " import" + in + ".exc -o" + in + "-imported.csv"},
     };

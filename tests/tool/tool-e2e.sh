@@ -73,6 +73,12 @@ grep -q "8 holes, 2 tools" stdout.txt || fail "stats of an imported file: $(cat 
 cmp -s stdout.exc board-s1-lf.exc || fail "-o - differs from the file"
 expect 0 "349 holes, 7 tools" -- drill "$board" -o bytool.exc --order by-tool --excellon-format 1 --new-line-code lf
 [ "$(grep -c '^T[1-9]' bytool.exc)" = 14 ] || fail "grouped by tool, each tool should change once (7 definitions, 7 changes)"
+# The default order: tools ascending, each once, and the same program every run.
+expect 0 "349 holes, 7 tools" -- drill "$board" -o shortest.exc --excellon-format 1 --new-line-code lf
+[ "$(grep '^T[1-9]' shortest.exc | tail -n 7 | tr -d '\n')" = "T30T35T40T80T100T120T320" ] ||
+  fail "the shortest order should drill each tool once, smallest first: $(grep '^T[1-9]' shortest.exc | tr '\n' ' ')"
+expect 0 "349 holes, 7 tools" -- drill "$board" -o again.exc --excellon-format 1 --new-line-code lf
+cmp -s shortest.exc again.exc || fail "the shortest order differs between two runs"
 expect 0 "349 holes, 7 tools" -- drill "$board" -o exact.exc --exact-tools --set "Excellon >Format=Extended"
 grep -q $'^T33C0.33\r$' exact.exc || fail "exact tools should define T33C0.33"
 expect 0 "" -- params --number-of-digits 7 --set "new line code=LF"
@@ -99,7 +105,8 @@ refusals=(
   "did you mean --number-of-digits?|map x.exc --number-of-digit 5"
   "unknown command 'dril'; did you mean drill?|dril $board"
   "unexpected argument 'extra.csv' for tarvolk drill|drill $board extra.csv -o x.exc"
-  "--order: sideways not in {as-given,by-tool}|drill $board -o x.exc --order sideways"
+  "--order: sideways not in {shortest,as-given,by-tool}|drill $board -o x.exc --order sideways"
+  "--optimise-seconds: takes seconds above 0 (at most 3600), not '0'|drill $board -o x.exc --optimise-seconds 0"
 )
 for entry in "${refusals[@]}"; do
   read -r -a arguments <<<"${entry#*|}"
@@ -137,7 +144,7 @@ expect 1 "but with 6 digits of 0.01 mm a coordinate has 4" -- drill wide.csv -o 
 expect 1 "with 5 digits of 0.001 mm a coordinate has 2" -- drill "$board" -o mismatch.exc --resolution 0.001
 expect 0 "warning: the header says METRIC,LZ,000.00" -- drill wide.csv -o wide.exc --number-of-digits 6 \
   --allow-header-mismatch
-expect 0 "349 holes" -- drill "$board" -o fine.exc --resolution 0.001 --number-of-digits 6
+expect 0 "349 holes" -- drill "$board" -o fine.exc --resolution 0.001 --number-of-digits 6 --order as-given
 grep -q '^X004000Y004000' fine.exc || fail "a 0.001 mm unit with 6 digits should write X004000 for 4 mm"
 awk 'BEGIN { print "x,y,diameter"; for (i = 0; i < 201; i++) printf "%d,0,%.2f\n", i, 0.1 + i * 0.01 }' >tools.csv
 expect 1 "or more different tools; a job can have at most 200" -- drill tools.csv -o tools.exc --exact-tools

@@ -1,5 +1,6 @@
 // tarvolk drill HOLES.csv: a hole list in, the driver's program out.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include "../ToolFitting.h"
 #include "../holes/CostReport.h"
 #include "Command.h"
+#include "HoleOrder.h"
 #include "MachineOptions.h"
 #include "Map.h"
 #include "ParamFlags.h"
@@ -26,7 +28,7 @@ struct DrillArgs {
     std::string Input;
     std::string Output;
     std::string Map;
-    std::string Order = "as-given";
+    HoleOrderChoice Order;
     std::string ResolutionText = "0.01";
     double Resolution = 0.01;
     bool Inch = false;
@@ -112,15 +114,6 @@ int FitJobTools(const DrillArgs& args, const Session& session, UnitHoles& units,
     return Ok;
 }
 
-// The holes in the order chosen to drill them.
-void OrderHoles(const DrillArgs& args, UnitHoles& units)
-{
-    if (args.Order == "by-tool") {
-        std::stable_sort(units.Holes.begin(), units.Holes.end(),
-                         [](const hostkit::JobHole& a, const hostkit::JobHole& b) { return a.Index < b.Index; });
-    }
-}
-
 int CheckSettings(DrillArgs& args, Session& session)
 {
     if (!ParseResolution(args.ResolutionText, args.Resolution)) {
@@ -154,7 +147,7 @@ JobCost CostOfUnits(const DrillArgs& args, const std::vector<hostkit::JobHole>& 
 // What the job costs on the machine in the order written and in the list's.
 void ReportCost(const DrillArgs& args, const UnitHoles& units, const JobCost& asGiven)
 {
-    const CostRow rows[] = {{"written", args.Order == "as-given" ? asGiven : CostOfUnits(args, units.Holes)},
+    const CostRow rows[] = {{"written", args.Order.Order == "as-given" ? asGiven : CostOfUnits(args, units.Holes)},
                             {"as-given", asGiven}};
     std::fputs(CostTable(rows, args.Machine, "tarvolk: ").c_str(), stderr);
 }
@@ -180,7 +173,10 @@ int Drill(DrillArgs& args, Session& session)
         return failed;
     }
     const JobCost asGiven = CostOfUnits(args, units.Holes);
-    OrderHoles(args, units);
+    args.Order.KeepRows = session.Value(TARVOLK_PARAM_REPEAT_CODES) != 0; // rows are worth keeping
+    if (!OrderHoles(args.Order, units.Holes)) {
+        Note("warning: the order was cut short by --optimise-seconds; another run may give another order");
+    }
     const hostkit::JobResult job = hostkit::RunJob(session.Api, {{}, tools, units.Holes});
     if (job.Error.Raised) {
         return Fail("the driver refused hole " + std::to_string(job.HolesDrilled + 1) + " of " +
@@ -220,9 +216,23 @@ void AddDrillOptions(CLI::App& app, DrillArgs& args)
         ->type_name("MM");
     app.add_flag("--exact-tools", args.ExactTools,
                  "a tool for each diameter, numbered in 10 um units, instead of the nearest library tool");
-    app.add_option("--order", args.Order, "as-given (default) or by-tool")
+    app.add_option("--order", args.Order.Order,
+                   "shortest (default: tools ascending, each a short path), by-tool (as listed within a tool) or "
+                   "as-given")
         ->type_name("ORDER")
-        ->check(CLI::IsMember({"as-given", "by-tool"}));
+        ->check(CLI::IsMember({"shortest", "as-given", "by-tool"}));
+    app.add_option("--optimise-seconds", args.Order.Seconds,
+                   "time limit of the shortest order (default 2); typical boards take well under a second")
+        ->type_name("S")
+        ->check(CLI::Validator(
+            [](const std::string& text) {
+                double seconds = 0;
+                const auto [end, failed] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+                return failed == std::errc() && end == text.data() + text.size() && seconds > 0 && seconds <= 3600
+                           ? std::string()
+                           : "takes seconds above 0 (at most 3600), not '" + text + "'";
+            },
+            ""));
     app.add_flag("--allow-overflow", args.AllowOverflow, "write coordinates wider than the digit count anyway");
     app.add_flag("--allow-header-mismatch", args.AllowHeaderMismatch,
                  "write the program even where the header's METRIC,LZ,000.00 misdescribes its coordinates");

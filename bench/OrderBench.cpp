@@ -1,0 +1,295 @@
+// The drill order measured: for each set of holes the travel of every
+// order, a lower bound no order can beat, and the time taken; then, for the
+// sets with rows, the program bytes with and without repeat codes.
+//   order-bench [BOARD.csv] [--only SET]
+// Lengths are in millimetres from the origin through every hole; times are
+// one run each (sets under 20000 holes: the best of three).
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "hostkit/Job.h"
+#include "tools/tarvolk/HoleList.h"
+#include "tools/tarvolk/holes/DrillOrder.h"
+#include "tools/tarvolk/holes/LowerBound.h"
+#include "tools/tarvolk/holes/PeerOrders.h"
+
+namespace {
+
+using tarvolk::holes::OrderHole;
+using Clock = std::chrono::steady_clock;
+using Order = std::vector<uint32_t>;
+
+constexpr double UnitsPerMm = 100.0; // the library's 0.01 mm
+
+struct HoleSet {
+    std::string Name;
+    std::vector<OrderHole> Holes;
+    bool Rows; // has rows of equal pitch: measure the repeat codes
+};
+
+int32_t Units(double mm) { return static_cast<int32_t>(std::lround(mm * UnitsPerMm)); }
+
+// The board's tools numbered by ascending diameter, as the command does.
+std::vector<OrderHole> FromList(const std::vector<tarvolk::ListedHole>& listed)
+{
+    std::map<int32_t, int32_t> tools;
+    for (const auto& h : listed) {
+        tools[Units(h.Diameter * 10)] = 0;
+    }
+    int32_t next = 1;
+    for (auto& [diameter, tool] : tools) {
+        tool = next++;
+    }
+    std::vector<OrderHole> holes;
+    holes.reserve(listed.size());
+    for (const auto& h : listed) {
+        holes.push_back({Units(h.X), Units(h.Y), tools[Units(h.Diameter * 10)]});
+    }
+    return holes;
+}
+
+std::vector<OrderHole> RandomUniform(std::size_t count, double sideMm, uint32_t seed)
+{
+    std::mt19937 random(seed);
+    const auto side = static_cast<uint32_t>(Units(sideMm));
+    std::vector<OrderHole> holes;
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto x = static_cast<int32_t>(random() % side);
+        holes.push_back({x, static_cast<int32_t>(random() % side), 1});
+    }
+    return holes;
+}
+
+// A panel of 3 x 4 boards, each with a 24 x 24 via array at 1.27 mm, two
+// 2 x 20 headers at 2.54 mm and four mounting holes; listed board by board.
+std::vector<OrderHole> GridPanel()
+{
+    std::vector<OrderHole> holes;
+    for (int board = 0; board < 12; ++board) {
+        const double ox = 5.0 + (board % 4) * 75.0;
+        const int boardRow = board / 4;
+        const double oy = 5.0 + boardRow * 75.0;
+        for (int i = 0; i < 24 * 24; ++i) {
+            const int row = i / 24;
+            holes.push_back({Units(ox + 20 + (i % 24) * 1.27), Units(oy + 20 + row * 1.27), 1});
+        }
+        for (int i = 0; i < 80; ++i) {
+            const double x = ox + 8 + (i % 20) * 2.54;
+            const int row = i / 20 % 2;
+            const int header = i / 40;
+            const double y = oy + 5 + row * 2.54 + header * 55.0;
+            holes.push_back({Units(x), Units(y), 2});
+        }
+        for (int i = 0; i < 4; ++i) {
+            const int row = i / 2;
+            holes.push_back({Units(ox + 2 + (i % 2) * 66), Units(oy + 2 + row * 66), 3});
+        }
+    }
+    return holes;
+}
+
+// A controller board of 160 x 100 mm as a CAD program lists it, part by
+// part: DIP packages, headers, regulators, vias in clusters near the parts
+// and scattered, test points and mounting holes.
+std::vector<OrderHole> RealBoard()
+{
+    std::mt19937 random(12);
+    auto uniform = [&](double lo, double hi) { return lo + (hi - lo) * (random() % 100000) / 100000.0; };
+    std::vector<OrderHole> holes;
+    auto dip = [&](double x, double y, int pins) {
+        for (int i = 0; i < pins; ++i) {
+            const bool top = i >= pins / 2;
+            const int k = top ? pins - 1 - i : i; // counter-clockwise, as pins are numbered
+            holes.push_back({Units(x + k * 2.54), Units(y + (top ? 7.62 : 0)), 3});
+        }
+    };
+    for (int i = 0; i < 6; ++i) {
+        const int row = i / 3;
+        dip(10 + (i % 3) * 45, 15 + row * 40, i < 2 ? 40 : 16);
+    }
+    for (int h = 0; h < 3; ++h) {
+        for (int i = 0; i < 20; ++i) {
+            const int row = i / 2;
+            holes.push_back({Units(150 + (i % 2) * 2.54), Units(10 + h * 30 + row * 2.54), 4});
+        }
+    }
+    for (int r = 0; r < 4; ++r) {
+        for (int i = 0; i < 3; ++i) {
+            holes.push_back({Units(20 + r * 30 + i * 2.54), Units(90), 5});
+        }
+    }
+    for (int c = 0; c < 30; ++c) {
+        const double cx = uniform(10, 150), cy = uniform(10, 90);
+        for (int i = 0; i < 20; ++i) {
+            holes.push_back({Units(cx + uniform(-4, 4)), Units(cy + uniform(-4, 4)), 1});
+        }
+    }
+    for (int i = 0; i < 400; ++i) {
+        holes.push_back({Units(uniform(3, 157)), Units(uniform(3, 97)), 1});
+    }
+    for (int i = 0; i < 40; ++i) {
+        holes.push_back({Units(uniform(5, 155)), Units(uniform(5, 95)), 2});
+    }
+    for (int i = 0; i < 4; ++i) {
+        const int row = i / 2;
+        holes.push_back({Units(4 + (i % 2) * 152), Units(4 + row * 92), 6});
+    }
+    return holes;
+}
+
+template <class F> double Seconds(F&& work, bool small, Order& out)
+{
+    double best = 1e30;
+    for (int run = 0; run < (small ? 3 : 1); ++run) {
+        const auto start = Clock::now();
+        out = work();
+        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    return best;
+}
+
+int32_t ToolCount(const std::vector<OrderHole>& holes)
+{
+    std::vector<int32_t> tools;
+    tools.reserve(holes.size());
+    for (const auto& h : holes) {
+        tools.push_back(h.Tool);
+    }
+    std::sort(tools.begin(), tools.end());
+    return static_cast<int32_t>(std::unique(tools.begin(), tools.end()) - tools.begin());
+}
+
+void MeasureSet(const HoleSet& set)
+{
+    using namespace tarvolk::holes;
+    const auto& holes = set.Holes;
+    const bool small = holes.size() < 20000;
+    auto length = [&](const Order& order) { return PathLength(holes, order) / UnitsPerMm; };
+    Order nn, twoOpt, shortest;
+    const double nnTime = Seconds([&] { return NearestNeighbourOrder(holes); }, small, nn);
+    const double twoOptTime = Seconds([&] { return TwoOptOrder(holes); }, small, twoOpt);
+    bool timedOut = false;
+    const double shortTime = Seconds(
+        [&] {
+            OrderResult r = ShortestOrder(holes, {.Seconds = 10.0});
+            timedOut = r.TimedOut;
+            return r.Order;
+        },
+        small, shortest);
+    const auto boundStart = Clock::now();
+    const Bound bound = JobLowerBound(holes);
+    const double boundTime = std::chrono::duration<double>(Clock::now() - boundStart).count();
+    const double lb = bound.Length / UnitsPerMm;
+    std::printf("%-13s %7zu %3d %11.0f %11.0f %11.0f %11.0f %11.0f %11.0f%s %6.3f %6.3f %6.3f %8.3f %8.3f %8.3f "
+                "%7.1f%s\n",
+                set.Name.c_str(), holes.size(), ToolCount(holes), length(AsGivenOrder(holes)),
+                length(ByToolOrder(holes)), length(nn), length(twoOpt), length(shortest), lb,
+                bound.OverCandidates ? "*" : " ", length(nn) / lb, length(twoOpt) / lb, length(shortest) / lb, nnTime,
+                twoOptTime, shortTime, boundTime, timedOut ? "  (time limit reached)" : "");
+    std::fflush(stdout);
+}
+
+// The program's bytes for an order, with repeat codes off and on.
+std::pair<std::size_t, std::size_t> ProgramBytes(const hostkit::DriverApi& api, const std::vector<OrderHole>& holes,
+                                                 const Order& order)
+{
+    const DriverDescr* descriptor = api.GetDescrPtr440();
+    std::vector<hostkit::JobTool> tools;
+    for (int32_t i = 1; i <= ToolCount(holes); ++i) {
+        const ToolRec& t = descriptor->ToolTablePtr[i * 10];
+        tools.push_back({i, t.ToolNumber, t.Diameter});
+    }
+    std::vector<hostkit::JobHole> job;
+    for (uint32_t i : order) {
+        job.push_back({holes[i].X, holes[i].Y, holes[i].Tool});
+    }
+    std::size_t bytes[2] = {0, 0};
+    for (int32_t repeat : {0, 1}) {
+        const hostkit::ParamSetting settings[] = {{TARVOLK_PARAM_REPEAT_CODES, repeat}};
+        const hostkit::JobResult result = hostkit::RunJob(api, {settings, tools, job});
+        bytes[repeat] = result.Error.Raised ? 0 : result.Program.size();
+    }
+    return {bytes[0], bytes[1]};
+}
+
+void MeasureRows(const hostkit::DriverApi& api, const HoleSet& set)
+{
+    using namespace tarvolk::holes;
+    const auto& holes = set.Holes;
+    const struct {
+        const char* Name;
+        Order Holes;
+    } orders[] = {
+        {"by-tool", ByToolOrder(holes)},
+        {"nn+2-opt", TwoOptOrder(holes)},
+        {"shortest", ShortestOrder(holes, {.Seconds = 10.0}).Order},
+        {"shortest, R", ShortestOrder(holes, {.Seconds = 10.0, .KeepRuns = true}).Order},
+        {"rows always", ShortestOrder(holes, {.Seconds = 10.0, .KeepRuns = true, .RunAllowance = 1.0}).Order}};
+    for (const auto& order : orders) {
+        const auto [plain, repeated] = ProgramBytes(api, holes, order.Holes);
+        std::printf("%-13s %-13s %11.0f %9zu %9zu %7.3f\n", set.Name.c_str(), order.Name,
+                    PathLength(holes, order.Holes) / UnitsPerMm, plain, repeated,
+                    static_cast<double>(repeated) / static_cast<double>(plain));
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string board = "examples/board.csv";
+    std::string only;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--only" && i + 1 < argc) {
+            only = argv[++i];
+        } else {
+            board = arg;
+        }
+    }
+    tarvolk::HoleList list;
+    std::string error;
+    if (!tarvolk::ReadHoleList(board, tarvolk::LengthUnit::Millimetre, list, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    const std::vector<HoleSet> sets = {{"example-board", FromList(list.Holes), true},
+                                       {"real-board", RealBoard(), true},
+                                       {"grid-panel", GridPanel(), true},
+                                       {"random-1k", RandomUniform(1000, 100, 1), false},
+                                       {"random-10k", RandomUniform(10000, 250, 2), false},
+                                       {"random-200k", RandomUniform(200000, 500, 3), false}};
+    std::printf("Travel in mm from the origin; bound: Held-Karp, per tool (* over neighbour lists); ratios to the "
+                "bound; seconds\n");
+    std::printf("%-13s %7s %3s %11s %11s %11s %11s %11s %11s  %6s %6s %6s %8s %8s %8s %7s\n", "set", "holes", "T",
+                "as-given", "by-tool", "nn", "nn+2-opt", "shortest", "bound", "nn", "2-opt", "short", "t nn", "t 2-opt",
+                "t short", "t bound");
+    for (const HoleSet& set : sets) {
+        if (only.empty() || only == set.Name) {
+            MeasureSet(set);
+        }
+    }
+    hostkit::DriverApi api;
+    if (!hostkit::LoadDriver(hostkit::DefaultLibraryPath(), api, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    std::printf("\nProgram bytes (default parameters) with repeat codes disabled and enabled; \"shortest, R\" keeps\n"
+                "rows whole where a tool's path grows by 2 %% at most (what drill does with repeat codes),\n"
+                "\"rows always\" at any cost\n");
+    std::printf("%-13s %-13s %11s %9s %9s %7s\n", "set", "order", "travel mm", "plain", "repeat", "ratio");
+    for (const HoleSet& set : sets) {
+        if (set.Rows && (only.empty() || only == set.Name)) {
+            MeasureRows(api, set);
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tools/tarvolk/holes/DrillOrder.h"
+#include "tools/tarvolk/holes/LowerBound.h"
+#include "tools/tarvolk/holes/PeerOrders.h"
+
+namespace tarvolk::holes {
+namespace {
+
+using Holes = std::vector<OrderHole>;
+
+Holes Random(std::size_t count, int32_t side, int32_t tools, uint32_t seed)
+{
+    std::mt19937 random(seed);
+    Holes holes;
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto x = static_cast<int32_t>(random() % static_cast<uint32_t>(side));
+        const auto y = static_cast<int32_t>(random() % static_cast<uint32_t>(side));
+        holes.push_back({x, y, static_cast<int32_t>(random() % static_cast<uint32_t>(tools)) + 1});
+    }
+    return holes;
+}
+
+Holes Grid(int32_t columns, int32_t rows, int32_t pitch, int32_t tool)
+{
+    Holes holes;
+    for (int32_t i = 0; i < columns * rows; ++i) {
+        holes.push_back({(i * 7 % columns) * pitch, (i / columns) * pitch, tool}); // listed out of order
+    }
+    return holes;
+}
+
+struct Case {
+    std::string Name;
+    Holes Points;
+};
+
+std::vector<Case> Cases()
+{
+    Holes duplicates = Random(40, 2000, 2, 5);
+    duplicates.insert(duplicates.end(), duplicates.begin(), duplicates.begin() + 20);
+    Holes panel = Grid(12, 9, 254, 2);
+    const Holes vias = Random(300, 8000, 1, 9);
+    panel.insert(panel.end(), vias.begin(), vias.end());
+    return {{"none", {}},
+            {"one", {{500, -300, 4}}},
+            {"all at one point", Holes(25, {1000, 1000, 1})},
+            {"duplicates", duplicates},
+            {"a line", Grid(50, 1, 100, 1)},
+            {"tools listed descending", Random(200, 5000, 6, 1)},
+            {"negative coordinates", Random(100, 4000, 1, 2)},
+            {"rows and vias", panel},
+            {"random", Random(3000, 50000, 3, 3)}};
+}
+
+std::vector<uint32_t> Finished(const OrderResult& result)
+{
+    EXPECT_FALSE(result.TimedOut);
+    return result.Order;
+}
+
+// Every order: each hole exactly once, tools never going back, the same
+// order on every run (the shortest given time enough to finish, as on a
+// slow machine or under the sanitizers).
+TEST(DrillOrder, EveryOrderIsAPermutationWithToolsAscendingAndRepeatable)
+{
+    const std::vector<std::pair<std::string, std::function<std::vector<uint32_t>(const Holes&)>>> orders = {
+        {"shortest", [](const Holes& h) { return Finished(ShortestOrder(h, {.Seconds = 600})); }},
+        {"shortest, rows kept",
+         [](const Holes& h) { return Finished(ShortestOrder(h, {.Seconds = 600, .KeepRuns = true})); }},
+        {"by-tool", [](const Holes& h) { return ByToolOrder(h); }},
+        {"nearest neighbour", [](const Holes& h) { return NearestNeighbourOrder(h); }},
+        {"2-opt", [](const Holes& h) { return TwoOptOrder(h); }}};
+    for (const Case& c : Cases()) {
+        for (const auto& [name, order] : orders) {
+            SCOPED_TRACE(c.Name + ", " + name);
+            const std::vector<uint32_t> first = order(c.Points);
+            std::vector<uint32_t> sorted = first;
+            std::sort(sorted.begin(), sorted.end());
+            ASSERT_EQ(sorted.size(), c.Points.size());
+            for (uint32_t i = 0; i < sorted.size(); ++i) {
+                ASSERT_EQ(sorted[i], i);
+            }
+            for (std::size_t i = 1; i < first.size(); ++i) {
+                ASSERT_LE(c.Points[first[i - 1]].Tool, c.Points[first[i]].Tool) << "at " << i;
+            }
+            EXPECT_EQ(order(c.Points), first);
+        }
+    }
+}
+
+TEST(DrillOrder, HolesAtOnePositionAreDrilledOneAfterAnother)
+{
+    Holes holes = Random(60, 3000, 1, 7);
+    holes.push_back(holes[10]);
+    holes.push_back(holes[10]);
+    const std::vector<uint32_t> order = ShortestOrder(holes).Order;
+    const auto at = std::find(order.begin(), order.end(), 10u) - order.begin();
+    ASSERT_LE(at + 2, static_cast<std::ptrdiff_t>(order.size()) - 1);
+    EXPECT_EQ(order[static_cast<std::size_t>(at + 1)], 60u);
+    EXPECT_EQ(order[static_cast<std::size_t>(at + 2)], 61u);
+}
+
+// A grid whose first hole is at the origin: no path is shorter than one
+// pitch per further hole, and a path through the rows achieves it.
+TEST(DrillOrder, FindsTheKnownOptimumOfAGrid)
+{
+    for (const auto& [columns, rows] : {std::pair(10, 7), std::pair(3, 3), std::pair(25, 4), std::pair(9, 9)}) {
+        SCOPED_TRACE(std::to_string(columns) + " x " + std::to_string(rows));
+        const Holes grid = Grid(columns, rows, 254, 1);
+        EXPECT_NEAR(PathLength(grid, ShortestOrder(grid).Order), (columns * rows - 1) * 254.0, 1e-6);
+    }
+}
+
+// A shortest path and a bound on every path can only meet from either side;
+// on random holes they meet within a few per cent.
+TEST(DrillOrder, ShortestComesCloseToTheLowerBoundAndBeatsItsPeers)
+{
+    for (const auto& [count, tools] : {std::pair(600, 1), std::pair(900, 3)}) {
+        SCOPED_TRACE(std::to_string(count) + " holes, " + std::to_string(tools) + " tools");
+        const Holes holes = Random(static_cast<std::size_t>(count), 30000, tools, 11);
+        const double shortest = PathLength(holes, ShortestOrder(holes).Order);
+        const double bound = JobLowerBound(holes).Length;
+        EXPECT_LE(bound, shortest);
+        EXPECT_LT(shortest, 1.06 * bound);
+        EXPECT_LT(shortest, PathLength(holes, TwoOptOrder(holes)));
+        EXPECT_LT(PathLength(holes, TwoOptOrder(holes)), PathLength(holes, NearestNeighbourOrder(holes)));
+    }
+}
+
+int StepChanges(const Holes& holes, const std::vector<uint32_t>& order)
+{
+    int changes = 0;
+    for (std::size_t i = 2; i < order.size(); ++i) {
+        const OrderHole& a = holes[order[i - 2]];
+        const OrderHole& b = holes[order[i - 1]];
+        const OrderHole& c = holes[order[i]];
+        changes += (c.X - b.X != b.X - a.X || c.Y - b.Y != b.Y - a.Y) ? 1 : 0;
+    }
+    return changes;
+}
+
+// Rows kept whole: a package's two rows, and a via array, are each drilled
+// row by row (or column by column), so that a repeat line says each row;
+// the array's path is still the shortest.
+TEST(DrillOrder, RowsOfEqualPitchStayRunsWhenKept)
+{
+    Holes package;
+    for (int32_t i = 0; i < 20; ++i) {
+        package.push_back({5000 + ((i * 7) % 20) * 254, 2000, 1});
+        package.push_back({5000 + ((i * 3) % 20) * 254, 3524, 1});
+    }
+    EXPECT_EQ(StepChanges(package, ShortestOrder(package, {.KeepRuns = true}).Order), 2);
+    const Holes grid = Grid(16, 12, 127, 1);
+    const std::vector<uint32_t> kept = ShortestOrder(grid, {.KeepRuns = true}).Order;
+    const int changes = StepChanges(grid, kept); // two a row: one step over, and back
+    EXPECT_TRUE(changes == 2 * (12 - 1) || changes == 2 * (16 - 1)) << changes;
+    EXPECT_NEAR(PathLength(grid, kept), (16 * 12 - 1) * 127.0, 1e-6);
+}
+
+TEST(DrillOrder, ATimeLimitCutsTheWorkShortButStillOrdersEveryHole)
+{
+    const Holes holes = Random(20000, 100000, 2, 4);
+    const OrderResult result = ShortestOrder(holes, {.Seconds = 1e-6});
+    EXPECT_TRUE(result.TimedOut);
+    std::vector<uint32_t> sorted = result.Order;
+    std::sort(sorted.begin(), sorted.end());
+    ASSERT_EQ(sorted.size(), holes.size());
+    EXPECT_TRUE(std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end());
+    EXPECT_FALSE(ShortestOrder(Random(300, 5000, 2, 4)).TimedOut);
+}
+
+} // namespace
+} // namespace tarvolk::holes

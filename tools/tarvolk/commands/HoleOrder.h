@@ -1,0 +1,23 @@
+// `tarvolk drill --order`: the holes put in the order the user chose before
+// the job runs. Tool indices ascend with the diameter, so ascending indices
+// drill the small tools first.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "hostkit/Job.h"
+
+namespace tarvolk {
+
+struct HoleOrderChoice {
+    std::string Order = "shortest"; // as-given, by-tool or shortest
+    double Seconds = 2.0;           // the optimiser's time limit
+    bool KeepRows = false;          // the program uses repeat codes
+};
+
+// Reorders holes; returns false when the time limit cut the optimisation
+// short (the order is then still complete, but may differ between runs).
+bool OrderHoles(const HoleOrderChoice& choice, std::vector<hostkit::JobHole>& holes);
+
+} // namespace tarvolk
