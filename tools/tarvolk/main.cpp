@@ -255,7 +255,8 @@ int DigitsNeeded(int64_t value)
 
 // Writes the drill map of a program the library sent.
 bool WriteMap(const Session& session, const std::string& bytes, const std::string& path, double resolution,
-              const std::string& title, const std::map<int32_t, double>& diameters, std::string& error)
+              const std::string& title, const std::map<int32_t, double>& diameters,
+              const std::vector<std::string>& inputs, std::string& error)
 {
     std::string text;
     ReadProgram program;
@@ -268,7 +269,7 @@ bool WriteMap(const Session& session, const std::string& bytes, const std::strin
     options.MillimetresPerUnit = resolution;
     options.Title = title;
     options.KnownDiameters = diameters;
-    return WriteWholeFile(path, DrillMapSvg(program, options), error);
+    return WriteWholeFile(path, DrillMapSvg(program, options), inputs, error);
 }
 
 std::string DefaultOutput(const std::string& input, const std::string& extension)
@@ -366,7 +367,7 @@ int Drill(const Arguments& args, Session& session)
         args.Output.empty()
             ? DefaultOutput(input, std::string(session.Descriptor->FileExt.Chars, session.Descriptor->FileExt.Length))
             : args.Output;
-    if (!WriteWholeFile(output, program, error)) {
+    if (!WriteWholeFile(output, program, {input}, error)) {
         return Fail(error);
     }
     for (const std::string& line : SubstitutionReport(fit)) {
@@ -375,7 +376,7 @@ int Drill(const Arguments& args, Session& session)
     std::cerr << "tarvolk: " << holes.size() << " holes, " << fit.Tools.size() << " tools, " << program.size()
               << " bytes -> " << (output == "-" ? "standard output" : output) << "\n";
     if (!args.Map.empty()) {
-        if (!WriteMap(session, program, args.Map, args.Resolution, input, toolDiameters, error)) {
+        if (!WriteMap(session, program, args.Map, args.Resolution, input, toolDiameters, {input, output}, error)) {
             return Fail(error);
         }
         std::cerr << "tarvolk: drill map -> " << args.Map << "\n";
@@ -394,7 +395,7 @@ int Map(const Arguments& args, Session& session)
         return Fail(error);
     }
     const std::string output = args.Output.empty() ? DefaultOutput(args.Positional[0], ".svg") : args.Output;
-    if (!WriteMap(session, bytes, output, args.Resolution, args.Positional[0], {}, error)) {
+    if (!WriteMap(session, bytes, output, args.Resolution, args.Positional[0], {}, {args.Positional[0]}, error)) {
         return Fail(error);
     }
     std::cerr << "tarvolk: drill map -> " << output << "\n";
@@ -419,7 +420,7 @@ int Import(const Arguments& args)
         return Fail(error);
     }
     const std::string output = args.Output.empty() ? DefaultOutput(input, ".csv") : args.Output;
-    if (!WriteWholeFile(output, FormatHoleList(imported.Holes, "imported from " + input), error)) {
+    if (!WriteWholeFile(output, FormatHoleList(imported.Holes, "imported from " + input), {input}, error)) {
         return Fail(error);
     }
     for (const std::string& note : imported.Notes) {
