@@ -42,6 +42,11 @@ drill options:
   --exact-tools         a tool for each diameter, numbered in 10 um units,
                         instead of the nearest tool of the driver's library
   --order ORDER         as-given (default) or by-tool
+  --fit RULE            nearest (default) or up: the library tool of the
+                        nearest diameter, or of the nearest not smaller
+  --fit-tolerance TOL   how far that tool may be from the hole, in mm or as
+                        a percentage (5%); default 0.1 mm; beyond it the
+                        hole is refused
   --allow-overflow      write coordinates wider than the digit count anyway
   --library PATH        the driver library (default: beside this program)
 
@@ -66,6 +71,7 @@ struct Arguments {
     double Resolution = 0.01;
     bool Inch = false;
     bool ExactTools = false;
+    FitOptions Fit;
     bool AllowOverflow = false;
     std::vector<std::pair<std::string, std::string>> Params; // option name or label, value
 };
@@ -128,6 +134,15 @@ bool ParseArguments(int argc, char** argv, Arguments& args, std::string& error)
             in.imbue(std::locale::classic());
             if (!(in >> args.Resolution) || !in.eof() || !(args.Resolution > 0) || !std::isfinite(args.Resolution)) {
                 error = "--resolution takes millimetres per unit greater than 0, not '" + text + "'";
+                return false;
+            }
+        } else if (arg == "--fit" || arg == "--fit-tolerance") {
+            std::string text;
+            if (!next(text)) {
+                return false;
+            }
+            if (arg == "--fit" ? !ParseFitRule(text, args.Fit.Rule, error)
+                               : !ParseFitTolerance(text, args.Fit.Tolerance, error)) {
                 return false;
             }
         } else if (arg == "--inch") {
@@ -319,7 +334,11 @@ int Drill(const Arguments& args, Session& session)
             }
             ++overflowing;
         }
-        holes.push_back({ux, uy, Micrometres(h.Diameter), 0});
+        int32_t diameter = 0;
+        if (!DiameterMicrometres(h.Diameter, diameter, error)) {
+            return Fail(where + error);
+        }
+        holes.push_back({ux, uy, diameter, 0});
         diameters.push_back(holes.back().Diameter);
     }
     if (overflowing > 0) {
@@ -328,9 +347,14 @@ int Drill(const Arguments& args, Session& session)
     }
 
     ToolFit fit;
-    if (!FitTools(diameters, session.Descriptor->ToolTablePtr, session.Descriptor->ToolCount, args.ExactTools, fit,
-                  error)) {
-        return Fail(input + ": " + error);
+    FitOptions fitting = args.Fit;
+    fitting.Exact = args.ExactTools;
+    if (!FitTools(diameters, session.Descriptor->ToolTablePtr, session.Descriptor->ToolCount, fitting, fit, error)) {
+        const auto refused = std::find(diameters.begin(), diameters.end(), fit.Refused);
+        const int line = fit.Refused != 0 && refused != diameters.end()
+                             ? list.Holes[static_cast<std::size_t>(refused - diameters.begin())].Line
+                             : 0;
+        return Fail(input + ":" + (line > 0 ? std::to_string(line) + ":" : "") + " " + error);
     }
     std::map<int32_t, double> toolDiameters;
     for (const FittedTool& tool : fit.Tools) {
