@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cstring>
+#include <random>
+
 #include "tools/tarvolk/HoleList.h"
 
 namespace tarvolk {
@@ -23,6 +27,44 @@ TEST(HoleList, ReadsHolesWithHeaderCommentsAndBlankLines)
     EXPECT_EQ(list.Holes[0].Line, 4);
     EXPECT_DOUBLE_EQ(list.Holes[1].X, -3.0);
     EXPECT_DOUBLE_EQ(list.Holes[2].Diameter, 3.2);
+}
+
+// Plain decimals take a fast path of their own: every value must be the one
+// from_chars gives, to the bit, including those whose quotient is nearly a
+// tie between two doubles.
+TEST(HoleList, NumbersReadExactlyAsFromChars)
+{
+    std::mt19937_64 random(5);
+    std::string text;
+    std::vector<std::string> numbers;
+    for (int i = 0; i < 60000; ++i) {
+        const auto decimals = static_cast<std::size_t>(random() % 16);
+        const int length = 1 + static_cast<int>(random() % 12);
+        std::string digits(std::max<std::size_t>(decimals + 1, static_cast<std::size_t>(length)), '0');
+        for (std::size_t d = digits.size() - static_cast<std::size_t>(length); d < digits.size(); ++d) {
+            digits[d] = static_cast<char>('0' + random() % 10);
+        }
+        const std::size_t point = digits.size() - decimals;
+        std::string number(i % 3 == 0 ? 1 : 0, '-');
+        number.append(digits, 0, point);
+        number.append(decimals > 0 ? 1 : 0, '.');
+        number.append(digits, point, std::string::npos);
+        numbers.push_back(number);
+    }
+    numbers.insert(numbers.end(),
+                   {"0", "-0", "5.", ".5", "007.250", "1e3", "0.1234567890123456789", "123456789012345678"});
+    for (const std::string& number : numbers) {
+        text += number + ",0,1\n";
+    }
+    HoleList list;
+    std::string error;
+    ASSERT_TRUE(ParseHoleList(text, "n.csv", LengthUnit::Millimetre, list, error)) << error;
+    ASSERT_EQ(list.Holes.size(), numbers.size());
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        double expected = 0;
+        std::from_chars(numbers[i].data(), numbers[i].data() + numbers[i].size(), expected);
+        ASSERT_EQ(std::memcmp(&list.Holes[i].X, &expected, sizeof expected), 0) << numbers[i];
+    }
 }
 
 TEST(HoleList, InchesBecomeMillimetres)

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "tools/tarvolk/ParamOptions.h"
+#include "tools/tarvolk/commands/ParamFlags.h"
 
 namespace tarvolk {
 namespace {
@@ -99,6 +100,71 @@ TEST(ParamOptions, ValuesByChoiceNameIndexOrRange)
         EXPECT_FALSE(ParseOptionValue(options[static_cast<std::size_t>(c.Option)], c.Text, value, error)) << c.Text;
         EXPECT_EQ(error, c.Error);
     }
+}
+
+// The table's records as options of a subcommand, and what parsing them sets.
+bool SettingsOf(std::vector<const char*> arguments, std::vector<hostkit::ParamSetting>& settings, std::string& error)
+{
+    static std::vector<ParamOption> options;
+    options = TestOptions();
+    CLI::App app;
+    CLI::App* sub = app.add_subcommand("drill");
+    const ParamFlags flags = AddParamFlags(*sub, options);
+    arguments.insert(arguments.begin(), {"tarvolk", "drill"});
+    app.parse(static_cast<int>(arguments.size()), arguments.data());
+    return CollectSettings(flags, options, settings, error);
+}
+
+TEST(ParamFlags, SettingsInCommandLineOrderByNameOrLabel)
+{
+    std::vector<hostkit::ParamSetting> settings;
+    std::string error;
+    ASSERT_TRUE(SettingsOf({"--number-of-digits", "7", "--set", "number of digits=6", "--excellon-format=extended",
+                            "--repeat-r-codes", "1", "--number-of-digits=4"},
+                           settings, error))
+        << error;
+    const std::vector<std::pair<int32_t, int32_t>> expected = {{1, 7}, {1, 6}, {0, 1}, {2, 1}, {1, 4}};
+    ASSERT_EQ(settings.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(settings[i].Index, expected[i].first) << i;
+        EXPECT_EQ(settings[i].Value, expected[i].second) << i;
+    }
+}
+
+TEST(ParamFlags, RefusedSettingsSayWhy)
+{
+    const struct {
+        std::vector<const char*> Arguments;
+        const char* Error;
+    } cases[] = {
+        {{"--set", "digits=5"}, "--set: the driver has no parameter 'digits' (see `tarvolk params`)"},
+        {{"--set", "5"}, "--set takes LABEL=VALUE, not '5'"},
+        {{"--number-of-digits", "9"}, "'9' is not allowed for Number of Digits: give a whole number from 1 to 8"},
+        {{"--repeat-r-codes=maybe"},
+         "'maybe' is not a choice of Repeat (R) Codes; choose one of: 0 Disabled, 1 Enabled"},
+    };
+    for (const auto& c : cases) {
+        std::vector<hostkit::ParamSetting> settings;
+        std::string error;
+        EXPECT_FALSE(SettingsOf(c.Arguments, settings, error)) << c.Error;
+        EXPECT_EQ(error, c.Error);
+    }
+}
+
+TEST(ParamFlags, ANameTakenByTheSubcommandStaysReachableThroughSet)
+{
+    std::vector<ParamOption> options = TestOptions();
+    CLI::App app;
+    app.add_option("--number-of-digits", CLI::callback_t{}, "an option of the subcommand's own");
+    const ParamFlags flags = AddParamFlags(app, options);
+    EXPECT_EQ(flags.Named.size(), 2U);
+    const char* arguments[] = {"tarvolk", "--set", "Number of Digits=3"};
+    app.parse(3, arguments);
+    std::vector<hostkit::ParamSetting> settings;
+    std::string error;
+    ASSERT_TRUE(CollectSettings(flags, options, settings, error)) << error;
+    ASSERT_EQ(settings.size(), 1U);
+    EXPECT_EQ(settings[0].Value, 3);
 }
 
 } // namespace

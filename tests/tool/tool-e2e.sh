@@ -74,6 +74,38 @@ printf 'x,y,diameter\n1,2,0.8\n3,4\n' >bad.csv
 expect 1 "bad.csv:3: expected x, y, diameter (3 fields), found 2" -- drill bad.csv -o bad.exc
 [ ! -e bad.exc ] || fail "a program was written for a bad hole list"
 expect 1 "unknown option --frobnicate" -- drill "$board" -o x.exc --frobnicate 1
+
+# Each subcommand takes its own options only, and a typo gets a suggestion.
+refusals=(
+  "unknown option --frobnicate for tarvolk import|import $board -o x.csv --frobnicate 1"
+  "unknown option --map for tarvolk import: it is an option of drill|import $board -o x.csv --map y.svg"
+  "unknown option --inch for tarvolk tools: it is an option of drill|tools --inch"
+  "unknown option --order for tarvolk tools: it is an option of drill|tools --order by-tool"
+  "unknown option --settings for tarvolk params; did you mean --set?|params --settings=3"
+  "--set takes LABEL=VALUE, not '3'|params --set=3"
+  "did you mean --resolution?|drill $board -o x.exc --resolutoin 0.1"
+  "did you mean --number-of-digits?|map x.exc --number-of-digit 5"
+  "unknown command 'dril'; did you mean drill?|dril $board"
+  "unexpected argument 'extra.csv' for tarvolk drill|drill $board extra.csv -o x.exc"
+  "--order: sideways not in {as-given,by-tool}|drill $board -o x.exc --order sideways"
+)
+for entry in "${refusals[@]}"; do
+  read -r -a arguments <<<"${entry#*|}"
+  expect 1 "${entry%%|*}" -- "${arguments[@]}"
+done
+[ ! -e x.exc ] && [ ! -e x.csv ] || fail "a refused command wrote its output"
+expect 0 "" -- --version
+grep -q '^tarvolk [0-9]' stdout.txt || fail "--version does not print the version"
+name=$(grep '^driver: ' stdout.txt | sed 's/^driver: //')
+[ -n "$name" ] || fail "--version does not name the driver"
+expect 0 "" -- drill --help
+grep -q -- '--number-of-digits' stdout.txt || fail "drill --help does not list the driver's parameters"
+grep -q -- '--allow-header-mismatch' stdout.txt || fail "drill --help does not list its own options"
+expect 0 "" -- map --help
+grep -q -- '--resolution' stdout.txt || fail "map --help does not list --resolution"
+cp "$board" ./-board.csv
+expect 0 "349 holes" -- drill -o dash.exc --new-line-code lf --repeat-r-codes enabled -- -board.csv
+cmp -s dash.exc example.exc || fail "'--' should end the options"
 expect 1 "'morse' is not a choice of Output Code; choose one of: 0 ASCII, 1 EIA" -- drill "$board" --output-code morse
 expect 1 "'9' is not allowed for Number of Digits: give a whole number from 1 to 8" -- params --number-of-digits 9
 expect 1 "missing.csv: cannot open" -- drill missing.csv
@@ -82,9 +114,19 @@ printf '1234.56,0,0.8\n' >wide.csv
 expect 1 "wide.csv:1: the coordinate needs 6 digits but the program has 5" -- drill wide.csv -o wide.exc
 [ ! -e wide.exc ] || fail "a program was written for an unreadable coordinate"
 expect 0 "warning: 1 holes have coordinates wider than 5 digits" -- drill wide.csv -o wide.exc --allow-overflow
-expect 0 "1 holes" -- drill wide.csv -o wide.exc --number-of-digits 6
+expect 0 "1 holes" -- drill wide.csv -o wide.exc --number-of-digits 6 --excellon-format standard
+
+# A header that would misdescribe the coordinates: refused unless asked for.
+rm -f wide.exc
+expect 1 "but with 6 digits of 0.01 mm a coordinate has 4" -- drill wide.csv -o wide.exc --number-of-digits 6
+[ ! -e wide.exc ] || fail "a program was written under a misleading header"
+expect 1 "with 5 digits of 0.001 mm a coordinate has 2" -- drill "$board" -o mismatch.exc --resolution 0.001
+expect 0 "warning: the header says METRIC,LZ,000.00" -- drill wide.csv -o wide.exc --number-of-digits 6 \
+  --allow-header-mismatch
+expect 0 "349 holes" -- drill "$board" -o fine.exc --resolution 0.001 --number-of-digits 6
+grep -q '^X004000Y004000' fine.exc || fail "a 0.001 mm unit with 6 digits should write X004000 for 4 mm"
 awk 'BEGIN { print "x,y,diameter"; for (i = 0; i < 201; i++) printf "%d,0,%.2f\n", i, 0.1 + i * 0.01 }' >tools.csv
-expect 1 "or more different tools; a job can have at most 200" -- drill tools.csv -o tools.exc --exact-tools --number-of-digits 8
+expect 1 "or more different tools; a job can have at most 200" -- drill tools.csv -o tools.exc --exact-tools
 
 # The driver's own limit: nothing half-written, an old program left alone.
 awk 'BEGIN { for (i = 0; i < 200001; i++) printf "%d,%d,0.8\n", i % 500, int(i / 500) }' >many.csv

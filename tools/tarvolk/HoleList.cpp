@@ -1,50 +1,113 @@
 #include "HoleList.h"
 
-#include "OutputFile.h"
-
+#include <cfloat>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <sstream>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#include "OutputFile.h"
 
 namespace tarvolk {
 namespace {
 
-std::string Trim(const std::string& s)
+bool Blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool Separator(char c) { return c == ',' || c == ';' || c == '\t'; }
+
+std::string_view Trim(std::string_view s)
 {
-    const std::string::size_type first = s.find_first_not_of(" \t\r");
-    if (first == std::string::npos) {
-        return "";
+    std::size_t first = 0;
+    std::size_t last = s.size();
+    while (first < last && Blank(s[first])) {
+        ++first;
     }
-    const std::string::size_type last = s.find_last_not_of(" \t\r");
-    return s.substr(first, last - first + 1);
+    while (last > first && Blank(s[last - 1])) {
+        --last;
+    }
+    return s.substr(first, last - first);
 }
 
-std::vector<std::string> SplitFields(const std::string& line)
+// The fields separated by ',', ';' or tabs; returns how many there are, of
+// which the first three are kept.
+std::size_t SplitFields(std::string_view line, std::string_view (&fields)[3])
 {
-    std::vector<std::string> fields;
-    std::string field;
-    for (char c : line) {
-        if (c == ',' || c == ';' || c == '\t') {
-            fields.push_back(Trim(field));
-            field.clear();
-        } else {
-            field += c;
+    std::size_t count = 0;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= line.size(); ++i) {
+        if (i == line.size() || Separator(line[i])) {
+            if (count < 3) {
+                fields[count] = Trim(line.substr(start, i - start));
+            }
+            ++count;
+            start = i + 1;
         }
     }
-    fields.push_back(Trim(field));
-    return fields;
+    return count;
 }
 
-// A decimal number with '.' whatever the locale.
-bool ParseNumber(const std::string& text, double& value)
+// Plain decimals of up to 9 digits, the hole list's usual numbers: m / 10^k
+// with m and 10^k exact doubles, so one correctly rounded division gives
+// what from_chars gives. That holds where doubles are computed as doubles
+// (FLT_EVAL_METHOD 0: CMakeLists.txt compiles this file for SSE on i386).
+bool PlainDecimal(std::string_view text, double& value)
 {
-    if (text.empty()) {
+#if FLT_EVAL_METHOD == 0
+    static constexpr double PowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const bool negative = !text.empty() && text[0] == '-';
+    uint32_t mantissa = 0; // 32 bits: 64-bit arithmetic is slow on i386
+    int digits = 0;        // from the first that is not 0
+    int decimals = -1;     // after the point; -1 before it
+    bool anyDigit = false;
+    for (std::size_t i = negative ? 1 : 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '.' && decimals < 0) {
+            decimals = 0;
+        } else if (c >= '0' && c <= '9' && digits < 9 && decimals < 15) {
+            mantissa = mantissa * 10 + static_cast<uint32_t>(c - '0');
+            digits += mantissa != 0 ? 1 : 0;
+            decimals += decimals >= 0 ? 1 : 0;
+            anyDigit = true;
+        } else {
+            return false; // for from_chars to decide
+        }
+    }
+    if (!anyDigit) {
         return false;
     }
-    std::istringstream in(text);
-    in.imbue(std::locale::classic());
-    in >> value;
-    return !in.fail() && in.peek() == std::char_traits<char>::eof() && std::isfinite(value);
+    const double magnitude = static_cast<double>(mantissa) / PowersOfTen[decimals < 0 ? 0 : decimals];
+    value = negative ? -magnitude : magnitude;
+    return true;
+#else
+    (void)text;
+    (void)value;
+    return false;
+#endif
+}
+
+// A decimal number with '.', whatever the locale; a leading '+' is allowed.
+bool ParseNumber(std::string_view text, double& value)
+{
+    if (text.size() > 1 && text[0] == '+' && text[1] != '-') {
+        text.remove_prefix(1);
+    }
+    if (PlainDecimal(text, value)) {
+        return true;
+    }
+    const char* end = text.data() + text.size();
+    const auto [stop, failure] = std::from_chars(text.data(), end, value);
+    return !text.empty() && failure == std::errc{} && stop == end && std::isfinite(value);
+}
+
+// The line without its comment and surrounding blanks.
+std::string_view Content(std::string_view line)
+{
+    const void* hash = std::memchr(line.data(), '#', line.size());
+    if (hash != nullptr) {
+        line = line.substr(0, static_cast<std::size_t>(static_cast<const char*>(hash) - line.data()));
+    }
+    return Trim(line);
 }
 
 } // namespace
@@ -53,40 +116,39 @@ bool ParseHoleList(const std::string& text, const std::string& name, LengthUnit 
                    std::string& error)
 {
     const double scale = unit == LengthUnit::Inch ? 25.4 : 1.0;
-    std::istringstream in(text);
-    std::string raw;
+    const std::string_view all(text);
     int lineNumber = 0;
     bool seenData = false;
     list.Holes.clear();
-    while (std::getline(in, raw)) {
+    list.Holes.reserve(text.size() / 16);
+    for (std::size_t start = 0; start < all.size();) {
+        const void* newline = std::memchr(all.data() + start, '\n', all.size() - start);
+        const std::size_t stop =
+            newline == nullptr ? all.size() : static_cast<std::size_t>(static_cast<const char*>(newline) - all.data());
+        const std::string_view line = Content(all.substr(start, stop - start));
+        start = stop + 1;
         ++lineNumber;
-        const std::string::size_type hash = raw.find('#');
-        const std::string line = Trim(hash == std::string::npos ? raw : raw.substr(0, hash));
         if (line.empty()) {
             continue;
         }
-        const std::vector<std::string> fields = SplitFields(line);
+        std::string_view fields[3];
+        const std::size_t count = SplitFields(line, fields);
         double values[3] = {};
-        bool numeric = fields.size() == 3;
-        for (std::size_t i = 0; numeric && i < 3; ++i) {
-            numeric = ParseNumber(fields[i], values[i]);
-        }
-        const auto where = name + ":" + std::to_string(lineNumber) + ": ";
+        const bool numeric = count == 3 && ParseNumber(fields[0], values[0]) && ParseNumber(fields[1], values[1]) &&
+                             ParseNumber(fields[2], values[2]);
+        const auto where = [&] { return name + ":" + std::to_string(lineNumber) + ": "; };
         if (!numeric) {
-            if (!seenData && fields.size() == 3 && !ParseNumber(fields[0], values[0])) {
+            if (!seenData && count == 3 && !ParseNumber(fields[0], values[0])) {
                 seenData = true; // a header line
                 continue;
             }
-            if (fields.size() != 3) {
-                error = where + "expected x, y, diameter (3 fields), found " + std::to_string(fields.size());
-            } else {
-                error = where + "not a number: '" + line + "'";
-            }
+            error = where() + (count != 3 ? "expected x, y, diameter (3 fields), found " + std::to_string(count)
+                                          : "not a number: '" + std::string(line) + "'");
             return false;
         }
         seenData = true;
         if (values[2] <= 0) {
-            error = where + "the diameter must be greater than 0";
+            error = where() + "the diameter must be greater than 0";
             return false;
         }
         list.Holes.push_back({values[0] * scale, values[1] * scale, values[2] * scale, lineNumber});
@@ -105,18 +167,22 @@ bool ReadHoleList(const std::string& path, LengthUnit unit, HoleList& list, std:
 
 std::string FormatHoleList(const std::vector<ListedHole>& holes, const std::string& comment)
 {
-    std::ostringstream out;
-    out.imbue(std::locale::classic());
+    std::string out;
+    out.reserve(holes.size() * 28 + comment.size() + 32);
     if (!comment.empty()) {
-        out << "# " << comment << "\n";
+        out += "# " + comment + "\n";
     }
-    out << "x,y,diameter\n";
-    char line[128];
+    out += "x,y,diameter\n";
+    char field[64];
     for (const ListedHole& h : holes) {
-        std::snprintf(line, sizeof line, "%.4f,%.4f,%.4f\n", h.X, h.Y, h.Diameter);
-        out << line;
+        const double values[3] = {h.X, h.Y, h.Diameter};
+        for (int i = 0; i < 3; ++i) {
+            const auto written = std::to_chars(field, field + sizeof field, values[i], std::chars_format::fixed, 4);
+            out.append(field, written.ptr);
+            out += i == 2 ? '\n' : ',';
+        }
     }
-    return out.str();
+    return out;
 }
 
 } // namespace tarvolk

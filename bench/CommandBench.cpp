@@ -1,0 +1,149 @@
+// The tarvolk command end to end next to the driver's own part of the same
+// job, in one run: 200000 holes at random positions with five diameters.
+//
+//   command-bench TARVOLK WORK_DIR [REPETITIONS]
+//
+// The driver-only figure is hostkit::RunJob (OpenEquip, the DrillHole calls,
+// CloseEquip, every byte collected) for exactly the job `tarvolk drill`
+// makes of the hole list. The command figures are whole runs of the program
+// (process start and loading the library included), as a person sees them;
+// `tarvolk --version` shows what start and loading alone cost. Medians.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "hostkit/Job.h"
+#include "tools/tarvolk/DrillUnits.h"
+#include "tools/tarvolk/HoleList.h"
+#include "tools/tarvolk/OutputFile.h"
+#include "tools/tarvolk/ToolFitting.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+std::string RandomHoleList()
+{
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int32_t> coordinate(0, 99999);
+    const double diameters[] = {0.3, 0.5, 0.8, 1.0, 1.2};
+    std::vector<tarvolk::ListedHole> holes;
+    for (int32_t i = 0; i < TARVOLK_MAX_HOLES; ++i) {
+        holes.push_back({coordinate(random) / 100.0, coordinate(random) / 100.0, diameters[random() % 5], 0});
+    }
+    return tarvolk::FormatHoleList(holes, "random holes");
+}
+
+// The job `tarvolk drill` makes of the list with its default options.
+bool JobOf(const std::string& list, const DriverDescr& descriptor, std::vector<hostkit::JobTool>& tools,
+           std::vector<hostkit::JobHole>& holes)
+{
+    tarvolk::HoleList parsed;
+    tarvolk::ToolFit fit;
+    std::string error;
+    std::vector<int32_t> diameters;
+    if (!tarvolk::ParseHoleList(list, "random.csv", tarvolk::LengthUnit::Millimetre, parsed, error)) {
+        return false;
+    }
+    for (const tarvolk::ListedHole& h : parsed.Holes) {
+        hostkit::JobHole hole{};
+        tarvolk::ToUnits(h.X, 0.01, hole.X);
+        tarvolk::ToUnits(h.Y, 0.01, hole.Y);
+        holes.push_back(hole);
+        diameters.push_back(tarvolk::Micrometres(h.Diameter));
+    }
+    if (!tarvolk::FitTools(diameters, descriptor.ToolTablePtr, descriptor.ToolCount, false, fit, error)) {
+        return false;
+    }
+    for (std::size_t i = 0; i < holes.size(); ++i) {
+        holes[i].Index = tarvolk::IndexFor(fit, diameters[i]);
+    }
+    for (const tarvolk::FittedTool& tool : fit.Tools) {
+        tools.push_back({tool.Index, tool.Tool.ToolNumber, tool.Tool.Diameter});
+    }
+    return true;
+}
+
+double DriverOnly(const hostkit::DriverApi& api, const std::string& list, int repetitions)
+{
+    std::vector<hostkit::JobTool> tools;
+    std::vector<hostkit::JobHole> holes;
+    if (!JobOf(list, *api.GetDescrPtr440(), tools, holes)) {
+        std::fprintf(stderr, "command-bench: the hole list does not make a job\n");
+        std::exit(1);
+    }
+    std::vector<double> times;
+    for (int r = 0; r < repetitions; ++r) {
+        const Clock::time_point start = Clock::now();
+        const hostkit::JobResult result = hostkit::RunJob(api, {{}, tools, holes});
+        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        if (result.Error.Raised) {
+            std::fprintf(stderr, "command-bench: the driver refused: %s\n", result.Error.Message.c_str());
+            std::exit(1);
+        }
+    }
+    return Median(times);
+}
+
+double Command(const std::string& command, int repetitions)
+{
+    std::vector<double> times;
+    for (int r = 0; r < repetitions; ++r) {
+        const Clock::time_point start = Clock::now();
+        if (std::system((command + " >/dev/null 2>&1").c_str()) != 0) {
+            std::fprintf(stderr, "command-bench: failed: %s\n", command.c_str());
+            std::exit(1);
+        }
+        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    return Median(times);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: command-bench TARVOLK WORK_DIR [REPETITIONS]\n");
+        return 1;
+    }
+    const std::string tarvolk = argv[1];
+    const std::string work = argv[2];
+    const int repetitions = argc > 3 ? std::max(1, std::atoi(argv[3])) : 5;
+    hostkit::DriverApi api;
+    std::string error;
+    const std::string list = RandomHoleList();
+    if (!hostkit::LoadDriver(hostkit::DefaultLibraryPath(), api, error) ||
+        !tarvolk::WriteWholeFile(work + "/random.csv", list, error)) {
+        std::fprintf(stderr, "command-bench: %s\n", error.c_str());
+        return 1;
+    }
+    const double driver = DriverOnly(api, list, repetitions);
+    const std::string in = " " + work + "/random";
+    const struct {
+        const char* Name;
+        std::string Command;
+    } runs[] = {
+        {"tarvolk --version", tarvolk + " --version"},
+        {"tarvolk drill", tarvolk + " drill" + in + ".csv -o" + in + ".exc"},
+        {"tarvolk map", tarvolk + " map" + in + ".exc -o" + in + ".svg"},
+        {"tarvolk import", tarvolk + " import" + in + ".exc -o" + in + "-imported.csv"},
+    };
+    std::printf("    200000 random holes, 5 tools, median of %d    ms   x driver\n", repetitions);
+    std::printf("    %-42s %7.1f   %6.2f\n", "driver only (RunJob)", driver, 1.0);
+    for (const auto& run : runs) {
+        const double ms = Command(run.Command, repetitions);
+        std::printf("    %-42s %7.1f   %6.2f\n", run.Name, ms, ms / driver);
+    }
+    return 0;
+}

@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include "tools/tarvolk/DrillUnits.h"
+
+namespace tarvolk {
+namespace {
+
+TEST(DrillUnits, ResolutionsAndUnits)
+{
+    double mm = 0;
+    EXPECT_TRUE(ParseResolution("0.01", mm));
+    EXPECT_DOUBLE_EQ(mm, 0.01);
+    EXPECT_TRUE(ParseResolution("1e-3", mm));
+    EXPECT_DOUBLE_EQ(mm, 0.001);
+    for (const char* bad : {"", "0", "-0.01", "0,01", "0.01mm", "inf", "nan", " 0.01"}) {
+        EXPECT_FALSE(ParseResolution(bad, mm)) << bad;
+    }
+    int32_t units = 0;
+    EXPECT_TRUE(ToUnits(12.345, 0.01, units));
+    EXPECT_EQ(units, 1235); // 12.345 / 0.01 rounds away from zero
+    EXPECT_TRUE(ToUnits(-21474836.47, 0.01, units));
+    EXPECT_EQ(units, -2147483647);
+    EXPECT_FALSE(ToUnits(21474836.48, 0.01, units));
+    EXPECT_EQ(DigitsNeeded(0), 1);
+    EXPECT_EQ(DigitsNeeded(99999), 5);
+    EXPECT_EQ(DigitsNeeded(-100000), 6);
+    EXPECT_EQ(DigitsNeeded(INT64_MIN), 19);
+}
+
+TEST(DrillUnits, TheHeaderFitsOnlyThreeIntegerDigitsOfMillimetres)
+{
+    const struct {
+        double Resolution;
+        int32_t Digits;
+        int32_t Style;
+        const char* Says; // "" when the header is right
+    } cases[] = {
+        {0.01, 5, 2, ""},
+        {0.001, 6, 1, ""},
+        {0.0001, 7, 3, ""},
+        {0.1, 4, 2, ""},
+        {0.01, 6, 2,
+         "with 6 digits of 0.01 mm a coordinate has 4: a reader taking the header at its word would "
+         "misplace every hole; --number-of-digits 5 fits"},
+        {0.001, 5, 2, "with 5 digits of 0.001 mm a coordinate has 2"},
+        {0.01, 8, 258, "with 8 digits of 0.01 mm a coordinate has 6"}, // the style's low byte counts
+        {0.0254, 5, 2, "a unit of 0.0254 mm is no power of ten"},
+        {0.01, 6, 0, ""},   // the standard style writes no number format
+        {0.01, 6, 4, ""},   // nor does a style without a header
+        {0.01, 6, 256, ""}, // 256 is style 0
+    };
+    for (const auto& c : cases) {
+        const std::string says = HeaderMismatch(c.Resolution, c.Digits, c.Style);
+        if (std::string(c.Says).empty()) {
+            EXPECT_EQ(says, "") << c.Resolution << " " << c.Digits;
+        } else {
+            EXPECT_NE(says.find(c.Says), std::string::npos) << says;
+        }
+    }
+}
+
+} // namespace
+} // namespace tarvolk

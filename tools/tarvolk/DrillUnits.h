@@ -1,0 +1,26 @@
+// The decisions `tarvolk drill` makes before the driver sees a hole: the
+// coordinate units, whether a coordinate fits the digit count, and whether
+// the header the driver writes describes the program's numbers.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace tarvolk {
+
+// Millimetres per unit from text such as "0.01": a finite number above 0.
+bool ParseResolution(const std::string& text, double& millimetres);
+
+// The digits of |value| (1 for 0).
+int DigitsNeeded(int64_t value);
+
+// round(millimetres / resolution); false when it does not fit 32 bits.
+bool ToUnits(double millimetres, double resolution, int32_t& units);
+
+// The extended header always says METRIC,LZ,000.00: three integer digits of
+// millimetres. That is right only when the resolution is 10^-k mm and the
+// digit count is k + 3. Returns why not, or "" when it is right or when the
+// style (the low byte of the format parameter) writes no such header.
+std::string HeaderMismatch(double resolution, int32_t digits, int32_t formatStyle);
+
+} // namespace tarvolk

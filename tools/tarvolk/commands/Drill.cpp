@@ -1,0 +1,191 @@
+// tarvolk drill HOLES.csv: a hole list in, the driver's program out.
+#include <algorithm>
+#include <map>
+#include <memory>
+
+#include "../DrillUnits.h"
+#include "../HoleList.h"
+#include "../OutputFile.h"
+#include "../ToolFitting.h"
+#include "Command.h"
+#include "Map.h"
+#include "ParamFlags.h"
+#include "hostkit/Job.h"
+
+namespace tarvolk {
+namespace {
+
+struct DrillArgs {
+    std::string Input;
+    std::string Output;
+    std::string Map;
+    std::string Order = "as-given";
+    std::string ResolutionText = "0.01";
+    double Resolution = 0.01;
+    bool Inch = false;
+    bool Millimetre = false;
+    bool ExactTools = false;
+    bool AllowOverflow = false;
+    bool AllowHeaderMismatch = false;
+    ParamFlags Params;
+};
+
+struct UnitHoles {
+    std::vector<hostkit::JobHole> Holes;
+    std::vector<int32_t> Diameters; // micrometres, one per hole
+};
+
+// The holes in the driver's units, each coordinate checked against the digit count.
+int ToUnitHoles(const DrillArgs& args, const HoleList& list, int32_t digits, UnitHoles& units)
+{
+    units.Holes.reserve(list.Holes.size());
+    units.Diameters.reserve(list.Holes.size());
+    std::size_t overflowing = 0;
+    for (const ListedHole& h : list.Holes) {
+        const auto where = [&] { return args.Input + ":" + std::to_string(h.Line) + ": "; };
+        int32_t x = 0;
+        int32_t y = 0;
+        if (!ToUnits(h.X, args.Resolution, x) || !ToUnits(h.Y, args.Resolution, y)) {
+            return Fail(where() + "the coordinate does not fit the library's 32-bit units at this resolution");
+        }
+        if (const int needed = std::max(DigitsNeeded(x), DigitsNeeded(y)); needed > digits) {
+            if (!args.AllowOverflow) {
+                return Fail(where() + "the coordinate needs " + std::to_string(needed) +
+                            " digits but the program has " + std::to_string(digits) +
+                            " (--number-of-digits); a reader would misplace it (--allow-overflow writes it anyway)");
+            }
+            ++overflowing;
+        }
+        units.Holes.push_back({x, y, 0});
+        units.Diameters.push_back(Micrometres(h.Diameter));
+    }
+    if (overflowing > 0) {
+        Note("warning: " + std::to_string(overflowing) + " holes have coordinates wider than " +
+             std::to_string(digits) + " digits");
+    }
+    return Ok;
+}
+
+// The job's tools, each hole's tool index, and the diameters the map shows.
+int FitJobTools(const DrillArgs& args, const Session& session, UnitHoles& units, ToolFit& fit,
+                std::vector<hostkit::JobTool>& tools, std::map<int32_t, double>& diameters)
+{
+    std::string error;
+    if (!FitTools(units.Diameters, session.Descriptor->ToolTablePtr, session.Descriptor->ToolCount, args.ExactTools,
+                  fit, error)) {
+        return Fail(args.Input + ": " + error);
+    }
+    for (const FittedTool& tool : fit.Tools) {
+        const int32_t number = tool.Tool.ToolNumber; // copies: the record is packed
+        const int32_t diameter = tool.Tool.Diameter;
+        tools.push_back({tool.Index, number, diameter});
+        diameters[number] = diameter / 1000.0;
+    }
+    for (std::size_t i = 0; i < units.Holes.size(); ++i) {
+        units.Holes[i].Index = IndexFor(fit, units.Diameters[i]);
+    }
+    if (args.Order == "by-tool") {
+        std::stable_sort(units.Holes.begin(), units.Holes.end(),
+                         [](const hostkit::JobHole& a, const hostkit::JobHole& b) { return a.Index < b.Index; });
+    }
+    return Ok;
+}
+
+int CheckSettings(DrillArgs& args, Session& session)
+{
+    if (!ParseResolution(args.ResolutionText, args.Resolution)) {
+        return Fail("--resolution takes millimetres per unit greater than 0, not '" + args.ResolutionText + "'");
+    }
+    std::string error;
+    if (!ApplyParamFlags(session, args.Params, error)) {
+        return Fail(error);
+    }
+    const std::string mismatch =
+        HeaderMismatch(args.Resolution, session.Value(TARVOLK_PARAM_DIGITS), session.Value(TARVOLK_PARAM_FORMAT));
+    if (!mismatch.empty() && !args.AllowHeaderMismatch) {
+        return Fail(mismatch + "; --allow-header-mismatch writes it anyway");
+    }
+    if (!mismatch.empty()) {
+        Note("warning: " + mismatch);
+    }
+    return Ok;
+}
+
+int Drill(DrillArgs& args, Session& session)
+{
+    HoleList list;
+    std::string error;
+    UnitHoles units;
+    ToolFit fit;
+    std::vector<hostkit::JobTool> tools;
+    std::map<int32_t, double> diameters;
+    if (const int checked = CheckSettings(args, session); checked != Ok) {
+        return checked;
+    }
+    if (!ReadHoleList(args.Input, args.Inch ? LengthUnit::Inch : LengthUnit::Millimetre, list, error)) {
+        return Fail(error);
+    }
+    if (const int failed = ToUnitHoles(args, list, session.Value(TARVOLK_PARAM_DIGITS), units); failed != Ok) {
+        return failed;
+    }
+    if (const int failed = FitJobTools(args, session, units, fit, tools, diameters); failed != Ok) {
+        return failed;
+    }
+    const hostkit::JobResult job = hostkit::RunJob(session.Api, {{}, tools, units.Holes});
+    if (job.Error.Raised) {
+        return Fail("the driver refused hole " + std::to_string(job.HolesDrilled + 1) + " of " +
+                        std::to_string(units.Holes.size()) + ": " + job.Error.Message + "; no program was written",
+                    DriverRefused);
+    }
+    const std::string output = args.Output.empty() ? DefaultOutput(args.Input, session.FileExtension()) : args.Output;
+    if (!WriteWholeFile(output, job.Program, error)) {
+        return Fail(error);
+    }
+    for (const std::string& line : SubstitutionReport(fit)) {
+        Note(line);
+    }
+    Note(std::to_string(units.Holes.size()) + " holes, " + std::to_string(fit.Tools.size()) + " tools, " +
+         std::to_string(job.Program.size()) + " bytes -> " + Destination(output));
+    if (!args.Map.empty()) {
+        if (!WriteMapOf(session, job.Program, args.Map, args.Resolution, args.Input, diameters, error)) {
+            return Fail(error);
+        }
+        Note("drill map -> " + Destination(args.Map));
+    }
+    return Ok;
+}
+
+void AddDrillOptions(CLI::App& app, DrillArgs& args)
+{
+    app.add_option("HOLES", args.Input, "the hole list: x,y,diameter per line (\"-\" for standard input)")->required();
+    app.add_option("-o,--output", args.Output,
+                   "the program (\"-\" for standard output); default: HOLES with the driver's file extension")
+        ->type_name("FILE");
+    app.add_option("--map", args.Map, "also draw what the program drills, as an SVG page")->type_name("FILE");
+    CLI::Option* inch = app.add_flag("--inch", args.Inch, "the hole list is in inches");
+    app.add_flag("--mm", args.Millimetre, "the hole list is in millimetres (the default)")->excludes(inch);
+    app.add_option("--resolution", args.ResolutionText, "millimetres per coordinate unit (default 0.01)")
+        ->type_name("MM");
+    app.add_flag("--exact-tools", args.ExactTools,
+                 "a tool for each diameter, numbered in 10 um units, instead of the nearest library tool");
+    app.add_option("--order", args.Order, "as-given (default) or by-tool")
+        ->type_name("ORDER")
+        ->check(CLI::IsMember({"as-given", "by-tool"}));
+    app.add_flag("--allow-overflow", args.AllowOverflow, "write coordinates wider than the digit count anyway");
+    app.add_flag("--allow-header-mismatch", args.AllowHeaderMismatch,
+                 "write the program even where the header's METRIC,LZ,000.00 misdescribes its coordinates");
+}
+
+} // namespace
+
+Command AddDrillCommand(CLI::App& parent, Session& session)
+{
+    auto args = std::make_shared<DrillArgs>();
+    CLI::App* app = parent.add_subcommand("drill", "drill a board: a hole list in, the driver's program out");
+    AddDrillOptions(*app, *args);
+    AddLibraryOption(*app);
+    args->Params = AddParamFlags(*app, session.Options);
+    return {app, [args, &session] { return Drill(*args, session); }};
+}
+
+} // namespace tarvolk

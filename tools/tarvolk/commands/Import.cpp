@@ -1,0 +1,50 @@
+// tarvolk import OTHER.drl: another program's drill file as a hole list.
+#include <memory>
+
+#include "../ExcellonImport.h"
+#include "../OutputFile.h"
+#include "Command.h"
+
+namespace tarvolk {
+namespace {
+
+struct ImportArgs {
+    std::string Input;
+    std::string Output;
+};
+
+int Import(const ImportArgs& args)
+{
+    std::string bytes;
+    std::string error;
+    if (!ReadWholeFile(args.Input, bytes, error)) {
+        return Fail(error);
+    }
+    ImportResult imported;
+    if (!ImportExcellon(bytes, args.Input, imported, error)) {
+        return Fail(error);
+    }
+    const std::string output = args.Output.empty() ? DefaultOutput(args.Input, ".csv") : args.Output;
+    if (!WriteWholeFile(output, FormatHoleList(imported.Holes, "imported from " + args.Input), error)) {
+        return Fail(error);
+    }
+    for (const std::string& note : imported.Notes) {
+        Note(note);
+    }
+    Note(std::to_string(imported.Holes.size()) + " holes -> " + Destination(output));
+    return Ok;
+}
+
+} // namespace
+
+Command AddImportCommand(CLI::App& parent)
+{
+    auto args = std::make_shared<ImportArgs>();
+    CLI::App* app = parent.add_subcommand("import", "read an Excellon file another program wrote into a hole list");
+    app->add_option("FILE", args->Input, "the drill file (\"-\" for standard input)")->required();
+    app->add_option("-o,--output", args->Output, "the hole list (\"-\" for standard output); default: FILE.csv")
+        ->type_name("FILE");
+    return {app, [args] { return Import(*args); }};
+}
+
+} // namespace tarvolk
