@@ -27,6 +27,9 @@ struct DrillArgs {
     bool ExactTools = false;
     bool AllowOverflow = false;
     bool AllowHeaderMismatch = false;
+    std::string FitRuleText = "nearest";
+    std::string FitToleranceText = "0.1";
+    FitOptions Fit;
     ParamFlags Params;
 };
 
@@ -56,8 +59,13 @@ int ToUnitHoles(const DrillArgs& args, const HoleList& list, int32_t digits, Uni
             }
             ++overflowing;
         }
+        int32_t diameter = 0;
+        std::string error;
+        if (!DiameterMicrometres(h.Diameter, diameter, error)) {
+            return Fail(where() + error);
+        }
         units.Holes.push_back({x, y, 0});
-        units.Diameters.push_back(Micrometres(h.Diameter));
+        units.Diameters.push_back(diameter);
     }
     if (overflowing > 0) {
         Note("warning: " + std::to_string(overflowing) + " holes have coordinates wider than " +
@@ -67,13 +75,21 @@ int ToUnitHoles(const DrillArgs& args, const HoleList& list, int32_t digits, Uni
 }
 
 // The job's tools, each hole's tool index, and the diameters the map shows.
-int FitJobTools(const DrillArgs& args, const Session& session, UnitHoles& units, ToolFit& fit,
+int FitJobTools(const DrillArgs& args, const Session& session, const HoleList& list, UnitHoles& units, ToolFit& fit,
                 std::vector<hostkit::JobTool>& tools, std::map<int32_t, double>& diameters)
 {
     std::string error;
-    if (!FitTools(units.Diameters, session.Descriptor->ToolTablePtr, session.Descriptor->ToolCount, args.ExactTools,
-                  fit, error)) {
-        return Fail(args.Input + ": " + error);
+    FitOptions options = args.Fit;
+    options.Exact = args.ExactTools;
+    if (!FitTools(units.Diameters, session.Descriptor->ToolTablePtr, session.Descriptor->ToolCount, options, fit,
+                  error)) {
+        // A refused diameter is named by the first hole that has it.
+        const auto refused = std::find(units.Diameters.begin(), units.Diameters.end(), fit.Refused);
+        const std::string line =
+            fit.Refused != 0 && refused != units.Diameters.end()
+                ? std::to_string(list.Holes[static_cast<std::size_t>(refused - units.Diameters.begin())].Line) + ":"
+                : "";
+        return Fail(args.Input + ":" + line + " " + error);
     }
     for (const FittedTool& tool : fit.Tools) {
         const int32_t number = tool.Tool.ToolNumber; // copies: the record is packed
@@ -97,7 +113,9 @@ int CheckSettings(DrillArgs& args, Session& session)
         return Fail("--resolution takes millimetres per unit greater than 0, not '" + args.ResolutionText + "'");
     }
     std::string error;
-    if (!ApplyParamFlags(session, args.Params, error)) {
+    if (!ParseFitRule(args.FitRuleText, args.Fit.Rule, error) ||
+        !ParseFitTolerance(args.FitToleranceText, args.Fit.Tolerance, error) ||
+        !ApplyParamFlags(session, args.Params, error)) {
         return Fail(error);
     }
     const std::string mismatch =
@@ -128,7 +146,7 @@ int Drill(DrillArgs& args, Session& session)
     if (const int failed = ToUnitHoles(args, list, session.Value(TARVOLK_PARAM_DIGITS), units); failed != Ok) {
         return failed;
     }
-    if (const int failed = FitJobTools(args, session, units, fit, tools, diameters); failed != Ok) {
+    if (const int failed = FitJobTools(args, session, list, units, fit, tools, diameters); failed != Ok) {
         return failed;
     }
     const hostkit::JobResult job = hostkit::RunJob(session.Api, {{}, tools, units.Holes});
@@ -138,7 +156,7 @@ int Drill(DrillArgs& args, Session& session)
                     DriverRefused);
     }
     const std::string output = args.Output.empty() ? DefaultOutput(args.Input, session.FileExtension()) : args.Output;
-    if (!WriteWholeFile(output, job.Program, error)) {
+    if (!WriteWholeFile(output, job.Program, {args.Input}, error)) {
         return Fail(error);
     }
     for (const std::string& line : SubstitutionReport(fit)) {
@@ -147,7 +165,8 @@ int Drill(DrillArgs& args, Session& session)
     Note(std::to_string(units.Holes.size()) + " holes, " + std::to_string(fit.Tools.size()) + " tools, " +
          std::to_string(job.Program.size()) + " bytes -> " + Destination(output));
     if (!args.Map.empty()) {
-        if (!WriteMapOf(session, job.Program, args.Map, args.Resolution, args.Input, diameters, error)) {
+        if (!WriteMapOf(session, job.Program, args.Map, args.Resolution, args.Input, diameters, {args.Input, output},
+                        error)) {
             return Fail(error);
         }
         Note("drill map -> " + Destination(args.Map));
@@ -168,6 +187,13 @@ void AddDrillOptions(CLI::App& app, DrillArgs& args)
         ->type_name("MM");
     app.add_flag("--exact-tools", args.ExactTools,
                  "a tool for each diameter, numbered in 10 um units, instead of the nearest library tool");
+    app.add_option("--fit", args.FitRuleText,
+                   "which library tool drills a diameter: nearest (default), or up, the nearest not smaller")
+        ->type_name("RULE");
+    app.add_option("--fit-tolerance", args.FitToleranceText,
+                   "how far that tool may be from the hole, in mm or as a percentage (5%); default 0.1 mm; a hole "
+                   "beyond it is refused")
+        ->type_name("TOL");
     app.add_option("--order", args.Order, "as-given (default) or by-tool")
         ->type_name("ORDER")
         ->check(CLI::IsMember({"as-given", "by-tool"}));

@@ -34,7 +34,7 @@ int Map(const MapArgs& args, Session& session)
         return Fail(error);
     }
     const std::string output = args.Output.empty() ? DefaultOutput(args.Input, ".svg") : args.Output;
-    if (!WriteMapOf(session, bytes, output, resolution, args.Input, {}, error)) {
+    if (!WriteMapOf(session, bytes, output, resolution, args.Input, {}, {args.Input}, error)) {
         return Fail(error);
     }
     Note("drill map -> " + Destination(output));
@@ -44,7 +44,8 @@ int Map(const MapArgs& args, Session& session)
 } // namespace
 
 bool WriteMapOf(const Session& session, const std::string& bytes, const std::string& path, double resolution,
-                const std::string& title, const std::map<int32_t, double>& diameters, std::string& error)
+                const std::string& title, const std::map<int32_t, double>& diameters,
+                const std::vector<std::string>& inputs, std::string& error)
 {
     std::string text;
     ReadProgram program;
@@ -57,7 +58,7 @@ bool WriteMapOf(const Session& session, const std::string& bytes, const std::str
     options.MillimetresPerUnit = resolution;
     options.Title = title;
     options.KnownDiameters = diameters;
-    return WriteWholeFile(path, DrillMapSvg(program, options), error);
+    return WriteWholeFile(path, DrillMapSvg(program, options), inputs, error);
 }
 
 Command AddMapCommand(CLI::App& parent, Session& session)
