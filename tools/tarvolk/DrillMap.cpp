@@ -102,7 +102,8 @@ std::string DrillMapSvg(const ReadProgram& program, const MapOptions& options)
     std::sort(tools.begin(), tools.end());
     const auto diameterOf = [&](int32_t tool) {
         const auto found = diameters.find(tool);
-        return found != diameters.end() && found->second > 0 ? found->second : 0.5;
+        return found != diameters.end() && found->second > 0 ? found->second
+                                                             : 0.5; // unknown: drawn at 0.5 mm, marked so
     };
 
     double minX = 0;
@@ -198,8 +199,9 @@ std::string DrillMapSvg(const ReadProgram& program, const MapOptions& options)
             << Palette[t % PaletteSize] << "\"/>" << Symbol(SymbolOf(t), cx, cy, r) << "<text y=\"" << Number(y)
             << "\" font-size=\"" << Number(line * 0.9) << "\"><tspan x=\"" << Number(margin + line * 1.6) << "\">T"
             << tools[t] << "</tspan><tspan x=\"" << Number(margin + line * 6) << "\">"
-            << Millimetres2(diameterOf(tools[t])) << " mm</tspan><tspan x=\"" << Number(margin + line * 11) << "\">"
-            << counts[tools[t]] << " holes</tspan></text>\n";
+            << (diameters.count(tools[t]) != 0 ? Millimetres2(diameterOf(tools[t])) + " mm" : "diameter unknown")
+            << "</tspan><tspan x=\"" << Number(margin + line * 11) << "\">" << counts[tools[t]]
+            << " holes</tspan></text>\n";
     }
     svg << "</svg>\n";
     return svg.str();

@@ -1,11 +1,15 @@
 #include "ExcellonImport.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <locale>
 #include <map>
 #include <sstream>
+
+#include "ReaderChecks.h"
+#include "ToolFitting.h"
 
 namespace tarvolk {
 namespace {
@@ -93,6 +97,27 @@ void ReadUnits(const std::string& line, NumberFormat& format)
     }
 }
 
+// A repeat count after R: sign and digits; false when there is none.
+bool ReadCount(const std::string& line, std::string::size_type& pos, int64_t& count)
+{
+    std::string::size_type end = pos;
+    if (end < line.size() && (line[end] == '-' || line[end] == '+')) {
+        ++end;
+    }
+    while (end < line.size() && std::isdigit(static_cast<unsigned char>(line[end])) != 0) {
+        ++end;
+    }
+    const std::string::size_type start = pos < line.size() && line[pos] == '+' ? pos + 1 : pos;
+    const auto [stop, failure] = std::from_chars(line.data() + start, line.data() + end, count);
+    if (failure == std::errc::result_out_of_range) {
+        count = line[pos] == '-' ? INT64_MIN : INT64_MAX;
+    } else if (failure != std::errc{} || stop != line.data() + end) {
+        return false;
+    }
+    pos = end;
+    return true;
+}
+
 } // namespace
 
 bool ImportExcellon(const std::string& text, const std::string& name, ImportResult& result, std::string& error)
@@ -112,6 +137,8 @@ bool ImportExcellon(const std::string& text, const std::string& name, ImportResu
     std::istringstream in(text);
     std::string raw;
     int lineNumber = 0;
+    bool ended = false;
+    bool headerOpen = false;
     while (std::getline(in, raw)) {
         ++lineNumber;
         const std::string::size_type semicolon = raw.find(';');
@@ -129,10 +156,12 @@ bool ImportExcellon(const std::string& text, const std::string& name, ImportResu
         }
         if (line == "M48") {
             inHeader = true;
+            headerOpen = true;
             continue;
         }
         if (line == "%" || line == "M95") {
             inHeader = false;
+            headerOpen = false;
             continue;
         }
         if (line.rfind("INCH", 0) == 0 || line.rfind("METRIC", 0) == 0) {
@@ -151,6 +180,7 @@ bool ImportExcellon(const std::string& text, const std::string& name, ImportResu
             continue;
         }
         if (line == "M30" || line == "M00") {
+            ended = true;
             break;
         }
         if (line == "G90") {
@@ -195,6 +225,11 @@ bool ImportExcellon(const std::string& text, const std::string& name, ImportResu
                     return false;
                 }
                 diameters[t] = Decimal(size) * (toolUnitsInch ? 25.4 : 1.0);
+                int32_t micrometres = 0;
+                if (!DiameterMicrometres(diameters[t], micrometres, error)) {
+                    error = where + error;
+                    return false;
+                }
             }
             if (!inHeader) {
                 tool = t;
@@ -207,16 +242,19 @@ bool ImportExcellon(const std::string& text, const std::string& name, ImportResu
         if (line[0] == 'M' || (line[0] == 'G' && line.find_first_of("XY") == std::string::npos)) {
             continue;
         }
-        int repeat = 1;
+        int64_t repeat = 1;
         const bool isRepeat = line[0] == 'R';
         std::string::size_type pos = 0;
         if (isRepeat) {
             pos = 1;
-            std::string count;
-            while (pos < line.size() && std::isdigit(static_cast<unsigned char>(line[pos])) != 0) {
-                count += line[pos++];
+            if (!ReadCount(line, pos, repeat)) {
+                error = where + "a repeat code needs a count and one axis";
+                return false;
             }
-            repeat = std::atoi(count.c_str());
+            if (result.Holes.empty()) {
+                error = where + "a repeat code before any hole";
+                return false;
+            }
         }
         if (line.find("G85") != std::string::npos) {
             ++slots;
@@ -233,7 +271,7 @@ bool ImportExcellon(const std::string& text, const std::string& name, ImportResu
             const char axis = line[pos++];
             std::string field;
             if ((axis != 'X' && axis != 'Y') || !ReadField(line, pos, field)) {
-                error = where + "cannot read '" + raw + "'";
+                error = where + "cannot read '" + Printable(raw) + "'";
                 return false;
             }
             (axis == 'X' ? dx : dy) = Coordinate(field, format);
@@ -251,7 +289,12 @@ bool ImportExcellon(const std::string& text, const std::string& name, ImportResu
             error = where + "tool T" + std::to_string(tool) + " has no diameter in the file";
             return false;
         }
-        for (int i = 0; i < repeat; ++i) {
+        if (!(isRepeat ? CheckRepeat(repeat, result.Holes.size(), error)
+                       : CheckOneMoreHole(result.Holes.size(), error))) {
+            error = where + error;
+            return false;
+        }
+        for (int64_t i = 0; i < repeat; ++i) {
             if (isRepeat || incremental) {
                 x += dx; // R steps are always relative
                 y += dy;
@@ -263,8 +306,24 @@ bool ImportExcellon(const std::string& text, const std::string& name, ImportResu
                     y = dy;
                 }
             }
+            if (!CheckCoordinate(x, error) || !CheckCoordinate(y, error)) {
+                error = where + error;
+                return false;
+            }
             result.Holes.push_back({x, y, found->second, lineNumber});
         }
+    }
+    if (result.Holes.empty()) {
+        error = name + ": no holes: " +
+                (lineNumber == 0 ? "the file is empty"
+                 : headerOpen    ? "the file ends inside its header (M48 without %): it is cut off"
+                                 : "the file drills none");
+        return false;
+    }
+    if (headerOpen) {
+        result.Notes.push_back("warning: " + name + " ends inside its header (M48 without %): it may be cut off");
+    } else if (!ended) {
+        result.Notes.push_back("warning: " + name + " has no end code (M30): it may be cut off");
     }
     if (routed > 0) {
         result.Notes.push_back(std::to_string(routed) + " routed paths were left out: they are no holes");

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "EiaChart.h"
+#include "ReaderChecks.h"
 
 namespace tarvolk {
 namespace {
@@ -44,6 +45,17 @@ bool ReadCoordinate(const std::string& line, std::string::size_type& pos, int32_
 bool ReadInteger(const std::string& line, std::string::size_type& pos, int64_t& value)
 {
     return ReadCoordinate(line, pos, 0, value);
+}
+
+// A program that defines its tools must define each tool it drills with; one
+// that defines none (the standard style) is drawn by tool number.
+bool ToolDefined(const ReadProgram& program, int32_t tool, std::string& error)
+{
+    if (program.Diameters.empty() || program.Diameters.count(tool) != 0) {
+        return true;
+    }
+    error = "tool T" + std::to_string(tool) + " has no diameter in the file";
+    return false;
 }
 
 } // namespace
@@ -99,7 +111,7 @@ bool ParseProgram(const std::string& text, int32_t digits, ReadProgram& program,
         const std::string::size_type first = line.find_first_not_of(' ');
         line = first == std::string::npos ? "" : line.substr(first);
         const auto fail = [&](const std::string& what) {
-            error = "program line " + std::to_string(lineNumber) + " '" + line + "': " + what;
+            error = "program line " + std::to_string(lineNumber) + " '" + Printable(line) + "': " + what;
             return false;
         };
         if (line.empty() || line.rfind("M47", 0) == 0 || line.rfind(';', 0) == 0) {
@@ -107,11 +119,13 @@ bool ParseProgram(const std::string& text, int32_t digits, ReadProgram& program,
         }
         if (line == "M48") {
             inHeader = true;
+            program.HeaderOpen = true;
             program.HasHeader = true;
             continue;
         }
         if (line == "%") {
             inHeader = false;
+            program.HeaderOpen = false;
             continue;
         }
         if (line == "M30") {
@@ -149,8 +163,15 @@ bool ParseProgram(const std::string& text, int32_t digits, ReadProgram& program,
                 return fail("a repeat code needs a count and one axis");
             }
             const char axis = line[pos++];
-            if (!ReadCoordinate(line, pos, digits, step) || pos != line.size() || !haveX || !haveY) {
-                return fail("a repeat code needs a step and a hole before it");
+            if (!ReadCoordinate(line, pos, digits, step) || pos != line.size()) {
+                return fail("a repeat code needs a step");
+            }
+            std::string why;
+            if (!haveX || !haveY || program.Holes.empty()) {
+                return fail("a repeat code before any hole");
+            }
+            if (!CheckRepeat(count, program.Holes.size(), why) || !ToolDefined(program, tool, why)) {
+                return fail(why);
             }
             for (int64_t i = 0; i < count; ++i) {
                 (axis == 'X' ? x : y) += step;
@@ -177,6 +198,9 @@ bool ParseProgram(const std::string& text, int32_t digits, ReadProgram& program,
         }
         if (!haveX || !haveY) {
             return fail("a hole before both coordinates are known");
+        }
+        if (std::string why; !CheckOneMoreHole(program.Holes.size(), why) || !ToolDefined(program, tool, why)) {
+            return fail(why);
         }
         program.Holes.push_back({x, y, tool});
     }

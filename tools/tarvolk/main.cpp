@@ -1,12 +1,17 @@
 // tarvolk: a small host for the Tarvolk driver. It loads the library at run
 // time and drives it through its eight exports and records only, as a CAD
 // host does. This file only dispatches: each subcommand lives in commands/.
+#include <exception>
+#include <new>
+#include <string>
 #include <vector>
 
 #include "commands/Command.h"
 #include "commands/CommandLine.h"
 
-int main(int argc, char** argv)
+namespace {
+
+int Run(int argc, char** argv)
 {
     using namespace tarvolk;
     // The parameter options come from the driver's table, so the library is
@@ -33,4 +38,19 @@ int main(int argc, char** argv)
         }
     }
     return BadInput;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Running out of memory is said as such, with exit 1: unhandled, it
+    // would abort, which Windows reports as exit 3, "no library".
+    try {
+        return Run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        return tarvolk::Fail("out of memory: the input is too large for this machine");
+    } catch (const std::exception& failure) {
+        return tarvolk::Fail(std::string("internal error: ") + failure.what());
+    }
 }
