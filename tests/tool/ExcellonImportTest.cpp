@@ -40,5 +40,57 @@ TEST(ExcellonImport, WhatCannotBeImportedIsSaidWithTheLine)
     }
 }
 
+// Where the header names no zeros, the options, the writer's comments and
+// then the digits decide, in that order, and the choice is reported.
+TEST(ExcellonImport, ZerosTheHeaderDoesNotName)
+{
+    const std::string body = "%\nT1\nX7003Y2682\nM30\n";
+    const struct {
+        std::string Text;
+        ImportOptions Options;
+        double X; // millimetres
+        const char* Note;
+    } cases[] = {
+        {"M48\nM72\nT01C0.0197\n%\nX7003Y2682\nM30\n", {}, 17.78762, "since no coordinate starts with 0"},
+        {"M48\nINCH\nT1C0.02\n" + body, {}, 17.78762, "assumed TZ (leading zeros left out), format 2:4 inch"},
+        {"M48\nINCH\nT1C0.02\n%\nT1\nX07003Y2682\n", {}, 177.8762, "assumed LZ (trailing zeros left out)"},
+        {"M48\nINCH\nT1C0.02\n%\nT1\nX7003Y12680\n", {}, 17.78762, "coordinates shorter than 6 digits end in 0"},
+        {"M48\nINCH\nT1C0.02\n" + body, {"lz", ""}, 1778.762, "as --zeros says"},
+        {"M48\nINCH\nT1C0.02\n" + body, {"tz", "3:3"}, 177.8762, "format 3:3 inch, as --zeros says"},
+        {"M48\n;FORMAT={2:4/ absolute / inch / suppress trailing zeros}\nINCH\nT1C0.02\n" + body,
+         {},
+         1778.762,
+         "as the writer's comment says"},
+        {"M48\n;FILE_FORMAT=3:3\nINCH\nT1C0.02\n" + body, {}, 177.8762, "format 3:3 inch"},
+        {"M48\n;FILE_FORMAT=3:3\nINCH,TZ,00.0000\nT1C0.02\n" + body, {}, 17.78762, ""}, // the header's own wins
+        {"M48\nINCH,LZ\nT1C0.02\n" + body, {}, 1778.762, ""},                           // named: nothing to report
+        {"M48\nMETRIC\nT1C0.5\n%\nT1\nX17.5Y2.0\nM30\n", {}, 17.5, ""},                 // decimals: nothing to decide
+    };
+    for (const auto& c : cases) {
+        ImportResult result;
+        std::string error;
+        ASSERT_TRUE(ImportExcellon(c.Text, "z.drl", result, error, c.Options)) << c.Text << error;
+        ASSERT_EQ(result.Holes.size(), 1U) << c.Text;
+        EXPECT_NEAR(result.Holes[0].X, c.X, 1e-9) << c.Text;
+        const std::string notes = result.Notes.empty() ? "" : result.Notes.front();
+        EXPECT_NE(notes.find(c.Note), std::string::npos) << c.Text << "\n" << notes;
+        EXPECT_EQ(notes.empty(), std::string(c.Note).empty()) << c.Text << "\n" << notes;
+    }
+}
+
+TEST(ExcellonImport, ZerosTheFileDoesNotSettleAreAnError)
+{
+    ImportResult result;
+    std::string error;
+    EXPECT_FALSE(ImportExcellon("M48\nINCH\nT1C0.02\n%\nT1\nX0703Y2680\n", "u.drl", result, error));
+    EXPECT_EQ(error, "u.drl: the header names no zeros (LZ or TZ), and the digits do not settle it: some "
+                     "coordinates start with 0, as when leading zeros are kept, and some shorter than 6 digits end "
+                     "in 0, as when trailing zeros are kept; give --zeros lz or --zeros tz");
+    for (const ImportOptions& bad : {ImportOptions{"leading", ""}, ImportOptions{"", "2.4"}}) {
+        EXPECT_FALSE(ImportExcellon("M48\n", "u.drl", result, error, bad));
+        EXPECT_NE(error.find("takes"), std::string::npos) << error;
+    }
+}
+
 } // namespace
 } // namespace tarvolk

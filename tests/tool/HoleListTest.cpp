@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <random>
 
@@ -65,6 +66,27 @@ TEST(HoleList, NumbersReadExactlyAsFromChars)
         std::from_chars(numbers[i].data(), numbers[i].data() + numbers[i].size(), expected);
         ASSERT_EQ(std::memcmp(&list.Holes[i].X, &expected, sizeof expected), 0) << numbers[i];
     }
+}
+
+// The list is written as printf's "%.4f" writes it, ties and signs included.
+TEST(HoleList, WrittenAsPrintfWritesFourDecimals)
+{
+    std::mt19937_64 random(9);
+    std::vector<double> values = {0.0,   -0.0,         0.03125, -0.03125, 0.00005,     1.00005, 2.5e-5,
+                                  -1e-7, 123456.78905, 1e12,    -3e9,     214748.3647, 0.15625};
+    for (int i = 0; i < 30000; ++i) {
+        values.push_back(static_cast<double>(static_cast<int64_t>(random() % 20000001) - 10000000) /
+                         static_cast<double>(1 << (random() % 20)));
+    }
+    std::vector<ListedHole> holes;
+    std::string expected = "x,y,diameter\n";
+    for (double value : values) {
+        holes.push_back({value, -value, value, 0});
+        char line[256];
+        std::snprintf(line, sizeof line, "%.4f,%.4f,%.4f\n", value, -value, value);
+        expected += line;
+    }
+    EXPECT_EQ(FormatHoleList(holes, ""), expected);
 }
 
 TEST(HoleList, InchesBecomeMillimetres)

@@ -1,335 +1,355 @@
 #include "ExcellonImport.h"
 
+#include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cmath>
-#include <cstdlib>
-#include <locale>
 #include <map>
-#include <sstream>
 
 #include "ReaderChecks.h"
 #include "ToolFitting.h"
+#include "excellon/NumberFormat.h"
+#include "excellon/Tokenizer.h"
 
 namespace tarvolk {
 namespace {
 
-struct NumberFormat {
-    bool Inch = true;
-    bool LeadingZerosKept = true; // LZ: trailing zeros may be missing
-    int IntegerDigits = 2;
-    int DecimalDigits = 4;
+using excellon::Field;
+
+// Everything the reading of one file follows from line to line.
+struct Import {
+    excellon::FormatHints Hints; // from the options, else the comments
+    bool ZerosGiven = false;     // by the options
+    bool FormatGiven = false;
+    excellon::NumberFormat Format;
+    bool ZerosNamed = false; // by the header
+    excellon::DigitEvidence Evidence;
+    std::map<int, double> Diameters; // millimetres
+    bool InHeader = false;
+    bool HeaderOpen = false; // M48 without the % that ends the header
+    bool Incremental = false;
+    bool Routing = false;
+    bool ToolUnitsInch = true;
+    int Tool = -1;
+    double X = 0;
+    double Y = 0;
+    int Routed = 0;
+    int Slots = 0;
+    bool Ended = false;
+    bool ToolImplied = false; // holes before any selection, with the only tool defined
+    std::string_view Code;    // the line being read, as written
+    std::vector<ListedHole> Holes;
 };
 
-std::string Upper(std::string s)
+// The line's code without blanks, in capitals.
+std::string_view Clean(std::string_view code, std::string& line)
 {
-    for (char& c : s) {
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    bool clean = true;
+    for (char c : code) {
+        clean = clean && c != ' ' && c != '\t' && !(c >= 'a' && c <= 'z');
     }
-    return s;
+    if (clean) {
+        return code; // as most lines are
+    }
+    line.clear();
+    for (char c : code) {
+        if (c != ' ' && c != '\t') {
+            line += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
+    }
+    return line;
 }
 
-// A number field at line[pos]: sign, digits, maybe a decimal point.
-bool ReadField(const std::string& line, std::string::size_type& pos, std::string& field)
-{
-    const std::string::size_type start = pos;
-    if (pos < line.size() && (line[pos] == '+' || line[pos] == '-')) {
-        ++pos;
-    }
-    while (pos < line.size() && (std::isdigit(static_cast<unsigned char>(line[pos])) != 0 || line[pos] == '.')) {
-        ++pos;
-    }
-    field = line.substr(start, pos - start);
-    return !field.empty() && field != "+" && field != "-";
-}
+bool StartsWith(std::string_view text, std::string_view start) { return text.substr(0, start.size()) == start; }
 
-double Decimal(const std::string& text)
+// A coordinate field in millimetres.
+double Millimetres(const Field& field, Import& in)
 {
-    std::istringstream in(text);
-    in.imbue(std::locale::classic());
+    // A field too long to read is beyond every coordinate: infinite, which
+    // the check of each hole refuses.
     double value = 0;
-    in >> value;
-    return value;
-}
-
-// A coordinate in millimetres.
-double Coordinate(const std::string& field, const NumberFormat& format)
-{
-    double value = 0;
-    if (field.find('.') != std::string::npos) {
-        value = Decimal(field);
+    if (field.HasPoint) {
+        if (!excellon::DecimalValue(field, value)) {
+            value = HUGE_VAL;
+        }
     } else {
-        const bool negative = !field.empty() && field[0] == '-';
-        std::string digits = field[0] == '-' || field[0] == '+' ? field.substr(1) : field;
-        const int total = format.IntegerDigits + format.DecimalDigits;
-        if (format.LeadingZerosKept) {
-            while (static_cast<int>(digits.size()) < total) {
-                digits += '0'; // the missing digits are trailing zeros
-            }
+        if (!in.ZerosGiven && !in.ZerosNamed && in.Hints.LeadingZerosKept < 0) {
+            in.Evidence.Add(field, in.Format.Width());
         }
-        value = Decimal(digits) / std::pow(10.0, format.DecimalDigits);
-        if (negative) {
-            value = -value;
+        int64_t count = 0;
+        if (!excellon::ImpliedValue(field, in.Format.LeadingZerosKept, in.Format.Width(), count)) {
+            return HUGE_VAL;
         }
+        static constexpr double PowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
+                                                 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+        value = static_cast<double>(count) / PowersOfTen[std::clamp(in.Format.DecimalDigits, 0, 18)];
     }
-    return format.Inch ? value * 25.4 : value;
+    return in.Format.Inch ? value * 25.4 : value;
 }
 
-void ReadUnits(const std::string& line, NumberFormat& format)
+// Codes of the header and the modes of the body; true when the line was one.
+bool ModeCode(std::string_view line, Import& in)
 {
-    format.Inch = line.rfind("INCH", 0) == 0;
-    format.IntegerDigits = format.Inch ? 2 : 3;
-    format.DecimalDigits = format.Inch ? 4 : 3;
-    if (line.find(",TZ") != std::string::npos) {
-        format.LeadingZerosKept = false;
-    } else if (line.find(",LZ") != std::string::npos) {
-        format.LeadingZerosKept = true;
-    }
-    // An explicit number format such as 000.000 or 00.0000.
-    const std::string::size_type zeros = line.find_first_of('0');
-    if (zeros != std::string::npos && line.find('.', zeros) != std::string::npos) {
-        const std::string pattern = line.substr(zeros);
-        const std::string::size_type point = pattern.find('.');
-        format.IntegerDigits = static_cast<int>(point);
-        format.DecimalDigits = static_cast<int>(pattern.find_first_not_of('0', point + 1) == std::string::npos
-                                                    ? pattern.size() - point - 1
-                                                    : pattern.find_first_not_of('0', point + 1) - point - 1);
-    }
-}
-
-// A repeat count after R: sign and digits; false when there is none.
-bool ReadCount(const std::string& line, std::string::size_type& pos, int64_t& count)
-{
-    std::string::size_type end = pos;
-    if (end < line.size() && (line[end] == '-' || line[end] == '+')) {
-        ++end;
-    }
-    while (end < line.size() && std::isdigit(static_cast<unsigned char>(line[end])) != 0) {
-        ++end;
-    }
-    const std::string::size_type start = pos < line.size() && line[pos] == '+' ? pos + 1 : pos;
-    const auto [stop, failure] = std::from_chars(line.data() + start, line.data() + end, count);
-    if (failure == std::errc::result_out_of_range) {
-        count = line[pos] == '-' ? INT64_MIN : INT64_MAX;
-    } else if (failure != std::errc{} || stop != line.data() + end) {
+    if (line == "M48" || line == "%" || line == "M95") {
+        in.InHeader = line == "M48";
+        in.HeaderOpen = in.InHeader;
+    } else if (StartsWith(line, "INCH") || StartsWith(line, "METRIC")) {
+        in.ZerosNamed = excellon::ReadUnitsLine(line, in.Hints, in.FormatGiven, in.Format) || in.ZerosNamed;
+        if (in.ZerosGiven || !in.ZerosNamed) {
+            in.Format.LeadingZerosKept = in.Hints.LeadingZerosKept != 0;
+        }
+        in.ToolUnitsInch = in.Format.Inch;
+    } else if (line == "M71" || line == "M72") {
+        in.Format.Inch = line == "M72";
+        in.ToolUnitsInch = in.Format.Inch;
+    } else if (line == "M30" || line == "M00") {
+        in.Ended = true;
+    } else if (line == "G90" || line == "G91") {
+        in.Incremental = line == "G91";
+    } else if (StartsWith(line, "G00")) {
+        in.Routing = true; // a routed path starts with its move to the start
+        ++in.Routed;
+    } else if (StartsWith(line, "M15") || StartsWith(line, "M16") || StartsWith(line, "M17")) {
+        // tool down and up within a routed path
+    } else {
         return false;
     }
-    pos = end;
+    return true;
+}
+
+// Tn selects a tool in the body; TnCd defines one anywhere.
+bool ToolCode(std::string_view line, Import& in, std::string& error)
+{
+    std::string_view rest = line.substr(1);
+    Field number;
+    int64_t tool = 0;
+    if (!excellon::TakeField(rest, number) || number.HasPoint || !excellon::IntegerValue(number, tool)) {
+        return true; // not a tool (for example a header keyword)
+    }
+    const std::size_t c = rest.find('C');
+    if (c != std::string_view::npos) {
+        std::string_view size = rest.substr(c + 1);
+        Field diameter;
+        double value = 0;
+        if (!excellon::TakeField(size, diameter) || !excellon::DecimalValue(diameter, value)) {
+            error = "a tool definition without a diameter";
+            return false;
+        }
+        in.Diameters[static_cast<int>(tool)] = value * (in.ToolUnitsInch ? 25.4 : 1.0);
+        int32_t micrometres = 0;
+        if (!DiameterMicrometres(in.Diameters[static_cast<int>(tool)], micrometres, error)) {
+            return false;
+        }
+    }
+    if (!in.InHeader) {
+        in.Tool = static_cast<int>(tool);
+    }
+    return true;
+}
+
+// Holes: X and Y (absolute or incremental), or Rn with a step; the line
+// may start with a G code. Slots (G85) and routed moves are counted only.
+bool CoordinateCode(std::string_view line, Import& in, std::string& error)
+{
+    int64_t repeat = 1;
+    const bool isRepeat = line[0] == 'R';
+    std::string_view rest = line;
+    if (isRepeat) {
+        rest.remove_prefix(1);
+        Field count;
+        if (!excellon::TakeField(rest, count) || !excellon::IntegerValue(count, repeat)) {
+            error = "a repeat code needs a count and one axis";
+            return false;
+        }
+    }
+    if (line.find("G85") != std::string_view::npos) {
+        ++in.Slots;
+        return true;
+    }
+    if (!isRepeat && rest[0] == 'G') {
+        rest.remove_prefix(std::min<std::size_t>(3, rest.size()));
+    }
+    double d[2] = {0, 0};
+    bool has[2] = {false, false};
+    while (!rest.empty()) {
+        const char axis = rest[0];
+        rest.remove_prefix(1);
+        Field field;
+        if ((axis != 'X' && axis != 'Y') || !excellon::TakeField(rest, field)) {
+            error = "cannot read '" + Printable(in.Code) + "'";
+            return false;
+        }
+        d[axis == 'Y'] = Millimetres(field, in);
+        has[axis == 'Y'] = true;
+    }
+    if (in.Routing) {
+        return true;
+    }
+    if (in.Tool < 0 && in.Diameters.size() == 1) {
+        in.Tool = in.Diameters.begin()->first; // the only tool there is
+        in.ToolImplied = true;
+    }
+    if (in.Tool < 0) {
+        error = "a hole before any tool was selected";
+        return false;
+    }
+    const auto found = in.Diameters.find(in.Tool);
+    if (found == in.Diameters.end()) {
+        error = "tool T" + std::to_string(in.Tool) + " has no diameter in the file";
+        return false;
+    }
+    if (isRepeat && in.Holes.empty()) {
+        error = "a repeat code before any hole";
+        return false;
+    }
+    // Checked before any hole of it is made: the count is the file's word.
+    if (!(isRepeat ? CheckRepeat(repeat, in.Holes.size(), error) : CheckOneMoreHole(in.Holes.size(), error))) {
+        return false;
+    }
+    for (int64_t i = 0; i < repeat; ++i) {
+        const bool relative = isRepeat || in.Incremental; // R steps are always relative
+        in.X = relative ? in.X + d[0] : has[0] ? d[0] : in.X;
+        in.Y = relative ? in.Y + d[1] : has[1] ? d[1] : in.Y;
+        if (!CheckCoordinate(in.X, error) || !CheckCoordinate(in.Y, error)) {
+            return false;
+        }
+        in.Holes.push_back({in.X, in.Y, found->second, 0});
+    }
+    return true;
+}
+
+// One line of the file; false with the error when it cannot be read.
+bool ImportLine(std::string_view line, Import& in, std::string& error)
+{
+    if (line.empty()) {
+        return true;
+    }
+    if (line[0] == 'X' || line[0] == 'Y' || line[0] == 'R') { // most lines: no other code starts so
+        return in.InHeader || CoordinateCode(line, in, error);
+    }
+    if (ModeCode(line, in)) {
+        return true;
+    }
+    if (StartsWith(line, "G05") || StartsWith(line, "G81")) {
+        in.Routing = false;
+        line.remove_prefix(3);
+        if (line.empty()) {
+            return true;
+        }
+    }
+    if (line[0] == 'T') {
+        return ToolCode(line, in, error);
+    }
+    if (in.InHeader || line[0] == 'M' || (line[0] == 'G' && line.find_first_of("XY") == std::string_view::npos)) {
+        return true; // FMAT, ICI, VER and other settings; other M and G codes
+    }
+    return CoordinateCode(line, in, error);
+}
+
+// The whole file once, with the zeros as in.Format starts with.
+bool ReadFile(const std::string& text, const std::string& name, Import& in, std::string& error)
+{
+    excellon::LineReader lines(text);
+    excellon::Line line;
+    std::string cleaned;
+    while (!in.Ended && lines.Next(line)) {
+        in.Code = line.Code;
+        const std::size_t before = in.Holes.size();
+        if (!ImportLine(Clean(line.Code, cleaned), in, error)) {
+            error = name + ":" + std::to_string(line.Number) + ": " + error;
+            return false;
+        }
+        for (std::size_t i = before; i < in.Holes.size(); ++i) {
+            in.Holes[i].Line = line.Number;
+        }
+    }
+    return true;
+}
+
+// The options, else the writer's comments, for the zeros and the format.
+bool ReadHints(const std::string& text, const ImportOptions& options, Import& in, std::string& error)
+{
+    excellon::LineReader lines(text);
+    excellon::Line line;
+    while (lines.Next(line)) {
+        if (!line.Comment.empty()) {
+            excellon::ReadWriterComment(line.Comment, in.Hints);
+        }
+    }
+    in.ZerosGiven = !options.Zeros.empty();
+    in.FormatGiven = !options.Format.empty();
+    if (in.ZerosGiven && !excellon::ParseZerosOption(options.Zeros, in.Hints)) {
+        error = "--zeros takes lz (leading zeros kept) or tz (trailing zeros kept), not '" + options.Zeros + "'";
+        return false;
+    }
+    if (in.FormatGiven && !excellon::ParseFormatOption(options.Format, in.Hints)) {
+        error = "--format takes INTEGER:DECIMAL digits such as 2:4, not '" + options.Format + "'";
+        return false;
+    }
+    if (in.Hints.IntegerDigits + in.Hints.DecimalDigits > 0) {
+        in.Format.IntegerDigits = in.Hints.IntegerDigits;
+        in.Format.DecimalDigits = in.Hints.DecimalDigits;
+    }
+    in.Format.LeadingZerosKept = in.Hints.LeadingZerosKept != 0;
     return true;
 }
 
 } // namespace
 
-bool ImportExcellon(const std::string& text, const std::string& name, ImportResult& result, std::string& error)
+bool ImportExcellon(const std::string& text, const std::string& name, ImportResult& result, std::string& error,
+                    const ImportOptions& options)
 {
     result = ImportResult{};
-    NumberFormat format;
-    std::map<int, double> diameters; // millimetres
-    bool inHeader = false;
-    bool incremental = false;
-    bool routing = false;
-    bool toolUnitsInch = true;
-    int tool = -1;
-    double x = 0;
-    double y = 0;
-    int routed = 0;
-    int slots = 0;
-    std::istringstream in(text);
-    std::string raw;
-    int lineNumber = 0;
-    bool ended = false;
-    bool headerOpen = false;
-    while (std::getline(in, raw)) {
-        ++lineNumber;
-        const std::string::size_type semicolon = raw.find(';');
-        std::string line = semicolon == std::string::npos ? raw : raw.substr(0, semicolon);
-        std::string cleaned;
-        for (char c : line) {
-            if (c != ' ' && c != '\t' && c != '\r') {
-                cleaned += c;
-            }
-        }
-        line = Upper(cleaned);
-        const auto where = name + ":" + std::to_string(lineNumber) + ": ";
-        if (line.empty()) {
-            continue;
-        }
-        if (line == "M48") {
-            inHeader = true;
-            headerOpen = true;
-            continue;
-        }
-        if (line == "%" || line == "M95") {
-            inHeader = false;
-            headerOpen = false;
-            continue;
-        }
-        if (line.rfind("INCH", 0) == 0 || line.rfind("METRIC", 0) == 0) {
-            ReadUnits(line, format);
-            toolUnitsInch = format.Inch;
-            continue;
-        }
-        if (line == "M71") {
-            format.Inch = false;
-            toolUnitsInch = false;
-            continue;
-        }
-        if (line == "M72") {
-            format.Inch = true;
-            toolUnitsInch = true;
-            continue;
-        }
-        if (line == "M30" || line == "M00") {
-            ended = true;
-            break;
-        }
-        if (line == "G90") {
-            incremental = false;
-            continue;
-        }
-        if (line == "G91") {
-            incremental = true;
-            continue;
-        }
-        if (line.rfind("G05", 0) == 0 || line.rfind("G81", 0) == 0) {
-            routing = false;
-            line = line.substr(3);
-            if (line.empty()) {
-                continue;
-            }
-        }
-        if (line.rfind("G00", 0) == 0) {
-            routing = true; // a routed path starts with its move to the start
-            ++routed;
-            continue;
-        }
-        if (line.rfind("M15", 0) == 0 || line.rfind("M16", 0) == 0 || line.rfind("M17", 0) == 0) {
-            continue; // tool down and up within a routed path
-        }
-        if (line[0] == 'T') {
-            std::string::size_type pos = 1;
-            std::string number;
-            while (pos < line.size() && std::isdigit(static_cast<unsigned char>(line[pos])) != 0) {
-                number += line[pos++];
-            }
-            if (number.empty()) {
-                continue; // not a tool (for example a header keyword)
-            }
-            const int t = std::atoi(number.c_str());
-            const std::string::size_type c = line.find('C', pos);
-            if (c != std::string::npos) {
-                std::string::size_type at = c + 1;
-                std::string size;
-                if (!ReadField(line, at, size)) {
-                    error = where + "a tool definition without a diameter";
-                    return false;
-                }
-                diameters[t] = Decimal(size) * (toolUnitsInch ? 25.4 : 1.0);
-                int32_t micrometres = 0;
-                if (!DiameterMicrometres(diameters[t], micrometres, error)) {
-                    error = where + error;
-                    return false;
-                }
-            }
-            if (!inHeader) {
-                tool = t;
-            }
-            continue;
-        }
-        if (inHeader) {
-            continue; // FMAT, ICI, VER and other header settings
-        }
-        if (line[0] == 'M' || (line[0] == 'G' && line.find_first_of("XY") == std::string::npos)) {
-            continue;
-        }
-        int64_t repeat = 1;
-        const bool isRepeat = line[0] == 'R';
-        std::string::size_type pos = 0;
-        if (isRepeat) {
-            pos = 1;
-            if (!ReadCount(line, pos, repeat)) {
-                error = where + "a repeat code needs a count and one axis";
-                return false;
-            }
-            if (result.Holes.empty()) {
-                error = where + "a repeat code before any hole";
-                return false;
-            }
-        }
-        if (line.find("G85") != std::string::npos) {
-            ++slots;
-            continue;
-        }
-        if (line[0] == 'G') {
-            pos = 3; // a G code before the coordinates
-        }
-        double dx = 0;
-        double dy = 0;
-        bool hasX = false;
-        bool hasY = false;
-        while (pos < line.size()) {
-            const char axis = line[pos++];
-            std::string field;
-            if ((axis != 'X' && axis != 'Y') || !ReadField(line, pos, field)) {
-                error = where + "cannot read '" + Printable(raw) + "'";
-                return false;
-            }
-            (axis == 'X' ? dx : dy) = Coordinate(field, format);
-            (axis == 'X' ? hasX : hasY) = true;
-        }
-        if (routing) {
-            continue;
-        }
-        if (tool < 0) {
-            error = where + "a hole before any tool was selected";
-            return false;
-        }
-        const auto found = diameters.find(tool);
-        if (found == diameters.end()) {
-            error = where + "tool T" + std::to_string(tool) + " has no diameter in the file";
-            return false;
-        }
-        if (!(isRepeat ? CheckRepeat(repeat, result.Holes.size(), error)
-                       : CheckOneMoreHole(result.Holes.size(), error))) {
-            error = where + error;
-            return false;
-        }
-        for (int64_t i = 0; i < repeat; ++i) {
-            if (isRepeat || incremental) {
-                x += dx; // R steps are always relative
-                y += dy;
-            } else {
-                if (hasX) {
-                    x = dx;
-                }
-                if (hasY) {
-                    y = dy;
-                }
-            }
-            if (!CheckCoordinate(x, error) || !CheckCoordinate(y, error)) {
-                error = where + error;
-                return false;
-            }
-            result.Holes.push_back({x, y, found->second, lineNumber});
-        }
-    }
-    if (result.Holes.empty()) {
-        error = name + ": no holes: " +
-                (lineNumber == 0 ? "the file is empty"
-                 : headerOpen    ? "the file ends inside its header (M48 without %): it is cut off"
-                                 : "the file drills none");
+    Import first;
+    if (!ReadHints(text, options, first, error) || !ReadFile(text, name, first, error)) {
         return false;
     }
-    if (headerOpen) {
+    Import* in = &first;
+    Import again; // read once more if the digits decide for TZ
+    if (first.Evidence.Any) {
+        bool leadingZerosKept = true;
+        std::string reason;
+        if (!excellon::ZerosFromDigits(first.Evidence, first.Format.Width(), leadingZerosKept, reason)) {
+            error = name + ": the header names no zeros (LZ or TZ), and the digits do not settle it: " + reason +
+                    "; give --zeros lz or --zeros tz";
+            return false;
+        }
+        if (!leadingZerosKept) {
+            ReadHints(text, options, again, error);
+            again.Hints.LeadingZerosKept = 0;
+            again.Format.LeadingZerosKept = false;
+            if (!ReadFile(text, name, again, error)) {
+                return false;
+            }
+            in = &again;
+        }
+        result.Notes.push_back(name + ": the header names no zeros; assumed " + excellon::DescribeFormat(in->Format) +
+                               ", since " + reason + " (--zeros and --format override)");
+    } else if (first.ZerosGiven || (first.Hints.LeadingZerosKept >= 0 && !first.ZerosNamed)) {
+        result.Notes.push_back(name + ": read as " + excellon::DescribeFormat(first.Format) +
+                               (first.ZerosGiven ? ", as --zeros says" : ", as the writer's comment says"));
+    }
+    if (in->ToolImplied) {
+        result.Notes.push_back(name + ": holes come before any tool is selected; the file defines one tool, T" +
+                               std::to_string(in->Tool) + ", so they are drilled with it");
+    }
+    if (in->Holes.empty()) {
+        error = name + ": no holes: " +
+                (text.empty()     ? "the file is empty"
+                 : in->HeaderOpen ? "the file ends inside its header (M48 without %): it is cut off"
+                                  : "the file drills none");
+        return false;
+    }
+    if (in->HeaderOpen) {
         result.Notes.push_back("warning: " + name + " ends inside its header (M48 without %): it may be cut off");
-    } else if (!ended) {
+    } else if (!in->Ended) {
         result.Notes.push_back("warning: " + name + " has no end code (M30): it may be cut off");
     }
-    if (routed > 0) {
-        result.Notes.push_back(std::to_string(routed) + " routed paths were left out: they are no holes");
+    result.Holes = std::move(in->Holes);
+    if (in->Routed > 0) {
+        result.Notes.push_back(std::to_string(in->Routed) + " routed paths were left out: they are no holes");
     }
-    if (slots > 0) {
-        result.Notes.push_back(std::to_string(slots) + " slots (G85) were left out: they are no holes");
+    if (in->Slots > 0) {
+        result.Notes.push_back(std::to_string(in->Slots) + " slots (G85) were left out: they are no holes");
     }
     return true;
 }

@@ -101,6 +101,56 @@ bool ParseNumber(std::string_view text, double& value)
     return !text.empty() && failure == std::errc{} && stop == end && std::isfinite(value);
 }
 
+// The usual line in one pass: three plain decimals (a sign, up to nine
+// digits, a point), one separator between each two, blanks around them.
+// Anything else is left to the general reading, which gives the same values.
+bool UsualLine(std::string_view line, double (&values)[3])
+{
+#if FLT_EVAL_METHOD == 0
+    static constexpr double PowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    const auto digitsHere = [&](uint32_t& mantissa) {
+        const char* start = p;
+        for (; p < end && static_cast<unsigned>(*p - '0') < 10U; ++p) {
+            mantissa = mantissa * 10U + static_cast<uint32_t>(*p - '0'); // wraps past 9 digits: refused below
+        }
+        return static_cast<int>(p - start);
+    };
+    for (int i = 0; i < 3; ++i) {
+        const bool negative = p < end && *p == '-';
+        p += negative ? 1 : 0;
+        uint32_t mantissa = 0;
+        const int integerDigits = digitsHere(mantissa);
+        int decimals = 0;
+        if (p < end && *p == '.') {
+            ++p;
+            decimals = digitsHere(mantissa);
+        }
+        if (integerDigits + decimals == 0 || integerDigits + decimals > 9) {
+            return false;
+        }
+        const double magnitude = static_cast<double>(mantissa) / PowersOfTen[decimals];
+        values[i] = negative ? -magnitude : magnitude;
+        while (p < end && *p == ' ') {
+            ++p;
+        }
+        if (i < 2 && (p == end || !Separator(*p))) {
+            return false;
+        }
+        p += i < 2 ? 1 : 0;
+        while (i < 2 && p < end && *p == ' ') {
+            ++p;
+        }
+    }
+    return p == end;
+#else
+    (void)line;
+    (void)values;
+    return false;
+#endif
+}
+
 // Whether a field is a number of any kind, "nan" and "inf" included: a
 // header has none.
 bool LooksNumeric(std::string_view text)
@@ -109,6 +159,17 @@ bool LooksNumeric(std::string_view text)
     const std::string_view number = !text.empty() && text[0] == '+' ? text.substr(1) : text;
     const auto [stop, failure] = std::from_chars(number.data(), number.data() + number.size(), value);
     return stop != number.data() || failure == std::errc::result_out_of_range;
+}
+
+// A header: three fields, none empty, none a number.
+bool IsHeader(const std::string_view (&fields)[3])
+{
+    for (const std::string_view field : fields) {
+        if (field.empty() || LooksNumeric(field)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // Why a list gave no holes.
@@ -152,15 +213,15 @@ bool ParseHoleList(const std::string& text, const std::string& name, LengthUnit 
         if (line.empty()) {
             continue;
         }
-        std::string_view fields[3];
-        const std::size_t count = SplitFields(line, fields);
         double values[3] = {};
-        const bool numeric = count == 3 && ParseNumber(fields[0], values[0]) && ParseNumber(fields[1], values[1]) &&
-                             ParseNumber(fields[2], values[2]);
+        std::string_view fields[3];
+        const bool usual = UsualLine(line, values);
+        const std::size_t count = usual ? 3 : SplitFields(line, fields);
+        const bool numeric = usual || (count == 3 && ParseNumber(fields[0], values[0]) &&
+                                       ParseNumber(fields[1], values[1]) && ParseNumber(fields[2], values[2]));
         const auto where = [&] { return name + ":" + std::to_string(lineNumber) + ": "; };
         if (!numeric) {
-            if (!seenData && count == 3 && !LooksNumeric(fields[0]) && !LooksNumeric(fields[1]) &&
-                !LooksNumeric(fields[2]) && !fields[0].empty() && !fields[1].empty() && !fields[2].empty()) {
+            if (!seenData && count == 3 && IsHeader(fields)) {
                 seenData = true; // a header line
                 header = true;
                 continue;
@@ -192,6 +253,41 @@ bool ReadHoleList(const std::string& path, LengthUnit unit, HoleList& list, std:
     return ParseHoleList(content, path == "-" ? "<stdin>" : path, unit, list, error);
 }
 
+namespace {
+
+// "%.4f" of value into out: by integers where the product with 10^4 is
+// clearly not near a tie (what printf rounds exactly), else by to_chars.
+void AppendFourDecimals(double value, std::string& out)
+{
+    const double scaled = std::fabs(value) * 10000.0;
+    const double rounded = std::round(scaled);
+    if (scaled < 2147483647.0 && std::fabs(scaled - rounded) < 0.4999) {
+        const auto units = static_cast<uint32_t>(rounded);
+        char text[16];
+        char* p = text + sizeof text;
+        uint32_t rest = units;
+        for (int i = 0; i < 4; ++i) {
+            *--p = static_cast<char>('0' + rest % 10);
+            rest /= 10;
+        }
+        *--p = '.';
+        do {
+            *--p = static_cast<char>('0' + rest % 10);
+            rest /= 10;
+        } while (rest != 0);
+        if (std::signbit(value)) {
+            *--p = '-';
+        }
+        out.append(p, text + sizeof text);
+        return;
+    }
+    char field[64];
+    const auto written = std::to_chars(field, field + sizeof field, value, std::chars_format::fixed, 4);
+    out.append(field, written.ptr);
+}
+
+} // namespace
+
 std::string FormatHoleList(const std::vector<ListedHole>& holes, const std::string& comment)
 {
     std::string out;
@@ -200,14 +296,13 @@ std::string FormatHoleList(const std::vector<ListedHole>& holes, const std::stri
         out += "# " + comment + "\n";
     }
     out += "x,y,diameter\n";
-    char field[64];
     for (const ListedHole& h : holes) {
-        const double values[3] = {h.X, h.Y, h.Diameter};
-        for (int i = 0; i < 3; ++i) {
-            const auto written = std::to_chars(field, field + sizeof field, values[i], std::chars_format::fixed, 4);
-            out.append(field, written.ptr);
-            out += i == 2 ? '\n' : ',';
-        }
+        AppendFourDecimals(h.X, out);
+        out += ',';
+        AppendFourDecimals(h.Y, out);
+        out += ',';
+        AppendFourDecimals(h.Diameter, out);
+        out += '\n';
     }
     return out;
 }

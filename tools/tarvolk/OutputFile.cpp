@@ -360,6 +360,10 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& err
         error = path + ": cannot open: " + Reason(errno);
         return false;
     }
+    struct stat status {};
+    if (fd != 0 && fstat(fd, &status) == 0 && status.st_size > 0) {
+        bytes.reserve(static_cast<std::size_t>(status.st_size)); // the readers work on the text in place
+    }
     char block[65536];
     int got = 0;
     while ((got = ReadSome(fd, block, sizeof block)) != 0) {

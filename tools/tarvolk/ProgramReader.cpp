@@ -1,67 +1,164 @@
 #include "ProgramReader.h"
 
-#include <cctype>
-#include <cstdlib>
+#include <bit>
+#include <string_view>
 
 #include "EiaChart.h"
 #include "ReaderChecks.h"
+#include "excellon/Tokenizer.h"
 
 namespace tarvolk {
 namespace {
 
-bool OddParity(uint8_t b)
-{
-    int ones = 0;
-    for (int bit = 0; bit < 8; ++bit) {
-        ones += (b >> bit) & 1;
-    }
-    return ones % 2 == 1;
-}
+bool OddParity(uint8_t b) { return std::popcount(b) % 2 == 1; }
 
-// A coordinate field starting at text[pos]: sign and digits.
-bool ReadCoordinate(const std::string& line, std::string::size_type& pos, int32_t digits, int64_t& value)
-{
-    bool negative = false;
-    if (pos < line.size() && (line[pos] == '-' || line[pos] == '+')) {
-        negative = line[pos] == '-';
-        ++pos;
-    }
-    std::string number;
-    while (pos < line.size() && std::isdigit(static_cast<unsigned char>(line[pos])) != 0) {
-        number += line[pos];
-        ++pos;
-    }
-    if (number.empty() || number.size() > 18) {
-        return false;
-    }
-    while (static_cast<int32_t>(number.size()) < digits) {
-        number += '0'; // leading zeros are kept, so a short field lost its trailing ones
-    }
-    const long long magnitude = std::strtoll(number.c_str(), nullptr, 10);
-    value = negative ? -magnitude : magnitude;
-    return true;
-}
-
-bool ReadInteger(const std::string& line, std::string::size_type& pos, int64_t& value)
-{
-    return ReadCoordinate(line, pos, 0, value);
-}
+struct Reading {
+    ReadProgram& Program;
+    int32_t Digits;
+    int64_t X = 0;
+    int64_t Y = 0;
+    bool HaveX = false;
+    bool HaveY = false;
+    int32_t Tool = 0;
+    bool InHeader = false;
+};
 
 // A program that defines its tools must define each tool it drills with; one
 // that defines none (the standard style) is drawn by tool number.
-bool ToolDefined(const ReadProgram& program, int32_t tool, std::string& error)
+std::string ToolUndefined(const Reading& reading)
 {
-    if (program.Diameters.empty() || program.Diameters.count(tool) != 0) {
-        return true;
+    const ReadProgram& program = reading.Program;
+    if (program.Diameters.empty() || program.Diameters.count(reading.Tool) != 0) {
+        return "";
     }
-    error = "tool T" + std::to_string(tool) + " has no diameter in the file";
-    return false;
+    return "tool T" + std::to_string(reading.Tool) + " has no diameter in the file";
+}
+
+// TnCd defines a tool (header), Tn selects one (body). Returns what is wrong.
+std::string ToolLine(std::string_view rest, Reading& reading)
+{
+    excellon::Field number;
+    int64_t tool = 0;
+    if (!excellon::TakeField(rest, number) || !excellon::IntegerValue(number, tool)) {
+        return reading.InHeader ? "" : "a tool change without a number";
+    }
+    if (!rest.empty() && rest[0] == 'C') {
+        rest.remove_prefix(1);
+        excellon::Field size;
+        double diameter = 0;
+        if (!excellon::TakeField(rest, size) || !excellon::DecimalValue(size, diameter)) {
+            return "a tool definition without a diameter";
+        }
+        reading.Program.Diameters[static_cast<int32_t>(tool)] = diameter;
+        return "";
+    }
+    if (!rest.empty()) {
+        return "unexpected text after the tool number";
+    }
+    reading.Tool = static_cast<int32_t>(tool);
+    return "";
+}
+
+// RnXs or RnYs: n more holes, each s further along one axis.
+std::string RepeatLine(std::string_view rest, Reading& reading)
+{
+    excellon::Field count;
+    excellon::Field step;
+    int64_t times = 0;
+    int64_t distance = 0;
+    if (!excellon::TakeField(rest, count) || !excellon::IntegerValue(count, times) || rest.empty() ||
+        (rest[0] != 'X' && rest[0] != 'Y')) {
+        return "a repeat code needs a count and one axis";
+    }
+    const char axis = rest[0];
+    rest.remove_prefix(1);
+    if (!excellon::TakeField(rest, step) || !excellon::ImpliedValue(step, true, reading.Digits, distance) ||
+        !rest.empty()) {
+        return "a repeat code needs a step";
+    }
+    if (!reading.HaveX || !reading.HaveY || reading.Program.Holes.empty()) {
+        return "a repeat code before any hole";
+    }
+    if (std::string why; !CheckRepeat(times, reading.Program.Holes.size(), why)) {
+        return why; // checked before any hole of it is made
+    }
+    if (std::string why = ToolUndefined(reading); !why.empty()) {
+        return why;
+    }
+    for (int64_t i = 0; i < times; ++i) {
+        (axis == 'X' ? reading.X : reading.Y) += distance;
+        reading.Program.Holes.push_back({reading.X, reading.Y, reading.Tool});
+    }
+    return "";
+}
+
+// X and Y in any order, each modal: a hole where both are known.
+std::string HoleLine(std::string_view rest, Reading& reading)
+{
+    while (!rest.empty()) {
+        const char axis = rest[0];
+        rest.remove_prefix(1);
+        excellon::Field field;
+        int64_t value = 0;
+        if ((axis != 'X' && axis != 'Y') || !excellon::TakeField(rest, field) ||
+            !excellon::ImpliedValue(field, true, reading.Digits, value)) {
+            return "a coordinate is malformed";
+        }
+        (axis == 'X' ? reading.X : reading.Y) = value;
+        (axis == 'X' ? reading.HaveX : reading.HaveY) = true;
+    }
+    if (!reading.HaveX || !reading.HaveY) {
+        return "a hole before both coordinates are known";
+    }
+    if (std::string why; !CheckOneMoreHole(reading.Program.Holes.size(), why)) {
+        return why;
+    }
+    if (std::string why = ToolUndefined(reading); !why.empty()) {
+        return why;
+    }
+    reading.Program.Holes.push_back({reading.X, reading.Y, reading.Tool});
+    return "";
+}
+
+// One line of the program; returns what is wrong with it.
+std::string ProgramLine(std::string_view code, Reading& reading)
+{
+    if (code.empty() || code.substr(0, 3) == "M47") {
+        return ""; // the tool statistics
+    }
+    if (code == "M48" || code == "%") {
+        reading.InHeader = code == "M48";
+        reading.Program.HeaderOpen = reading.InHeader;
+        reading.Program.HasHeader = reading.Program.HasHeader || reading.InHeader;
+        return "";
+    }
+    if (code == "M30") {
+        reading.Program.Ended = true;
+        return "";
+    }
+    if (code[0] == 'T') {
+        return ToolLine(code.substr(1), reading);
+    }
+    if (reading.InHeader) {
+        return ""; // METRIC,LZ,... and R,T
+    }
+    if (code[0] == 'R') {
+        return RepeatLine(code.substr(1), reading);
+    }
+    if (code[0] != 'X' && code[0] != 'Y') {
+        return "not a line of a drill program";
+    }
+    return HoleLine(code, reading);
 }
 
 } // namespace
 
 bool DecodeTape(const std::string& bytes, const TapeCoding& coding, std::string& text, std::string& error)
 {
+    if (!coding.Eia && !coding.Parity) {
+        text = bytes;
+        return true;
+    }
     text.clear();
     text.reserve(bytes.size());
     for (std::string::size_type i = 0; i < bytes.size(); ++i) {
@@ -73,14 +170,12 @@ bool DecodeTape(const std::string& bytes, const TapeCoding& coding, std::string&
                 return false;
             }
             text += c;
-        } else if (coding.Parity) {
+        } else {
             if (OddParity(b)) {
                 error = "byte " + std::to_string(i) + " (" + std::to_string(b) + ") has odd parity";
                 return false;
             }
             text += static_cast<char>(b & 0x7F);
-        } else {
-            text += static_cast<char>(b);
         }
     }
     return true;
@@ -89,120 +184,15 @@ bool DecodeTape(const std::string& bytes, const TapeCoding& coding, std::string&
 bool ParseProgram(const std::string& text, int32_t digits, ReadProgram& program, std::string& error)
 {
     program = ReadProgram{};
-    int64_t x = 0;
-    int64_t y = 0;
-    bool haveX = false;
-    bool haveY = false;
-    int32_t tool = 0;
-    bool inHeader = false;
-    int lineNumber = 0;
-    std::string::size_type start = 0;
-    while (start < text.size()) {
-        std::string::size_type end = text.find('\n', start);
-        if (end == std::string::npos) {
-            end = text.size();
-        }
-        std::string line = text.substr(start, end - start);
-        start = end + 1;
-        ++lineNumber;
-        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) {
-            line.pop_back();
-        }
-        const std::string::size_type first = line.find_first_not_of(' ');
-        line = first == std::string::npos ? "" : line.substr(first);
-        const auto fail = [&](const std::string& what) {
-            error = "program line " + std::to_string(lineNumber) + " '" + Printable(line) + "': " + what;
+    program.Holes.reserve(text.size() / 12);
+    Reading reading{program, digits};
+    excellon::LineReader lines(text);
+    excellon::Line line;
+    while (lines.Next(line)) {
+        if (const std::string what = ProgramLine(line.Code, reading); !what.empty()) {
+            error = "program line " + std::to_string(line.Number) + " '" + Printable(line.Code) + "': " + what;
             return false;
-        };
-        if (line.empty() || line.rfind("M47", 0) == 0 || line.rfind(';', 0) == 0) {
-            continue;
         }
-        if (line == "M48") {
-            inHeader = true;
-            program.HeaderOpen = true;
-            program.HasHeader = true;
-            continue;
-        }
-        if (line == "%") {
-            inHeader = false;
-            program.HeaderOpen = false;
-            continue;
-        }
-        if (line == "M30") {
-            program.Ended = true;
-            continue;
-        }
-        std::string::size_type pos = 0;
-        if (line[0] == 'T') {
-            pos = 1;
-            int64_t number = 0;
-            if (!ReadInteger(line, pos, number)) {
-                if (inHeader) {
-                    continue;
-                }
-                return fail("a tool change without a number");
-            }
-            if (pos < line.size() && line[pos] == 'C') {
-                program.Diameters[static_cast<int32_t>(number)] = std::strtod(line.c_str() + pos + 1, nullptr);
-                continue;
-            }
-            if (pos != line.size()) {
-                return fail("unexpected text after the tool number");
-            }
-            tool = static_cast<int32_t>(number);
-            continue;
-        }
-        if (inHeader) {
-            continue; // METRIC,LZ,... and R,T
-        }
-        if (line[0] == 'R') {
-            pos = 1;
-            int64_t count = 0;
-            int64_t step = 0;
-            if (!ReadInteger(line, pos, count) || pos >= line.size() || (line[pos] != 'X' && line[pos] != 'Y')) {
-                return fail("a repeat code needs a count and one axis");
-            }
-            const char axis = line[pos++];
-            if (!ReadCoordinate(line, pos, digits, step) || pos != line.size()) {
-                return fail("a repeat code needs a step");
-            }
-            std::string why;
-            if (!haveX || !haveY || program.Holes.empty()) {
-                return fail("a repeat code before any hole");
-            }
-            if (!CheckRepeat(count, program.Holes.size(), why) || !ToolDefined(program, tool, why)) {
-                return fail(why);
-            }
-            for (int64_t i = 0; i < count; ++i) {
-                (axis == 'X' ? x : y) += step;
-                program.Holes.push_back({x, y, tool});
-            }
-            continue;
-        }
-        if (line[0] != 'X' && line[0] != 'Y') {
-            return fail("not a line of a drill program");
-        }
-        while (pos < line.size()) {
-            const char axis = line[pos++];
-            int64_t value = 0;
-            if ((axis != 'X' && axis != 'Y') || !ReadCoordinate(line, pos, digits, value)) {
-                return fail("a coordinate is malformed");
-            }
-            if (axis == 'X') {
-                x = value;
-                haveX = true;
-            } else {
-                y = value;
-                haveY = true;
-            }
-        }
-        if (!haveX || !haveY) {
-            return fail("a hole before both coordinates are known");
-        }
-        if (std::string why; !CheckOneMoreHole(program.Holes.size(), why) || !ToolDefined(program, tool, why)) {
-            return fail(why);
-        }
-        program.Holes.push_back({x, y, tool});
     }
     return true;
 }

@@ -29,11 +29,11 @@ bool CheckOneMoreHole(std::size_t holesSoFar, std::string& error)
 
 bool CheckCoordinate(double millimetres, std::string& error)
 {
-    if (!std::isfinite(millimetres)) {
-        error = "the coordinate is not a finite number";
+    if (std::isnan(millimetres)) {
+        error = "the coordinate is not a number";
         return false;
     }
-    if (std::fabs(millimetres) > 21474836.47) {
+    if (!(std::fabs(millimetres) <= 21474836.47)) {
         error = "the coordinate is beyond 21474836.47 mm, what the driver's units hold";
         return false;
     }

@@ -19,7 +19,7 @@ bool CheckRepeat(int64_t count, std::size_t holesSoFar, std::string& error);
 // Whether one more hole stays within HoleLimit.
 bool CheckOneMoreHole(std::size_t holesSoFar, std::string& error);
 
-// A coordinate in millimetres: finite, and within what the driver's 32-bit
+// A coordinate in millimetres: a number within what the driver's 32-bit
 // units hold at its default resolution of 0.01 mm (21474836.47 mm).
 bool CheckCoordinate(double millimetres, std::string& error);
 

@@ -1,7 +1,11 @@
 // tarvolk drill HOLES.csv: a hole list in, the driver's program out.
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "../DrillUnits.h"
 #include "../HoleList.h"
@@ -44,6 +48,9 @@ int ToUnitHoles(const DrillArgs& args, const HoleList& list, int32_t digits, Uni
     units.Holes.reserve(list.Holes.size());
     units.Diameters.reserve(list.Holes.size());
     std::size_t overflowing = 0;
+    const int64_t limit = digits >= 18 ? INT64_MAX : static_cast<int64_t>(std::pow(10.0, digits)); // first too wide
+    double lastDiameter = std::numeric_limits<double>::quiet_NaN(); // unequal to any diameter
+    int32_t lastMicrometres = 0;
     for (const ListedHole& h : list.Holes) {
         const auto where = [&] { return args.Input + ":" + std::to_string(h.Line) + ": "; };
         int32_t x = 0;
@@ -51,21 +58,24 @@ int ToUnitHoles(const DrillArgs& args, const HoleList& list, int32_t digits, Uni
         if (!ToUnits(h.X, args.Resolution, x) || !ToUnits(h.Y, args.Resolution, y)) {
             return Fail(where() + "the coordinate does not fit the library's 32-bit units at this resolution");
         }
-        if (const int needed = std::max(DigitsNeeded(x), DigitsNeeded(y)); needed > digits) {
+        if (std::llabs(x) >= limit || std::llabs(y) >= limit) {
             if (!args.AllowOverflow) {
+                const int needed = std::max(DigitsNeeded(x), DigitsNeeded(y));
                 return Fail(where() + "the coordinate needs " + std::to_string(needed) +
                             " digits but the program has " + std::to_string(digits) +
                             " (--number-of-digits); a reader would misplace it (--allow-overflow writes it anyway)");
             }
             ++overflowing;
         }
-        int32_t diameter = 0;
-        std::string error;
-        if (!DiameterMicrometres(h.Diameter, diameter, error)) {
-            return Fail(where() + error);
+        if (h.Diameter != lastDiameter) { // holes come in few diameters
+            std::string error;
+            if (!DiameterMicrometres(h.Diameter, lastMicrometres, error)) {
+                return Fail(where() + error);
+            }
+            lastDiameter = h.Diameter;
         }
         units.Holes.push_back({x, y, 0});
-        units.Diameters.push_back(diameter);
+        units.Diameters.push_back(lastMicrometres);
     }
     if (overflowing > 0) {
         Note("warning: " + std::to_string(overflowing) + " holes have coordinates wider than " +
@@ -79,10 +89,16 @@ int FitJobTools(const DrillArgs& args, const Session& session, const HoleList& l
                 std::vector<hostkit::JobTool>& tools, std::map<int32_t, double>& diameters)
 {
     std::string error;
+    std::set<int32_t> distinct; // what fitting looks at; far fewer than the holes
+    for (std::size_t i = 0; i < units.Diameters.size(); ++i) {
+        if (i == 0 || units.Diameters[i] != units.Diameters[i - 1]) {
+            distinct.insert(units.Diameters[i]);
+        }
+    }
     FitOptions options = args.Fit;
     options.Exact = args.ExactTools;
-    if (!FitTools(units.Diameters, session.Descriptor->ToolTablePtr, session.Descriptor->ToolCount, options, fit,
-                  error)) {
+    if (!FitTools({distinct.begin(), distinct.end()}, session.Descriptor->ToolTablePtr, session.Descriptor->ToolCount,
+                  options, fit, error)) {
         // A refused diameter is named by the first hole that has it.
         const auto refused = std::find(units.Diameters.begin(), units.Diameters.end(), fit.Refused);
         const std::string line =
@@ -98,7 +114,8 @@ int FitJobTools(const DrillArgs& args, const Session& session, const HoleList& l
         diameters[number] = diameter / 1000.0;
     }
     for (std::size_t i = 0; i < units.Holes.size(); ++i) {
-        units.Holes[i].Index = IndexFor(fit, units.Diameters[i]);
+        const bool same = i > 0 && units.Diameters[i] == units.Diameters[i - 1];
+        units.Holes[i].Index = same ? units.Holes[i - 1].Index : IndexFor(fit, units.Diameters[i]);
     }
     if (args.Order == "by-tool") {
         std::stable_sort(units.Holes.begin(), units.Holes.end(),

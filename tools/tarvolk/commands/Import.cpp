@@ -11,6 +11,7 @@ namespace {
 struct ImportArgs {
     std::string Input;
     std::string Output;
+    ImportOptions Options;
 };
 
 int Import(const ImportArgs& args)
@@ -21,7 +22,7 @@ int Import(const ImportArgs& args)
         return Fail(error);
     }
     ImportResult imported;
-    if (!ImportExcellon(bytes, args.Input, imported, error)) {
+    if (!ImportExcellon(bytes, args.Input, imported, error, args.Options)) {
         return Fail(error);
     }
     const std::string output = args.Output.empty() ? DefaultOutput(args.Input, ".csv") : args.Output;
@@ -44,6 +45,13 @@ Command AddImportCommand(CLI::App& parent)
     app->add_option("FILE", args->Input, "the drill file (\"-\" for standard input)")->required();
     app->add_option("-o,--output", args->Output, "the hole list (\"-\" for standard output); default: FILE.csv")
         ->type_name("FILE");
+    app->add_option("--zeros", args->Options.Zeros,
+                    "lz: leading zeros kept (trailing ones left out), tz: trailing zeros kept; "
+                    "default: as the header, the writer's comments or the digits say")
+        ->type_name("lz|tz");
+    app->add_option("--format", args->Options.Format,
+                    "digits before and after the implied point, such as 2:4; default: as the file says")
+        ->type_name("I:D");
     return {app, [args] { return Import(*args); }};
 }
 

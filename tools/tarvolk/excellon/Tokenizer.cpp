@@ -1,0 +1,117 @@
+#include "Tokenizer.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace tarvolk::excellon {
+namespace {
+
+bool Blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+std::string_view Trim(std::string_view s)
+{
+    std::size_t first = 0;
+    std::size_t last = s.size();
+    while (first < last && Blank(s[first])) {
+        ++first;
+    }
+    while (last > first && Blank(s[last - 1])) {
+        --last;
+    }
+    return s.substr(first, last - first);
+}
+
+bool Digit(char c) { return c >= '0' && c <= '9'; }
+
+} // namespace
+
+bool LineReader::Next(Line& line)
+{
+    if (Position_ >= Text_.size()) {
+        return false;
+    }
+    const void* newline = std::memchr(Text_.data() + Position_, '\n', Text_.size() - Position_);
+    const std::size_t end =
+        newline == nullptr ? Text_.size() : static_cast<std::size_t>(static_cast<const char*>(newline) - Text_.data());
+    const std::string_view whole = Text_.substr(Position_, end - Position_);
+    Position_ = end + 1;
+    line.Number = ++Number_;
+    const std::size_t semicolon = whole.find(';');
+    line.Code = Trim(whole.substr(0, semicolon));
+    line.Comment = semicolon == std::string_view::npos ? std::string_view{} : Trim(whole.substr(semicolon + 1));
+    return true;
+}
+
+bool TakeField(std::string_view& rest, Field& field)
+{
+    std::size_t i = 0;
+    field = Field{};
+    if (i < rest.size() && (rest[i] == '+' || rest[i] == '-')) {
+        field.Negative = rest[i] == '-';
+        ++i;
+    }
+    const std::size_t start = i;
+    bool anyDigit = false;
+    for (; i < rest.size(); ++i) {
+        if (rest[i] == '.' && !field.HasPoint) {
+            field.HasPoint = true;
+        } else if (Digit(rest[i])) {
+            anyDigit = true;
+        } else {
+            break;
+        }
+    }
+    if (!anyDigit) {
+        field = Field{};
+        return false;
+    }
+    field.Digits = rest.substr(start, i - start);
+    rest.remove_prefix(i);
+    return true;
+}
+
+bool IntegerValue(const Field& field, int64_t& value)
+{
+    if (field.HasPoint || field.Digits.empty() || field.Digits.size() > 18) {
+        return false;
+    }
+    const char* end = field.Digits.data() + field.Digits.size();
+    int64_t magnitude = 0;
+    if (field.Digits.size() <= 9) {
+        uint32_t small = 0; // 32-bit arithmetic where it suffices: 64-bit is slow on i386
+        std::from_chars(field.Digits.data(), end, small);
+        magnitude = small;
+    } else {
+        std::from_chars(field.Digits.data(), end, magnitude);
+    }
+    value = field.Negative ? -magnitude : magnitude;
+    return true;
+}
+
+bool DecimalValue(const Field& field, double& value)
+{
+    double magnitude = 0;
+    const char* end = field.Digits.data() + field.Digits.size();
+    const auto [stop, failure] = std::from_chars(field.Digits.data(), end, magnitude);
+    if (failure != std::errc{} || stop != end) {
+        return false;
+    }
+    value = field.Negative ? -magnitude : magnitude;
+    return true;
+}
+
+bool ImpliedValue(const Field& field, bool leadingZerosKept, int width, int64_t& value)
+{
+    if (!IntegerValue(field, value)) {
+        return false;
+    }
+    for (auto length = static_cast<int>(field.Digits.size()); leadingZerosKept && length < width; ++length) {
+        if (length >= 18) {
+            return false;
+        }
+        value *= 10; // a trailing zero the writer left out
+    }
+    return true;
+}
+
+} // namespace tarvolk::excellon
