@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Bad input to the tarvolk command, as a careless user or an attacker gives
 # it: each case gets its exit code and its message, and no program is written.
-#   hostile-input.sh SOURCE_DIR WORK_DIR linux|windows COMMAND...
+#   hostile-input.sh SOURCE_DIR WORK_DIR linux|linux-sanitized|windows COMMAND...
 set -uo pipefail
 source_dir=$1
 work=$2
