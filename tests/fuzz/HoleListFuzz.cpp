@@ -15,8 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     tarvolk::HoleList list;
     std::string error;
     const bool inch = size > 0 && (data[0] & 1) != 0;
-    if (!tarvolk::ParseHoleList(text, "f.csv", inch ? tarvolk::LengthUnit::Inch : tarvolk::LengthUnit::Millimetre,
-                                list, error)) {
+    if (!tarvolk::ParseHoleList(text, "f.csv", inch ? tarvolk::LengthUnit::Inch : tarvolk::LengthUnit::Millimetre, list,
+                                error)) {
         Check(error.rfind("f.csv:", 0) == 0, "an error names the file");
         return 0;
     }

@@ -216,13 +216,13 @@ TEST(ToolFitting, ToleranceAndRuleOptions)
 {
     struct Case {
         const char* Text;
-        bool Valid;
         double Value;
+        bool Valid;
         bool Percent;
     };
-    const Case cases[] = {{"0.1", true, 0.1, false}, {"0.25mm", true, 0.25, false}, {"5%", true, 5, true},
-                          {"0", true, 0, false},     {"-0.1", false, 0, false},     {"5x", false, 0, false},
-                          {"", false, 0, false},     {"nan", false, 0, false},      {"inf%", false, 0, false}};
+    const Case cases[] = {{"0.1", 0.1, true, false}, {"0.25mm", 0.25, true, false}, {"5%", 5, true, true},
+                          {"0", 0, true, false},     {"-0.1", 0, false, false},     {"5x", 0, false, false},
+                          {"", 0, false, false},     {"nan", 0, false, false},      {"inf%", 0, false, false}};
     for (const Case& c : cases) {
         FitTolerance tolerance;
         std::string error;

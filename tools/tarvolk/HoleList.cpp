@@ -1,10 +1,12 @@
 #include "HoleList.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <string_view>
 
 #include "OutputFile.h"
@@ -164,12 +166,8 @@ bool LooksNumeric(std::string_view text)
 // A header: three fields, none empty, none a number.
 bool IsHeader(const std::string_view (&fields)[3])
 {
-    for (const std::string_view field : fields) {
-        if (field.empty() || LooksNumeric(field)) {
-            return false;
-        }
-    }
-    return true;
+    return std::none_of(std::begin(fields), std::end(fields),
+                        [](std::string_view field) { return field.empty() || LooksNumeric(field); });
 }
 
 // Why a list gave no holes.

@@ -1,5 +1,6 @@
 #include "OutputFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -318,11 +319,11 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes, const std
                     std::string& error)
 {
     IgnoreFileSizeSignal();
-    for (const std::string& input : inputs) {
-        if (SameFile(path, input)) {
-            error = path + ": is the input " + input + "; name another output";
-            return false;
-        }
+    const auto input =
+        std::find_if(inputs.begin(), inputs.end(), [&](const std::string& in) { return SameFile(path, in); });
+    if (input != inputs.end()) {
+        error = path + ": is the input " + *input + "; name another output";
+        return false;
     }
     if (path == "-") {
         BinaryStandardStreams();

@@ -71,9 +71,9 @@ std::string RepeatLine(std::string_view rest, Reading& reading)
         return "a repeat code needs a count and one axis";
     }
     const char axis = rest[0];
-    rest.remove_prefix(1);
-    if (!excellon::TakeField(rest, step) || !excellon::ImpliedValue(step, true, reading.Digits, distance) ||
-        !rest.empty()) {
+    std::string_view after = rest.substr(1);
+    if (!excellon::TakeField(after, step) || !excellon::ImpliedValue(step, true, reading.Digits, distance) ||
+        !after.empty()) {
         return "a repeat code needs a step";
     }
     if (!reading.HaveX || !reading.HaveY || reading.Program.Holes.empty()) {
