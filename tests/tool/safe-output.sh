@@ -28,12 +28,21 @@ for name in board.csv ./board.csv hard.csv; do
   grep -qF "$name: is the input board.csv; name another output" err.txt || fail "-o $name: $(cat err.txt)"
 done
 "${tarvolk[@]}" drill board.csv -o board.exc --map board.exc >/dev/null 2>err.txt
-grep -qF "board.exc: is the input board.exc" err.txt || fail "the map over the program: $(cat err.txt)"
+grep -qF "board.exc: is also the program's output; name another map" err.txt ||
+  fail "the map over the program: $(cat err.txt)"
+[ ! -e board.exc ] || fail "the program was written though its map was refused"
 cmp -s board.csv "$source_dir/examples/board.csv" || fail "the hole list was changed"
 
-# An import and a map naming their input as output.
+# A map and an import naming their input as output.
+"${tarvolk[@]}" drill board.csv -o board.exc >/dev/null 2>&1 || fail "drill board.csv failed"
+cp board.exc board-before.exc
 "${tarvolk[@]}" map board.exc -o board.exc >/dev/null 2>err.txt
 [ $? -eq 1 ] || fail "map -o over its program did not exit 1"
+grep -qF "board.exc: is the input board.exc; name another output" err.txt || fail "map over its program: $(cat err.txt)"
+cmp -s board.exc board-before.exc || fail "map changed its program"
+printf 'M48\nMETRIC,LZ,000.00\nT1C0.80\n%%\nT1\nX00100Y00100\nM30\n' >other.drl
+"${tarvolk[@]}" import other.drl -o other.drl >/dev/null 2>err.txt
+grep -qF "other.drl: is the input other.drl; name another output" err.txt || fail "import over its file: $(cat err.txt)"
 
 if [ "$target" = linux ]; then
   # A planted link where the temporary file used to be.

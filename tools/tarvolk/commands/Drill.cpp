@@ -143,6 +143,11 @@ int CheckSettings(DrillArgs& args, Session& session)
     if (!mismatch.empty()) {
         Note("warning: " + mismatch);
     }
+    // Found before anything is written: the program would be written, then the map refused.
+    const std::string output = args.Output.empty() ? DefaultOutput(args.Input, session.FileExtension()) : args.Output;
+    if (!args.Map.empty() && (args.Map == output || SameFile(args.Map, output))) {
+        return Fail(args.Map + ": is also the program's output; name another map");
+    }
     return Ok;
 }
 
