@@ -38,6 +38,7 @@ std::string RandomHoleList()
     std::uniform_int_distribution<int32_t> coordinate(0, 99999);
     const double diameters[] = {0.3, 0.5, 0.8, 1.0, 1.2};
     std::vector<tarvolk::ListedHole> holes;
+    holes.reserve(TARVOLK_MAX_HOLES);
     for (int32_t i = 0; i < TARVOLK_MAX_HOLES; ++i) {
         holes.push_back({coordinate(random) / 100.0, coordinate(random) / 100.0, diameters[random() % 5], 0});
     }

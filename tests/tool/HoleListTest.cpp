@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <charconv>
 #include <cstdio>
-#include <cstring>
 #include <random>
 
 #include "tools/tarvolk/HoleList.h"
@@ -64,7 +64,7 @@ TEST(HoleList, NumbersReadExactlyAsFromChars)
     for (std::size_t i = 0; i < numbers.size(); ++i) {
         double expected = 0;
         std::from_chars(numbers[i].data(), numbers[i].data() + numbers[i].size(), expected);
-        ASSERT_EQ(std::memcmp(&list.Holes[i].X, &expected, sizeof expected), 0) << numbers[i];
+        ASSERT_EQ(std::bit_cast<uint64_t>(list.Holes[i].X), std::bit_cast<uint64_t>(expected)) << numbers[i];
     }
 }
 

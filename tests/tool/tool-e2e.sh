@@ -98,6 +98,8 @@ expect 0 "" -- --version
 grep -q '^tarvolk [0-9]' stdout.txt || fail "--version does not print the version"
 name=$(grep '^driver: ' stdout.txt | sed 's/^driver: //')
 [ -n "$name" ] || fail "--version does not name the driver"
+expect 3 "" -- --version --library ./no-such-library
+grep -q '^driver: not loaded' stdout.txt || fail "--version without a library does not say so"
 expect 0 "" -- drill --help
 grep -q -- '--number-of-digits' stdout.txt || fail "drill --help does not list the driver's parameters"
 grep -q -- '--allow-header-mismatch' stdout.txt || fail "drill --help does not list its own options"

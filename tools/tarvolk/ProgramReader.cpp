@@ -66,11 +66,11 @@ std::string RepeatLine(std::string_view rest, Reading& reading)
     excellon::Field step;
     int64_t times = 0;
     int64_t distance = 0;
-    if (!excellon::TakeField(rest, count) || !excellon::IntegerValue(count, times) || rest.empty() ||
-        (rest[0] != 'X' && rest[0] != 'Y')) {
+    const bool counted = excellon::TakeField(rest, count) && excellon::IntegerValue(count, times);
+    const char axis = counted && !rest.empty() ? rest.front() : '\0';
+    if (axis != 'X' && axis != 'Y') {
         return "a repeat code needs a count and one axis";
     }
-    const char axis = rest[0];
     std::string_view after = rest.substr(1);
     if (!excellon::TakeField(after, step) || !excellon::ImpliedValue(step, true, reading.Digits, distance) ||
         !after.empty()) {

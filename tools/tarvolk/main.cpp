@@ -30,7 +30,7 @@ int Run(int argc, char** argv)
                                            AddImportCommand(app), AddParamsCommand(app, session),
                                            AddToolsCommand(app, session)};
     if (const int done = ParseCommandLine(app, argc, argv); done >= 0) {
-        return done;
+        return done == Ok && early.Version && !session.Loaded ? NoLibrary : done;
     }
     for (const Command& command : commands) {
         if (command.App->parsed()) {
@@ -50,7 +50,7 @@ int main(int argc, char** argv)
         return Run(argc, argv);
     } catch (const std::bad_alloc&) {
         return tarvolk::Fail("out of memory: the input is too large for this machine");
-    } catch (const std::exception& failure) {
+    } catch (const std::exception& failure) { // nothing expected: say so rather than abort
         return tarvolk::Fail(std::string("internal error: ") + failure.what());
     }
 }

@@ -1,6 +1,7 @@
 #include "Unexpected.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace tarvolk {
 namespace {
@@ -9,22 +10,22 @@ std::vector<std::string> OptionNames(const CLI::App& app)
 {
     std::vector<std::string> names;
     for (const CLI::Option* option : app.get_options()) {
-        for (const std::string& name : option->get_lnames()) {
-            names.push_back("--" + name);
-        }
-        for (const std::string& name : option->get_snames()) {
-            names.push_back("-" + name);
-        }
+        const std::vector<std::string>& longNames = option->get_lnames();
+        const std::vector<std::string>& shortNames = option->get_snames();
+        std::transform(longNames.begin(), longNames.end(), std::back_inserter(names),
+                       [](const std::string& name) { return "--" + name; });
+        std::transform(shortNames.begin(), shortNames.end(), std::back_inserter(names),
+                       [](const std::string& name) { return "-" + name; });
     }
     return names;
 }
 
 std::vector<std::string> SubcommandNames(CLI::App& app)
 {
-    std::vector<std::string> names;
-    for (const CLI::App* sub : app.get_subcommands([](CLI::App*) { return true; })) {
-        names.push_back(sub->get_name());
-    }
+    const std::vector<CLI::App*> subcommands = app.get_subcommands([](CLI::App*) { return true; });
+    std::vector<std::string> names(subcommands.size());
+    std::transform(subcommands.begin(), subcommands.end(), names.begin(),
+                   [](const CLI::App* sub) { return sub->get_name(); });
     return names;
 }
 

@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include "tools/tarvolk/excellon/Tokenizer.h"
+
+namespace tarvolk::excellon {
+namespace {
+
+TEST(Tokenizer, LinesWithTheirCommentsApart)
+{
+    LineReader lines("M48\r\n  X01Y02 ; a hole\t\n\n;FILE_FORMAT=2:4\nM30");
+    const struct {
+        int Number;
+        const char* Code;
+        const char* Comment;
+    } expected[] = {{1, "M48", ""}, {2, "X01Y02", "a hole"}, {3, "", ""}, {4, "", "FILE_FORMAT=2:4"}, {5, "M30", ""}};
+    Line line;
+    for (const auto& e : expected) {
+        ASSERT_TRUE(lines.Next(line));
+        EXPECT_EQ(line.Number, e.Number);
+        EXPECT_EQ(line.Code, e.Code);
+        EXPECT_EQ(line.Comment, e.Comment);
+    }
+    EXPECT_FALSE(lines.Next(line));
+}
+
+TEST(Tokenizer, FieldsAndTheirValues)
+{
+    const struct {
+        const char* Text;
+        bool Taken;
+        const char* Rest;
+        bool LeadingZerosKept;
+        int Width;
+        int64_t Implied; // when the field has no point
+        double Decimal;
+    } cases[] = {
+        {"0125Y3", true, "Y3", true, 6, 12500, 125}, {"0125", true, "", false, 6, 125, 125},
+        {"-012", true, "", true, 5, -1200, -12},     {"+7", true, "", true, 1, 7, 7},
+        {"1.5X", true, "X", true, 6, 0, 1.5},        {"-.25", true, "", true, 6, 0, -0.25},
+        {"X1", false, "X1", true, 6, 0, 0},          {"-", false, "-", true, 6, 0, 0},
+        {"1.2.3", true, ".3", true, 6, 0, 1.2},
+    };
+    for (const auto& c : cases) {
+        std::string_view rest = c.Text;
+        Field field;
+        ASSERT_EQ(TakeField(rest, field), c.Taken) << c.Text;
+        EXPECT_EQ(rest, c.Rest) << c.Text;
+        if (!c.Taken) {
+            continue;
+        }
+        double decimal = 0;
+        EXPECT_TRUE(DecimalValue(field, decimal));
+        EXPECT_DOUBLE_EQ(decimal, c.Decimal) << c.Text;
+        int64_t implied = 0;
+        EXPECT_EQ(ImpliedValue(field, c.LeadingZerosKept, c.Width, implied), !field.HasPoint) << c.Text;
+        EXPECT_EQ(field.HasPoint ? 0 : implied, c.Implied) << c.Text;
+    }
+    std::string_view wide = "1234567890123456789";
+    Field field;
+    int64_t value = 0;
+    ASSERT_TRUE(TakeField(wide, field));
+    EXPECT_FALSE(IntegerValue(field, value)); // 19 digits: more than any program has
+}
+
+} // namespace
+} // namespace tarvolk::excellon
