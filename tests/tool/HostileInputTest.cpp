@@ -43,8 +43,6 @@ TEST(HostileInput, ImportAndMapGiveTheSameAnswer)
         {"repeats that add up past the hole limit",
          Header + "T1\nX00100Y00100\n" + Repeats(50, "R100000X00001\n") + "M30\n", 8,
          "the repeat makes more than 200000 holes, the most a job can drill"},
-        {"a tool the file does not define", Header + "T2\nX00100Y00100\nM30\n", 6,
-         "tool T2 has no diameter in the file"},
     };
     for (const Case& c : cases) {
         ImportResult imported;
@@ -117,6 +115,22 @@ TEST(HostileInput, AProgramWithoutItsEndIsWarnedOfOnImportAndFlaggedForTheMap)
     ASSERT_TRUE(ParseProgram(text + "M30\n", 5, program, error)) << error;
     EXPECT_TRUE(program.Ended);
     EXPECT_FALSE(program.HeaderOpen);
+}
+
+TEST(HostileInput, AToolWithoutADefinitionIsRefusedOnImportAndHasNoDiameterForTheMap)
+{
+    // The driver itself writes such holes (job entries outside the header's
+    // tools), so the map reads them; an imported hole needs its diameter.
+    const std::string text = Header + "T2\nX00100Y00100\nM30\n";
+    ImportResult imported;
+    std::string error;
+    EXPECT_FALSE(ImportExcellon(text, "f.drl", imported, error));
+    EXPECT_EQ(error, "f.drl:6: tool T2 has no diameter in the file");
+    ReadProgram program;
+    ASSERT_TRUE(ParseProgram(text, 5, program, error)) << error;
+    ASSERT_EQ(program.Holes.size(), 1U);
+    EXPECT_EQ(program.Holes[0].ToolNumber, 2);
+    EXPECT_EQ(program.Diameters.count(2), 0U);
 }
 
 TEST(HostileInput, AProgramWithoutToolDefinitionsKeepsItsToolNumbersAndNoDiameters)

@@ -68,7 +68,9 @@ expect 1 "early.drl:6: a repeat code before any hole" -- import early.drl -o x.c
 expect 1 "a repeat code before any hole" -- map early.drl -o x.svg
 printf "${header}T2\nX00100Y00100\nM30\n" >undefined.drl
 expect 1 "undefined.drl:6: tool T2 has no diameter in the file" -- import undefined.drl -o x.csv
-expect 1 "tool T2 has no diameter in the file" -- map undefined.drl -o x.svg
+expect 0 "warning: undefined.drl: T2 drill holes but have no diameter in the file: drawn as unknown" -- \
+  map undefined.drl -o undefined.svg
+grep -q "diameter unknown" undefined.svg || fail "an undefined tool's diameter was invented"
 printf "${header}T1\nX00100Y00100\n" >noend.drl
 expect 0 "warning: noend.drl has no end code (M30): it may be cut off" -- import noend.drl -o noend.csv
 expect 1 "noend.drl: the program has no end code (M30): it is cut off" -- map noend.drl -o x.svg

@@ -23,17 +23,6 @@ struct Reading {
     bool InHeader = false;
 };
 
-// A program that defines its tools must define each tool it drills with; one
-// that defines none (the standard style) is drawn by tool number.
-std::string ToolUndefined(const Reading& reading)
-{
-    const ReadProgram& program = reading.Program;
-    if (program.Diameters.empty() || program.Diameters.count(reading.Tool) != 0) {
-        return "";
-    }
-    return "tool T" + std::to_string(reading.Tool) + " has no diameter in the file";
-}
-
 // TnCd defines a tool (header), Tn selects one (body). Returns what is wrong.
 std::string ToolLine(std::string_view rest, Reading& reading)
 {
@@ -82,9 +71,6 @@ std::string RepeatLine(std::string_view rest, Reading& reading)
     if (std::string why; !CheckRepeat(times, reading.Program.Holes.size(), why)) {
         return why; // checked before any hole of it is made
     }
-    if (std::string why = ToolUndefined(reading); !why.empty()) {
-        return why;
-    }
     for (int64_t i = 0; i < times; ++i) {
         (axis == 'X' ? reading.X : reading.Y) += distance;
         reading.Program.Holes.push_back({reading.X, reading.Y, reading.Tool});
@@ -111,9 +97,6 @@ std::string HoleLine(std::string_view rest, Reading& reading)
         return "a hole before both coordinates are known";
     }
     if (std::string why; !CheckOneMoreHole(reading.Program.Holes.size(), why)) {
-        return why;
-    }
-    if (std::string why = ToolUndefined(reading); !why.empty()) {
         return why;
     }
     reading.Program.Holes.push_back({reading.X, reading.Y, reading.Tool});

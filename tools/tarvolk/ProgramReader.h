@@ -45,8 +45,9 @@ struct ReadProgram {
 
 // digits: the coordinate digit count the program was written with; a field
 // shorter than that had its trailing zeros removed. Holes are bounded by the
-// driver's hole limit (a repeat count is checked before its holes are made);
-// in a program with tool definitions a hole of an undefined tool is an error.
+// driver's hole limit (a repeat count is checked before its holes are made).
+// A tool without a definition keeps its number and has no diameter: the
+// driver writes such holes for job entries outside the header's range.
 bool ParseProgram(const std::string& text, int32_t digits, ReadProgram& program, std::string& error);
 
 } // namespace tarvolk

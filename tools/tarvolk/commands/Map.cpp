@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 
 #include "../DrillMap.h"
 #include "../DrillUnits.h"
@@ -103,6 +104,28 @@ bool Whole(const ReadProgram& program, int32_t style, const std::string& title, 
     return true;
 }
 
+// Tools a program that defines tools drills with but does not define: drawn
+// with the diameter unknown, never an invented one.
+void NoteUndefinedTools(const ReadProgram& program, const std::string& title)
+{
+    if (program.Diameters.empty()) {
+        return; // no definitions at all: the legend says so for every tool
+    }
+    std::set<int32_t> undefined;
+    for (const ReadHole& hole : program.Holes) {
+        if (program.Diameters.count(hole.ToolNumber) == 0) {
+            undefined.insert(hole.ToolNumber);
+        }
+    }
+    std::string tools;
+    for (const int32_t tool : undefined) {
+        tools += (tools.empty() ? "T" : ", T") + std::to_string(tool);
+    }
+    if (!tools.empty()) {
+        Note("warning: " + title + ": " + tools + " drill holes but have no diameter in the file: drawn as unknown");
+    }
+}
+
 } // namespace
 
 bool WriteMapOf(const Session& session, const std::string& bytes, const std::string& path, double resolution,
@@ -117,6 +140,7 @@ bool WriteMapOf(const Session& session, const std::string& bytes, const std::str
     if (!Whole(program, session.Value(TARVOLK_PARAM_FORMAT), title, error)) {
         return false;
     }
+    NoteUndefinedTools(program, title);
     MapOptions options;
     options.MillimetresPerUnit = resolution;
     options.Title = title;
