@@ -64,7 +64,7 @@ TEST(ExcellonImport, ZerosTheHeaderDoesNotName)
         {"M48\n;FILE_FORMAT=3:3\nINCH\nT1C0.02\n" + body, {}, 177.8762, "format 3:3 inch"},
         {"M48\n;FILE_FORMAT=3:3\nINCH,TZ,00.0000\nT1C0.02\n" + body, {}, 17.78762, ""}, // the header's own wins
         {"M48\nINCH,LZ\nT1C0.02\n" + body, {}, 1778.762, ""},                           // named: nothing to report
-        {"M48\nMETRIC\nT1C0.5\n%\nT1\nX17.5Y2.0\n", {}, 17.5, ""},                      // decimals: nothing to decide
+        {"M48\nMETRIC\nT1C0.5\n%\nT1\nX17.5Y2.0\nM30\n", {}, 17.5, ""},                 // decimals: nothing to decide
     };
     for (const auto& c : cases) {
         ImportResult result;

@@ -154,7 +154,7 @@ awk 'BEGIN { for (i = 0; i < 200001; i++) printf "%d,%d,0.8\n", i % 500, int(i /
 echo "old program" >many.exc
 expect 2 "the driver refused hole 200001 of 200001: Too many holes; no program was written" -- drill many.csv -o many.exc
 [ "$(cat many.exc)" = "old program" ] || fail "the old program was overwritten"
-ls ./*.partial >/dev/null 2>&1 && fail "a partial file was left behind"
+[ -z "$(find . -maxdepth 1 \( -name '*.partial' -o -name '.*.tmp' \))" ] || fail "a partial file was left behind"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures failed"

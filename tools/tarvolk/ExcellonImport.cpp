@@ -5,6 +5,8 @@
 #include <cmath>
 #include <map>
 
+#include "ReaderChecks.h"
+#include "ToolFitting.h"
 #include "excellon/NumberFormat.h"
 #include "excellon/Tokenizer.h"
 
@@ -23,6 +25,7 @@ struct Import {
     excellon::DigitEvidence Evidence;
     std::map<int, double> Diameters; // millimetres
     bool InHeader = false;
+    bool HeaderOpen = false; // M48 without the % that ends the header
     bool Incremental = false;
     bool Routing = false;
     bool ToolUnitsInch = true;
@@ -61,15 +64,21 @@ bool StartsWith(std::string_view text, std::string_view start) { return text.sub
 // A coordinate field in millimetres.
 double Millimetres(const Field& field, Import& in)
 {
+    // A field too long to read is beyond every coordinate: infinite, which
+    // the check of each hole refuses.
     double value = 0;
     if (field.HasPoint) {
-        excellon::DecimalValue(field, value);
+        if (!excellon::DecimalValue(field, value)) {
+            value = HUGE_VAL;
+        }
     } else {
         if (!in.ZerosGiven && !in.ZerosNamed && in.Hints.LeadingZerosKept < 0) {
             in.Evidence.Add(field, in.Format.Width());
         }
         int64_t count = 0;
-        excellon::ImpliedValue(field, in.Format.LeadingZerosKept, in.Format.Width(), count);
+        if (!excellon::ImpliedValue(field, in.Format.LeadingZerosKept, in.Format.Width(), count)) {
+            return HUGE_VAL;
+        }
         static constexpr double PowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
                                                  1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
         value = static_cast<double>(count) / PowersOfTen[std::clamp(in.Format.DecimalDigits, 0, 18)];
@@ -82,6 +91,7 @@ bool ModeCode(std::string_view line, Import& in)
 {
     if (line == "M48" || line == "%" || line == "M95") {
         in.InHeader = line == "M48";
+        in.HeaderOpen = in.InHeader;
     } else if (StartsWith(line, "INCH") || StartsWith(line, "METRIC")) {
         in.ZerosNamed = excellon::ReadUnitsLine(line, in.Hints, in.FormatGiven, in.Format) || in.ZerosNamed;
         if (in.ZerosGiven || !in.ZerosNamed) {
@@ -125,6 +135,10 @@ bool ToolCode(std::string_view line, Import& in, std::string& error)
             return false;
         }
         in.Diameters[static_cast<int>(tool)] = value * (in.ToolUnitsInch ? 25.4 : 1.0);
+        int32_t micrometres = 0;
+        if (!DiameterMicrometres(in.Diameters[static_cast<int>(tool)], micrometres, error)) {
+            return false;
+        }
     }
     if (!in.InHeader) {
         in.Tool = static_cast<int>(tool);
@@ -136,14 +150,16 @@ bool ToolCode(std::string_view line, Import& in, std::string& error)
 // may start with a G code. Slots (G85) and routed moves are counted only.
 bool CoordinateCode(std::string_view line, Import& in, std::string& error)
 {
-    int repeat = 1;
+    int64_t repeat = 1;
     const bool isRepeat = line[0] == 'R';
     std::string_view rest = line;
     if (isRepeat) {
         rest.remove_prefix(1);
         Field count;
-        int64_t n = 0;
-        repeat = excellon::TakeField(rest, count) && excellon::IntegerValue(count, n) ? static_cast<int>(n) : 0;
+        if (!excellon::TakeField(rest, count) || !excellon::IntegerValue(count, repeat)) {
+            error = "a repeat code needs a count and one axis";
+            return false;
+        }
     }
     if (line.find("G85") != std::string_view::npos) {
         ++in.Slots;
@@ -159,7 +175,7 @@ bool CoordinateCode(std::string_view line, Import& in, std::string& error)
         rest.remove_prefix(1);
         Field field;
         if ((axis != 'X' && axis != 'Y') || !excellon::TakeField(rest, field)) {
-            error = "cannot read '" + std::string(in.Code) + "'";
+            error = "cannot read '" + Printable(in.Code) + "'";
             return false;
         }
         d[axis == 'Y'] = Millimetres(field, in);
@@ -181,10 +197,21 @@ bool CoordinateCode(std::string_view line, Import& in, std::string& error)
         error = "tool T" + std::to_string(in.Tool) + " has no diameter in the file";
         return false;
     }
-    for (int i = 0; i < repeat; ++i) {
+    if (isRepeat && in.Holes.empty()) {
+        error = "a repeat code before any hole";
+        return false;
+    }
+    // Checked before any hole of it is made: the count is the file's word.
+    if (!(isRepeat ? CheckRepeat(repeat, in.Holes.size(), error) : CheckOneMoreHole(in.Holes.size(), error))) {
+        return false;
+    }
+    for (int64_t i = 0; i < repeat; ++i) {
         const bool relative = isRepeat || in.Incremental; // R steps are always relative
         in.X = relative ? in.X + d[0] : has[0] ? d[0] : in.X;
         in.Y = relative ? in.Y + d[1] : has[1] ? d[1] : in.Y;
+        if (!CheckCoordinate(in.X, error) || !CheckCoordinate(in.Y, error)) {
+            return false;
+        }
         in.Holes.push_back({in.X, in.Y, found->second, 0});
     }
     return true;
@@ -304,6 +331,18 @@ bool ImportExcellon(const std::string& text, const std::string& name, ImportResu
     if (in->ToolImplied) {
         result.Notes.push_back(name + ": holes come before any tool is selected; the file defines one tool, T" +
                                std::to_string(in->Tool) + ", so they are drilled with it");
+    }
+    if (in->Holes.empty()) {
+        error = name + ": no holes: " +
+                (text.empty()     ? "the file is empty"
+                 : in->HeaderOpen ? "the file ends inside its header (M48 without %): it is cut off"
+                                  : "the file drills none");
+        return false;
+    }
+    if (in->HeaderOpen) {
+        result.Notes.push_back("warning: " + name + " ends inside its header (M48 without %): it may be cut off");
+    } else if (!in->Ended) {
+        result.Notes.push_back("warning: " + name + " has no end code (M30): it may be cut off");
     }
     result.Holes = std::move(in->Holes);
     if (in->Routed > 0) {

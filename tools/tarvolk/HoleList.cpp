@@ -1,13 +1,16 @@
 #include "HoleList.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <string_view>
 
 #include "OutputFile.h"
+#include "ReaderChecks.h"
 
 namespace tarvolk {
 namespace {
@@ -150,6 +153,32 @@ bool UsualLine(std::string_view line, double (&values)[3])
 #endif
 }
 
+// Whether a field is a number of any kind, "nan" and "inf" included: a
+// header has none.
+bool LooksNumeric(std::string_view text)
+{
+    double value = 0;
+    const std::string_view number = !text.empty() && text[0] == '+' ? text.substr(1) : text;
+    const auto [stop, failure] = std::from_chars(number.data(), number.data() + number.size(), value);
+    return stop != number.data() || failure == std::errc::result_out_of_range;
+}
+
+// A header: three fields, none empty, none a number.
+bool IsHeader(const std::string_view (&fields)[3])
+{
+    return std::none_of(std::begin(fields), std::end(fields),
+                        [](std::string_view field) { return field.empty() || LooksNumeric(field); });
+}
+
+// Why a list gave no holes.
+std::string NoHoles(const std::string& name, bool header, int lines)
+{
+    return name + ": no holes: " +
+           (lines == 0 ? "the file is empty"
+            : header   ? "only a header"
+                       : "only comments and blank lines");
+}
+
 // The line without its comment and surrounding blanks.
 std::string_view Content(std::string_view line)
 {
@@ -169,6 +198,7 @@ bool ParseHoleList(const std::string& text, const std::string& name, LengthUnit 
     const std::string_view all(text);
     int lineNumber = 0;
     bool seenData = false;
+    bool header = false;
     list.Holes.clear();
     list.Holes.reserve(text.size() / 16);
     for (std::size_t start = 0; start < all.size();) {
@@ -189,12 +219,13 @@ bool ParseHoleList(const std::string& text, const std::string& name, LengthUnit 
                                        ParseNumber(fields[1], values[1]) && ParseNumber(fields[2], values[2]));
         const auto where = [&] { return name + ":" + std::to_string(lineNumber) + ": "; };
         if (!numeric) {
-            if (!seenData && count == 3 && !ParseNumber(fields[0], values[0])) {
+            if (!seenData && count == 3 && IsHeader(fields)) {
                 seenData = true; // a header line
+                header = true;
                 continue;
             }
             error = where() + (count != 3 ? "expected x, y, diameter (3 fields), found " + std::to_string(count)
-                                          : "not a number: '" + std::string(line) + "'");
+                                          : "not a number: '" + Printable(line) + "'");
             return false;
         }
         seenData = true;
@@ -203,6 +234,10 @@ bool ParseHoleList(const std::string& text, const std::string& name, LengthUnit 
             return false;
         }
         list.Holes.push_back({values[0] * scale, values[1] * scale, values[2] * scale, lineNumber});
+    }
+    if (list.Holes.empty()) {
+        error = NoHoles(name, header, lineNumber);
+        return false;
     }
     return true;
 }

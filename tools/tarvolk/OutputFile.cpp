@@ -1,94 +1,386 @@
 #include "OutputFile.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <sstream>
+#include <random>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #if defined(_WIN32)
-#include <fcntl.h>
 #include <io.h>
+#include <process.h>
+#include <windows.h>
+#else
+#include <climits>
+#include <cstdlib>
+#include <unistd.h>
 #endif
 
 namespace tarvolk {
+namespace {
 
-bool WriteWholeFile(const std::string& path, const std::string& bytes, std::string& error)
-{
-    if (path == "-") {
+// The few file operations the rules need, on both targets.
 #if defined(_WIN32)
-        _setmode(_fileno(stdout), _O_BINARY);
-#endif
-        std::fwrite(bytes.data(), 1, bytes.size(), stdout);
-        std::fflush(stdout);
-        if (std::ferror(stdout) != 0) {
-            error = "cannot write to standard output";
-            return false;
-        }
+const char* const Separators = "/\\";
+int OpenExclusive(const std::string& path)
+{
+    return _open(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
+}
+int OpenExisting(const std::string& path, int flags) { return _open(path.c_str(), flags | _O_BINARY); }
+int WriteSome(int fd, const char* data, std::size_t size)
+{
+    return _write(fd, data, static_cast<unsigned>(size < (1U << 30) ? size : (1U << 30)));
+}
+int ReadSome(int fd, char* data, std::size_t size) { return _read(fd, data, static_cast<unsigned>(size)); }
+int Flush(int fd) { return _commit(fd); }
+int CloseFile(int fd) { return _close(fd); }
+void KeepMode(int /*fd*/, unsigned /*mode*/) {}
+int ProcessNumber() { return _getpid(); }
+
+std::string SystemReason(DWORD code)
+{
+    char text[256] = {};
+    const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
+                                        text, sizeof text, nullptr);
+    std::string reason(text, length);
+    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == '.')) {
+        reason.pop_back();
+    }
+    return reason.empty() ? "error " + std::to_string(code) : reason;
+}
+
+bool Replace(const std::string& from, const std::string& to, std::string& reason)
+{
+    if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0) {
         return true;
     }
-    const std::string temporary = path + ".partial";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            error = path + ": cannot write: " + std::strerror(errno);
-            return false;
-        }
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::remove(temporary.c_str());
-            error = path + ": writing failed";
-            return false;
-        }
+    reason = SystemReason(GetLastError());
+    return false;
+}
+
+// Volume and file number: Windows has no inode in stat.
+bool FileKey(const std::string& path, uint64_t& volume, uint64_t& index)
+{
+    HANDLE file = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return false;
     }
-    std::error_code failure;
-    std::filesystem::rename(temporary, path, failure);
-    if (failure) {
-        std::remove(temporary.c_str());
-        error = path + ": cannot put the file in place: " + failure.message();
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool known = GetFileInformationByHandle(file, &info) != 0;
+    CloseHandle(file);
+    volume = info.dwVolumeSerialNumber;
+    index = (uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+    return known;
+}
+
+// Follows no links: Windows programs name the file itself.
+bool FinalPath(const std::string& path, std::string& final, bool& dangling)
+{
+    final = path;
+    dangling = false;
+    return true;
+}
+
+// NUL, CON, COM1 and named pipes have no place in stat's answer.
+bool IsDevice(const std::string& path)
+{
+    HANDLE file = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    const DWORD type = GetFileType(file);
+    CloseHandle(file);
+    return type == FILE_TYPE_CHAR || type == FILE_TYPE_PIPE;
+}
+
+void IgnoreFileSizeSignal() {}
+void BinaryStandardStreams()
+{
+    _setmode(0, _O_BINARY);
+    _setmode(1, _O_BINARY);
+}
+#else
+const char* const Separators = "/";
+int OpenExclusive(const std::string& path)
+{
+    // O_EXCL with O_CREAT never opens an existing name, a link included.
+    return open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+}
+int OpenExisting(const std::string& path, int flags) { return open(path.c_str(), flags | O_NOCTTY | O_CLOEXEC); }
+int WriteSome(int fd, const char* data, std::size_t size) { return static_cast<int>(write(fd, data, size)); }
+int ReadSome(int fd, char* data, std::size_t size) { return static_cast<int>(read(fd, data, size)); }
+int Flush(int fd) { return fsync(fd); }
+int CloseFile(int fd) { return close(fd); }
+void KeepMode(int fd, unsigned mode) { static_cast<void>(fchmod(fd, static_cast<mode_t>(mode))); }
+int ProcessNumber() { return static_cast<int>(getpid()); }
+
+bool Replace(const std::string& from, const std::string& to, std::string& reason)
+{
+    if (std::rename(from.c_str(), to.c_str()) == 0) {
+        return true;
+    }
+    reason = std::strerror(errno);
+    return false;
+}
+
+bool FileKey(const std::string& path, uint64_t& volume, uint64_t& index)
+{
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0) {
+        return false;
+    }
+    volume = static_cast<uint64_t>(status.st_dev);
+    index = static_cast<uint64_t>(status.st_ino);
+    return true;
+}
+
+// The file a link leads to, so that it is replaced and the link stays.
+bool FinalPath(const std::string& path, std::string& final, bool& dangling)
+{
+    struct stat link {};
+    final = path;
+    dangling = false;
+    if (lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) {
+        return true;
+    }
+    char resolved[PATH_MAX];
+    if (realpath(path.c_str(), resolved) == nullptr) {
+        dangling = true;
+        return false;
+    }
+    final = resolved;
+    return true;
+}
+
+// Past a file-size limit a write then fails with EFBIG instead of the
+// process dying half-way.
+bool IsDevice(const std::string& /*path*/) { return false; } // stat tells
+
+void IgnoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
+void BinaryStandardStreams() {}
+#endif
+
+std::string Reason(int code) { return std::strerror(code); }
+
+// Every byte, through short writes and interruptions; errno on failure.
+bool WriteAll(int fd, const std::string& bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const int written = WriteSome(fd, bytes.data() + done, bytes.size() - done);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            if (written == 0) {
+                errno = EIO;
+            }
+            return false;
+        }
+        done += static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+enum class Kind { Missing, Regular, Directory, Special };
+
+Kind KindOf(const std::string& path, unsigned& mode)
+{
+    struct stat status {};
+    if (IsDevice(path)) {
+        return Kind::Special;
+    }
+    if (stat(path.c_str(), &status) != 0) {
+        return Kind::Missing;
+    }
+    mode = static_cast<unsigned>(status.st_mode) & 07777U;
+    if ((status.st_mode & S_IFMT) == S_IFREG) {
+        return Kind::Regular;
+    }
+    return (status.st_mode & S_IFMT) == S_IFDIR ? Kind::Directory : Kind::Special;
+}
+
+// A name beside target that no one is likely to have taken; taken names are
+// skipped, never opened.
+std::string TemporaryName(const std::string& target)
+{
+    static std::mt19937_64 engine(std::random_device{}() ^
+                                  static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                                  static_cast<uint64_t>(ProcessNumber()));
+    const std::string::size_type slash = target.find_last_of(Separators);
+    const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    char tag[24];
+    std::snprintf(tag, sizeof tag, "%012llx", static_cast<unsigned long long>(engine() & 0xFFFFFFFFFFFFULL));
+    return folder + "." + name + "." + tag + ".tmp";
+}
+
+bool WriteDirectly(int fd, const std::string& shown, const std::string& bytes, std::string& error)
+{
+    if (!WriteAll(fd, bytes)) {
+        error = shown + ": cannot write: " + Reason(errno);
         return false;
     }
     return true;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error)
+bool WriteSpecial(const std::string& path, const std::string& bytes, std::string& error)
 {
-    if (path == "-") {
-#if defined(_WIN32)
-        _setmode(_fileno(stdin), _O_BINARY);
-#endif
-        std::ostringstream content;
-        content << std::cin.rdbuf();
-        bytes = content.str();
-        return true;
-    }
-    // The whole file in one read into a string of its size: the readers
-    // work on the text in place.
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        error = path + ": cannot open: " + std::strerror(errno);
+    const int fd = OpenExisting(path, O_WRONLY);
+    if (fd < 0) {
+        error = path + ": cannot open: " + Reason(errno);
         return false;
     }
-    bytes.clear();
-    char block[65536];
-    if (std::fseek(file, 0, SEEK_END) == 0) {
-        const long size = std::ftell(file);
-        bytes.reserve(size > 0 ? static_cast<std::size_t>(size) : 0U);
-        std::rewind(file);
+    const bool written = WriteDirectly(fd, path, bytes, error);
+    if (CloseFile(fd) != 0 && written) {
+        error = path + ": cannot write: " + Reason(errno);
+        return false;
     }
-    for (std::size_t got = 0; (got = std::fread(block, 1, sizeof block, file)) > 0;) {
-        bytes.append(block, got);
+    return written;
+}
+
+// The temporary file, written, flushed and closed; removed on any failure.
+bool WriteTemporary(const std::string& target, const std::string& bytes, bool keepMode, unsigned mode,
+                    std::string& temporary, std::string& error)
+{
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temporary = TemporaryName(target);
+        fd = OpenExclusive(temporary);
+        if (fd < 0 && errno != EEXIST) {
+            break;
+        }
     }
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) {
-        error = path + ": cannot read: " + std::strerror(errno);
+    if (fd < 0) {
+        error = target + ": cannot create a file beside it: " + Reason(errno);
+        return false;
+    }
+    if (keepMode) {
+        KeepMode(fd, mode);
+    }
+    int failure = 0;
+    if (!WriteAll(fd, bytes) || Flush(fd) != 0) {
+        failure = errno;
+    }
+    if (CloseFile(fd) != 0 && failure == 0) {
+        failure = errno;
+    }
+    if (failure != 0) {
+        error = target + ": cannot write: " + Reason(failure);
+        std::remove(temporary.c_str());
+    }
+    return failure == 0;
+}
+
+bool WriteRegular(const std::string& path, const std::string& bytes, std::string& error)
+{
+    std::string target;
+    bool dangling = false;
+    if (!FinalPath(path, target, dangling)) {
+        error = path + ": a link to a file that does not exist; remove it or name another output";
+        return false;
+    }
+    unsigned mode = 0;
+    const bool replacing = KindOf(target, mode) == Kind::Regular;
+    std::string temporary;
+    if (!WriteTemporary(target, bytes, replacing, mode, temporary, error)) {
+        return false;
+    }
+    std::string reason;
+    if (!Replace(temporary, target, reason)) {
+        std::remove(temporary.c_str());
+        error = path + ": cannot put the file in place: " + reason;
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool SameFile(const std::string& a, const std::string& b)
+{
+    uint64_t volumeA = 0;
+    uint64_t indexA = 0;
+    uint64_t volumeB = 0;
+    uint64_t indexB = 0;
+    return a != "-" && b != "-" && FileKey(a, volumeA, indexA) && FileKey(b, volumeB, indexB) && volumeA == volumeB &&
+           indexA == indexB;
+}
+
+bool WriteWholeFile(const std::string& path, const std::string& bytes, const std::vector<std::string>& inputs,
+                    std::string& error)
+{
+    IgnoreFileSizeSignal();
+    const auto input =
+        std::find_if(inputs.begin(), inputs.end(), [&](const std::string& in) { return SameFile(path, in); });
+    if (input != inputs.end()) {
+        error = path + ": is the input " + *input + "; name another output";
+        return false;
+    }
+    if (path == "-") {
+        BinaryStandardStreams();
+        std::fflush(stdout);
+        return WriteDirectly(1, "standard output", bytes, error);
+    }
+    unsigned mode = 0;
+    switch (KindOf(path, mode)) {
+    case Kind::Directory:
+        error = path + ": cannot write: " + Reason(EISDIR);
+        return false;
+    case Kind::Special:
+        return WriteSpecial(path, bytes, error);
+    default:
+        return WriteRegular(path, bytes, error);
+    }
+}
+
+bool WriteWholeFile(const std::string& path, const std::string& bytes, std::string& error)
+{
+    return WriteWholeFile(path, bytes, {}, error);
+}
+
+bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error)
+{
+    bytes.clear();
+    unsigned mode = 0;
+    if (path != "-" && KindOf(path, mode) == Kind::Directory) {
+        error = path + ": cannot read: " + Reason(EISDIR);
+        return false;
+    }
+    BinaryStandardStreams();
+    const int fd = path == "-" ? 0 : OpenExisting(path, O_RDONLY);
+    if (fd < 0) {
+        error = path + ": cannot open: " + Reason(errno);
+        return false;
+    }
+    struct stat status {};
+    if (fd != 0 && fstat(fd, &status) == 0 && status.st_size > 0) {
+        bytes.reserve(static_cast<std::size_t>(status.st_size)); // the readers work on the text in place
+    }
+    char block[65536];
+    int got = 0;
+    while ((got = ReadSome(fd, block, sizeof block)) != 0) {
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            error = path + ": cannot read: " + Reason(errno);
+            break;
+        }
+        bytes.append(block, static_cast<std::size_t>(got));
+    }
+    if (fd != 0) {
+        CloseFile(fd);
+    }
+    return got == 0;
 }
 
 } // namespace tarvolk

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "EiaChart.h"
+#include "ReaderChecks.h"
 #include "excellon/Tokenizer.h"
 
 namespace tarvolk {
@@ -59,10 +60,16 @@ std::string RepeatLine(std::string_view rest, Reading& reading)
     if (axis != 'X' && axis != 'Y') {
         return "a repeat code needs a count and one axis";
     }
-    rest.remove_prefix(1);
-    if (!excellon::TakeField(rest, step) || !excellon::ImpliedValue(step, true, reading.Digits, distance) ||
-        !rest.empty() || !reading.HaveX || !reading.HaveY) {
-        return "a repeat code needs a step and a hole before it";
+    std::string_view after = rest.substr(1);
+    if (!excellon::TakeField(after, step) || !excellon::ImpliedValue(step, true, reading.Digits, distance) ||
+        !after.empty()) {
+        return "a repeat code needs a step";
+    }
+    if (!reading.HaveX || !reading.HaveY || reading.Program.Holes.empty()) {
+        return "a repeat code before any hole";
+    }
+    if (std::string why; !CheckRepeat(times, reading.Program.Holes.size(), why)) {
+        return why; // checked before any hole of it is made
     }
     for (int64_t i = 0; i < times; ++i) {
         (axis == 'X' ? reading.X : reading.Y) += distance;
@@ -89,6 +96,9 @@ std::string HoleLine(std::string_view rest, Reading& reading)
     if (!reading.HaveX || !reading.HaveY) {
         return "a hole before both coordinates are known";
     }
+    if (std::string why; !CheckOneMoreHole(reading.Program.Holes.size(), why)) {
+        return why;
+    }
     reading.Program.Holes.push_back({reading.X, reading.Y, reading.Tool});
     return "";
 }
@@ -101,6 +111,7 @@ std::string ProgramLine(std::string_view code, Reading& reading)
     }
     if (code == "M48" || code == "%") {
         reading.InHeader = code == "M48";
+        reading.Program.HeaderOpen = reading.InHeader;
         reading.Program.HasHeader = reading.Program.HasHeader || reading.InHeader;
         return "";
     }
@@ -162,7 +173,7 @@ bool ParseProgram(const std::string& text, int32_t digits, ReadProgram& program,
     excellon::Line line;
     while (lines.Next(line)) {
         if (const std::string what = ProgramLine(line.Code, reading); !what.empty()) {
-            error = "program line " + std::to_string(line.Number) + " '" + std::string(line.Code) + "': " + what;
+            error = "program line " + std::to_string(line.Number) + " '" + Printable(line.Code) + "': " + what;
             return false;
         }
     }

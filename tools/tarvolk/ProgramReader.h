@@ -39,11 +39,15 @@ struct ReadProgram {
     std::vector<ReadHole> Holes;
     std::map<int32_t, double> Diameters; // tool number -> mm, from the M48 header
     bool HasHeader = false;
-    bool Ended = false; // M30 seen
+    bool Ended = false;      // M30 seen
+    bool HeaderOpen = false; // M48 without the % that ends the header
 };
 
 // digits: the coordinate digit count the program was written with; a field
-// shorter than that had its trailing zeros removed.
+// shorter than that had its trailing zeros removed. Holes are bounded by the
+// driver's hole limit (a repeat count is checked before its holes are made).
+// A tool without a definition keeps its number and has no diameter: the
+// driver writes such holes for job entries outside the header's range.
 bool ParseProgram(const std::string& text, int32_t digits, ReadProgram& program, std::string& error);
 
 } // namespace tarvolk

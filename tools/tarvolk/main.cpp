@@ -2,6 +2,7 @@
 // time and drives it through its eight exports and records only, as a CAD
 // host does. This file only dispatches: each subcommand lives in commands/.
 #include <exception>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -43,8 +44,12 @@ int Run(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    // Running out of memory is said as such, with exit 1: unhandled, it
+    // would abort, which Windows reports as exit 3, "no library".
     try {
         return Run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        return tarvolk::Fail("out of memory: the input is too large for this machine");
     } catch (const std::exception& failure) { // nothing expected: say so rather than abort
         return tarvolk::Fail(std::string("internal error: ") + failure.what());
     }

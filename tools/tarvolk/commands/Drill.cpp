@@ -39,6 +39,9 @@ struct DrillArgs {
     bool MapPath = false;
     MachineFlags MachineText;
     MachineSettings Machine;
+    std::string FitRuleText = "nearest";
+    std::string FitToleranceText = "0.1";
+    FitOptions Fit;
     ParamFlags Params;
 };
 
@@ -54,7 +57,7 @@ int ToUnitHoles(const DrillArgs& args, const HoleList& list, int32_t digits, Uni
     units.Diameters.reserve(list.Holes.size());
     std::size_t overflowing = 0;
     const int64_t limit = digits >= 18 ? INT64_MAX : static_cast<int64_t>(std::pow(10.0, digits)); // first too wide
-    double lastDiameter = -1;
+    double lastDiameter = std::numeric_limits<double>::quiet_NaN(); // unequal to any diameter
     int32_t lastMicrometres = 0;
     for (const ListedHole& h : list.Holes) {
         const auto where = [&] { return args.Input + ":" + std::to_string(h.Line) + ": "; };
@@ -73,8 +76,11 @@ int ToUnitHoles(const DrillArgs& args, const HoleList& list, int32_t digits, Uni
             ++overflowing;
         }
         if (h.Diameter != lastDiameter) { // holes come in few diameters
+            std::string error;
+            if (!DiameterMicrometres(h.Diameter, lastMicrometres, error)) {
+                return Fail(where() + error);
+            }
             lastDiameter = h.Diameter;
-            lastMicrometres = Micrometres(h.Diameter);
         }
         units.Holes.push_back({x, y, 0});
         units.Diameters.push_back(lastMicrometres);
@@ -87,7 +93,7 @@ int ToUnitHoles(const DrillArgs& args, const HoleList& list, int32_t digits, Uni
 }
 
 // The job's tools, each hole's tool index, and the diameters the map shows.
-int FitJobTools(const DrillArgs& args, const Session& session, UnitHoles& units, ToolFit& fit,
+int FitJobTools(const DrillArgs& args, const Session& session, const HoleList& list, UnitHoles& units, ToolFit& fit,
                 std::vector<hostkit::JobTool>& tools, std::map<int32_t, double>& diameters)
 {
     std::string error;
@@ -97,9 +103,17 @@ int FitJobTools(const DrillArgs& args, const Session& session, UnitHoles& units,
             distinct.insert(units.Diameters[i]);
         }
     }
+    FitOptions options = args.Fit;
+    options.Exact = args.ExactTools;
     if (!FitTools({distinct.begin(), distinct.end()}, session.Descriptor->ToolTablePtr, session.Descriptor->ToolCount,
-                  args.ExactTools, fit, error)) {
-        return Fail(args.Input + ": " + error);
+                  options, fit, error)) {
+        // A refused diameter is named by the first hole that has it.
+        const auto refused = std::find(units.Diameters.begin(), units.Diameters.end(), fit.Refused);
+        const std::string line =
+            fit.Refused != 0 && refused != units.Diameters.end()
+                ? std::to_string(list.Holes[static_cast<std::size_t>(refused - units.Diameters.begin())].Line) + ":"
+                : "";
+        return Fail(args.Input + ":" + line + " " + error);
     }
     for (const FittedTool& tool : fit.Tools) {
         const int32_t number = tool.Tool.ToolNumber; // copies: the record is packed
@@ -120,7 +134,9 @@ int CheckSettings(DrillArgs& args, Session& session)
         return Fail("--resolution takes millimetres per unit greater than 0, not '" + args.ResolutionText + "'");
     }
     std::string error;
-    if (!ApplyParamFlags(session, args.Params, error) || !MachineOf(args.MachineText, args.Machine, error)) {
+    if (!ParseFitRule(args.FitRuleText, args.Fit.Rule, error) ||
+        !ParseFitTolerance(args.FitToleranceText, args.Fit.Tolerance, error) ||
+        !ApplyParamFlags(session, args.Params, error) || !MachineOf(args.MachineText, args.Machine, error)) {
         return Fail(error);
     }
     const std::string mismatch =
@@ -130,6 +146,11 @@ int CheckSettings(DrillArgs& args, Session& session)
     }
     if (!mismatch.empty()) {
         Note("warning: " + mismatch);
+    }
+    // Found before anything is written: the program would be written, then the map refused.
+    const std::string output = args.Output.empty() ? DefaultOutput(args.Input, session.FileExtension()) : args.Output;
+    if (!args.Map.empty() && (args.Map == output || SameFile(args.Map, output))) {
+        return Fail(args.Map + ": is also the program's output; name another map");
     }
     return Ok;
 }
@@ -169,7 +190,7 @@ int Drill(DrillArgs& args, Session& session)
     if (const int failed = ToUnitHoles(args, list, session.Value(TARVOLK_PARAM_DIGITS), units); failed != Ok) {
         return failed;
     }
-    if (const int failed = FitJobTools(args, session, units, fit, tools, diameters); failed != Ok) {
+    if (const int failed = FitJobTools(args, session, list, units, fit, tools, diameters); failed != Ok) {
         return failed;
     }
     const JobCost asGiven = CostOfUnits(args, units.Holes);
@@ -184,7 +205,7 @@ int Drill(DrillArgs& args, Session& session)
                     DriverRefused);
     }
     const std::string output = args.Output.empty() ? DefaultOutput(args.Input, session.FileExtension()) : args.Output;
-    if (!WriteWholeFile(output, job.Program, error)) {
+    if (!WriteWholeFile(output, job.Program, {args.Input}, error)) {
         return Fail(error);
     }
     for (const std::string& line : SubstitutionReport(fit)) {
@@ -194,7 +215,8 @@ int Drill(DrillArgs& args, Session& session)
          std::to_string(job.Program.size()) + " bytes -> " + Destination(output));
     ReportCost(args, units, asGiven);
     if (!args.Map.empty()) {
-        if (!WriteMapOf(session, job.Program, args.Map, args.Resolution, args.Input, diameters, args.MapPath, error)) {
+        if (!WriteMapOf(session, job.Program, args.Map, args.Resolution, args.Input, diameters, {args.Input, output},
+                        args.MapPath, error)) {
             return Fail(error);
         }
         Note("drill map -> " + Destination(args.Map));
@@ -216,6 +238,13 @@ void AddDrillOptions(CLI::App& app, DrillArgs& args)
         ->type_name("MM");
     app.add_flag("--exact-tools", args.ExactTools,
                  "a tool for each diameter, numbered in 10 um units, instead of the nearest library tool");
+    app.add_option("--fit", args.FitRuleText,
+                   "which library tool drills a diameter: nearest (default), or up, the nearest not smaller")
+        ->type_name("RULE");
+    app.add_option("--fit-tolerance", args.FitToleranceText,
+                   "how far that tool may be from the hole, in mm or as a percentage (5%); default 0.1 mm; a hole "
+                   "beyond it is refused")
+        ->type_name("TOL");
     app.add_option("--order", args.Order.Order,
                    "shortest (default: tools ascending, each a short path), by-tool (as listed within a tool) or "
                    "as-given")

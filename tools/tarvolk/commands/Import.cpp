@@ -26,7 +26,7 @@ int Import(const ImportArgs& args)
         return Fail(error);
     }
     const std::string output = args.Output.empty() ? DefaultOutput(args.Input, ".csv") : args.Output;
-    if (!WriteWholeFile(output, FormatHoleList(imported.Holes, "imported from " + args.Input), error)) {
+    if (!WriteWholeFile(output, FormatHoleList(imported.Holes, "imported from " + args.Input), {args.Input}, error)) {
         return Fail(error);
     }
     for (const std::string& note : imported.Notes) {

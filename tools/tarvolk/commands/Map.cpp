@@ -1,7 +1,9 @@
 // tarvolk map PROGRAM: the drill map of a program on disk.
 #include "Map.h"
 
+#include <algorithm>
 #include <memory>
+#include <set>
 
 #include "../DrillMap.h"
 #include "../DrillUnits.h"
@@ -35,7 +37,7 @@ int Map(const MapArgs& args, Session& session)
         return Fail(error);
     }
     const std::string output = args.Output.empty() ? DefaultOutput(args.Input, ".svg") : args.Output;
-    if (!WriteMapOf(session, bytes, output, resolution, args.Input, {}, args.DrawPath, error)) {
+    if (!WriteMapOf(session, bytes, output, resolution, args.Input, {}, {args.Input}, args.DrawPath, error)) {
         return Fail(error);
     }
     Note("drill map -> " + Destination(output));
@@ -44,22 +46,108 @@ int Map(const MapArgs& args, Session& session)
 
 } // namespace
 
-bool WriteMapOf(const Session& session, const std::string& bytes, const std::string& path, double resolution,
-                const std::string& title, const std::map<int32_t, double>& diameters, bool drawPath, std::string& error)
+namespace {
+
+// Whether decoded text is program text: printable, line ends, leader bytes.
+bool Readable(const std::string& text)
 {
-    std::string text;
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return (b >= 0x20 && b < 0x7F) || b == '\n' || b == '\r' || b == 0;
+    });
+}
+
+std::string OptionsFor(const TapeCoding& coding)
+{
+    return coding.Eia      ? "--output-code eia"
+           : coding.Parity ? "--even-parity on"
+                           : "--output-code ascii --even-parity off";
+}
+
+// The program in the coding the parameters name or, when the bytes are not
+// in it, in the one they are in (said in a note, with the options).
+bool ReadBack(const std::string& bytes, const TapeCoding& named, int32_t digits, ReadProgram& program,
+              std::string& error)
+{
+    const TapeCoding candidates[] = {named, {false, false}, {false, true}, {true, false}};
+    std::string firstError;
+    for (const TapeCoding& coding : candidates) {
+        std::string text;
+        std::string why;
+        if (DecodeTape(bytes, coding, text, why) && Readable(text) && ParseProgram(text, digits, program, why)) {
+            if (coding.Eia != named.Eia || coding.Parity != named.Parity) {
+                Note("the bytes are in another coding than the parameters say: read as with " + OptionsFor(coding));
+            }
+            return true;
+        }
+        if (firstError.empty()) {
+            firstError = why.empty() ? "the bytes are not program text in this coding" : why;
+        }
+    }
+    error = firstError;
+    return false;
+}
+
+// Our own programs end with M30 in every style that writes a header.
+bool Whole(const ReadProgram& program, int32_t style, const std::string& title, std::string& error)
+{
+    const bool framed = (style & 0xFF) <= 3; // else a body alone
+    if (program.Holes.empty() && !(framed && program.HeaderOpen)) {
+        error = title + ": the program drills no holes";
+        return false;
+    }
+    if (framed && (program.HeaderOpen || !program.Ended)) {
+        error = title +
+                (program.HeaderOpen ? ": the program ends inside its header" : ": the program has no end code (M30)") +
+                ": it is cut off";
+        return false;
+    }
+    return true;
+}
+
+// Tools a program that defines tools drills with but does not define: drawn
+// with the diameter unknown, never an invented one.
+void NoteUndefinedTools(const ReadProgram& program, const std::string& title)
+{
+    if (program.Diameters.empty()) {
+        return; // no definitions at all: the legend says so for every tool
+    }
+    std::set<int32_t> undefined;
+    for (const ReadHole& hole : program.Holes) {
+        if (program.Diameters.count(hole.ToolNumber) == 0) {
+            undefined.insert(hole.ToolNumber);
+        }
+    }
+    std::string tools;
+    for (const int32_t tool : undefined) {
+        tools += (tools.empty() ? "T" : ", T") + std::to_string(tool);
+    }
+    if (!tools.empty()) {
+        Note("warning: " + title + ": " + tools + " drill holes but have no diameter in the file: drawn as unknown");
+    }
+}
+
+} // namespace
+
+bool WriteMapOf(const Session& session, const std::string& bytes, const std::string& path, double resolution,
+                const std::string& title, const std::map<int32_t, double>& diameters,
+                const std::vector<std::string>& inputs, bool drawPath, std::string& error)
+{
     ReadProgram program;
-    if (!DecodeTape(bytes, session.Coding(), text, error) ||
-        !ParseProgram(text, session.Value(TARVOLK_PARAM_DIGITS), program, error)) {
+    if (!ReadBack(bytes, session.Coding(), session.Value(TARVOLK_PARAM_DIGITS), program, error)) {
         error = "cannot read the program back for the map: " + error;
         return false;
     }
+    if (!Whole(program, session.Value(TARVOLK_PARAM_FORMAT), title, error)) {
+        return false;
+    }
+    NoteUndefinedTools(program, title);
     MapOptions options;
     options.MillimetresPerUnit = resolution;
     options.Title = title;
     options.KnownDiameters = diameters;
     options.DrawPath = drawPath;
-    return WriteWholeFile(path, DrillMapSvg(program, options), error);
+    return WriteWholeFile(path, DrillMapSvg(program, options), inputs, error);
 }
 
 Command AddMapCommand(CLI::App& parent, Session& session)

@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# Bad input to the tarvolk command, as a careless user or an attacker gives
+# it: each case gets its exit code and its message, and no program is written.
+#   hostile-input.sh SOURCE_DIR WORK_DIR linux|linux-sanitized|windows COMMAND...
+set -uo pipefail
+source_dir=$1
+work=$2
+target=$3
+shift 3
+tarvolk=("$@")
+rm -rf "$work"
+mkdir -p "$work"
+cd "$work" || exit 1
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+# expect CODE PATTERN -- ARGS
+expect() {
+  local code=$1 pattern=$2
+  shift 3
+  "${tarvolk[@]}" "$@" >stdout.txt 2>stderr.txt
+  local got=$?
+  if [ "$got" -ne "$code" ]; then
+    fail "tarvolk $* exited $got, expected $code; stderr: $(cat stderr.txt)"
+  elif [ -n "$pattern" ] && ! grep -qF -- "$pattern" stderr.txt; then
+    fail "tarvolk $* did not say '$pattern'; stderr: $(cat stderr.txt)"
+  fi
+}
+
+# Diameters and tools.
+printf '1,1,50\n' >wide.csv
+echo "old program" >wide.exc
+expect 1 "wide.csv:1: a 50.00 mm hole has no tool within 0.1 mm: the nearest is T900 (9.00 mm)" -- drill wide.csv -o wide.exc
+[ "$(cat wide.exc)" = "old program" ] || fail "a refused job changed the old program"
+expect 0 "50.00 mm drilled with T900 (9.00 mm)" -- drill wide.csv -o wide.exc --fit-tolerance 41
+printf '1,1,2147483.648\n' >huge.csv
+expect 1 "huge.csv:1: the diameter is beyond the driver's largest, 2147483.647 mm" -- drill huge.csv -o x.exc --exact-tools
+printf '1,1,1e-9\n' >tiny.csv
+expect 1 "tiny.csv:1: the diameter is less than 0.001 mm" -- drill tiny.csv -o x.exc --exact-tools
+printf '1,1,0.21\n' >up.csv
+expect 0 "0.21 mm drilled with T25 (0.25 mm)" -- drill up.csv -o up.exc --fit up
+awk 'BEGIN { for (i = 0; i < 10000; i++) printf "%d,%d,%.5f\n", i % 100, int(i / 100), 0.2 + i * 0.00088 }' >many.csv
+expect 0 "diameters drilled with tools of another size, the farthest 0.05 mm off" -- drill many.csv -o many.exc
+# The cost report's four lines apart.
+notes=$(grep -c -v -E '^tarvolk: (order |written |as-given |machine time )' stderr.txt)
+[ "$notes" -le 3 ] || fail "10000 diameters gave $notes lines of notes"
+
+# No holes.
+: >empty.csv
+expect 1 "empty.csv: no holes: the file is empty" -- drill empty.csv -o x.exc
+printf 'x,y,diameter\n' >header.csv
+expect 1 "header.csv: no holes: only a header" -- drill header.csv -o x.exc
+mkdir folder.csv
+expect 1 "folder.csv: cannot read: Is a directory" -- drill folder.csv -o x.exc
+printf 'nan,1,0.3\n' >nan.csv
+expect 1 "nan.csv:1: not a number: 'nan,1,0.3'" -- drill nan.csv -o x.exc
+printf 'x\0y,1,0.3\n' >control.csv
+expect 1 "control.csv:1: not a number: 'x\\x00y,1,0.3'" -- drill control.csv -o x.exc
+[ ! -e x.exc ] || fail "a program was written for a job without holes"
+
+# Import and map of the same bad files.
+header='M48\nMETRIC,LZ,000.00\nT1C0.80\n%%\n'
+printf "${header}T1\nX00100Y00100\nR999999999X00001\nM30\n" >repeat.drl
+expect 1 "repeat.drl:7: a repeat count must be from 1 to 200000, not 999999999" -- import repeat.drl -o x.csv
+expect 1 "a repeat count must be from 1 to 200000, not 999999999" -- map repeat.drl -o x.svg
+printf "${header}T1\nR5X00100\nM30\n" >early.drl
+expect 1 "early.drl:6: a repeat code before any hole" -- import early.drl -o x.csv
+expect 1 "a repeat code before any hole" -- map early.drl -o x.svg
+printf "${header}T2\nX00100Y00100\nM30\n" >undefined.drl
+expect 1 "undefined.drl:6: tool T2 has no diameter in the file" -- import undefined.drl -o x.csv
+expect 0 "warning: undefined.drl: T2 drill holes but have no diameter in the file: drawn as unknown" -- \
+  map undefined.drl -o undefined.svg
+grep -q "diameter unknown" undefined.svg || fail "an undefined tool's diameter was invented"
+printf "${header}T1\nX00100Y00100\n" >noend.drl
+expect 0 "warning: noend.drl has no end code (M30): it may be cut off" -- import noend.drl -o noend.csv
+expect 1 "noend.drl: the program has no end code (M30): it is cut off" -- map noend.drl -o x.svg
+printf 'M48\nMETRIC,LZ,000.00\nT1C0.80\n' >cut.drl
+expect 1 "cut.drl: the program ends inside its header: it is cut off" -- map cut.drl -o x.svg
+printf '%%\n' >percent.drl
+expect 1 "percent.drl: no holes: the file drills none" -- import percent.drl -o x.csv
+expect 1 "percent.drl: the program drills no holes" -- map percent.drl -o x.svg
+
+# The map finds the coding, and draws tools without definitions as unknown.
+board="$source_dir/examples/board.csv"
+expect 0 "" -- drill "$board" -o eia.exc --output-code eia
+expect 0 "read as with --output-code eia" -- map eia.exc -o eia.svg
+[ "$(grep -c 'h0$' eia.svg)" = 349 ] || fail "the EIA program's map does not show 349 holes"
+expect 0 "" -- drill "$board" -o parity.exc --even-parity on
+expect 0 "read as with --even-parity on" -- map parity.exc -o parity.svg
+expect 0 "" -- drill "$board" -o standard.exc --excellon-format 0
+expect 0 "" -- map standard.exc -o standard.svg --excellon-format 0
+grep -q "diameter unknown" standard.svg || fail "a program without tool definitions shows invented diameters"
+grep -q "0.50 mm" standard.svg && fail "a program without tool definitions shows 0.50 mm"
+
+if [ "$target" = linux ]; then
+  # Memory running out is said as such, with exit 1 (not 3, "no library").
+  awk 'BEGIN { for (i = 0; i < 1000000; i++) print "1.5,2.5,0.8" }' >large.csv
+  (ulimit -v 40000 && exec "${tarvolk[@]}" drill large.csv -o large.exc >/dev/null 2>stderr.txt)
+  code=$?
+  [ "$code" -eq 1 ] || fail "out of memory exited $code, not 1: $(cat stderr.txt)"
+  grep -qF "out of memory" stderr.txt || fail "out of memory was not said: $(cat stderr.txt)"
+fi
+[ "$failures" -eq 0 ] && echo "hostile input: all cases pass"
+[ "$failures" -eq 0 ]
