@@ -243,7 +243,7 @@ const HoleRec* HoldBackRun(const HoleRec* hole, const HoleRec* end)
 void WritePath()
 {
     Path = FreshPath;
-    const HoleRec* const end = HoleBuffer + JobState.HoleCount;
+    const HoleRec* const end = JobState.NextHole;
     const HoleRec* hole = HoleBuffer;
     while (hole != end) {
         if (Path.RepeatCount > 0) {

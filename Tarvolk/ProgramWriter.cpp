@@ -47,6 +47,7 @@ void WriteProgram()
 {
     TakeSettings();
     TakeCoding();
+    CountToolHoles();
     const uint8_t style = Settings.Style;
     if (style == TableAndExtended) {
         WriteToolStatistics();

@@ -169,7 +169,7 @@ void CloseAndCheck(bool opened, bool first)
         Check(Program.empty(), "output before any output procedure was given");
         return;
     }
-    Check(Tarvolk::JobState.HoleCount == RecordedHoles, "the hole count");
+    Check(Tarvolk::RecordedHoles() == RecordedHoles, "the hole count");
     const auto low = [](int32_t index) { return Tarvolk::ParamTable[index].Value & 0xFF; };
     const tarvolk::TapeCoding coding = tarvolk::CodingForParams(Tarvolk::ParamTable[TARVOLK_PARAM_OUTPUT_CODE].Value,
                                                                 Tarvolk::ParamTable[TARVOLK_PARAM_EVEN_PARITY].Value);
@@ -330,9 +330,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
                 const int32_t tool = in.ToolIndex() & 0xFF;
                 while (RecordedHoles < TARVOLK_MAX_HOLES + 3) {
                     Drill(RecordedHoles % 1000, RecordedHoles / 1000, tool % 201);
-                    if (Tarvolk::JobState.HoleCount == TARVOLK_MAX_HOLES && RecordedHoles == TARVOLK_MAX_HOLES) {
+                    if (Tarvolk::RecordedHoles() == TARVOLK_MAX_HOLES && RecordedHoles == TARVOLK_MAX_HOLES) {
                         Drill(1, 2, 1);
-                        Check(Tarvolk::JobState.HoleCount == TARVOLK_MAX_HOLES, "the hole limit");
+                        Check(Tarvolk::RecordedHoles() == TARVOLK_MAX_HOLES, "the hole limit");
                         break;
                     }
                 }

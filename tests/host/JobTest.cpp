@@ -113,6 +113,31 @@ TEST_F(Job, HolesAreStoredAsGivenAndCountedPerToolIndex)
     EXPECT_NE(program.find("M47     Total      2\n"), std::string::npos);
 }
 
+// A tool's holes are counted per run of one job entry: runs that come back
+// to an entry, a refused hole within a run, a CloseEquip between holes and
+// a second one must all leave the table as if each hole were counted.
+TEST_F(Job, ToolCountsAddUpOverRunsRefusalsAndRepeatedCloses)
+{
+    StoreParam(TARVOLK_PARAM_FORMAT, 2);
+    Open();
+    Driver().DrillHole(1, 1, 1);
+    Driver().DrillHole(2, 2, 1);
+    Driver().DrillHole(3, 3, 2);
+    EXPECT_TRUE(hostkit::RunCatchingDriverError([] { Driver().DrillHole(4, 4, 300); }).Raised);
+    Driver().DrillHole(5, 5, 2);
+    Driver().DrillHole(6, 6, 1);
+    const auto expectCounts = [](const std::string& program, const char* t80, const char* t120, const char* total) {
+        EXPECT_NE(program.find(std::string("M47     T80  ") + t80 + "    0.80 mm\n"), std::string::npos) << program;
+        EXPECT_NE(program.find(std::string("M47     T120 ") + t120 + "    1.20 mm\n"), std::string::npos) << program;
+        EXPECT_NE(program.find(std::string("M47     Total") + total + "\n"), std::string::npos) << program;
+    };
+    const std::string first = Close();
+    expectCounts(first, "      3", "      2", "      5");
+    EXPECT_EQ(Close(), first);
+    Driver().DrillHole(7, 7, 1);
+    expectCounts(Close(), "      4", "      2", "      6");
+}
+
 // Each CloseEquip writes from a fresh path state. The program ends with the
 // first hole's tool current and a position on its axis: carried over, they
 // would drop the first tool change and an axis of the first hole.
