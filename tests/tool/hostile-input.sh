@@ -82,13 +82,18 @@ printf '%%\n' >percent.drl
 expect 1 "percent.drl: no holes: the file drills none" -- import percent.drl -o x.csv
 expect 1 "percent.drl: the program drills no holes" -- map percent.drl -o x.svg
 
-# The map finds the coding, and draws tools without definitions as unknown.
+# The map and stats find the coding, and the map draws tools without
+# definitions as unknown.
 board="$source_dir/examples/board.csv"
 expect 0 "" -- drill "$board" -o eia.exc --output-code eia
 expect 0 "read as with --output-code eia" -- map eia.exc -o eia.svg
 [ "$(grep -c 'h0$' eia.svg)" = 349 ] || fail "the EIA program's map does not show 349 holes"
 expect 0 "" -- drill "$board" -o parity.exc --even-parity on
 expect 0 "read as with --even-parity on" -- map parity.exc -o parity.svg
+for program in eia parity; do
+  expect 0 "$program.exc: the bytes are in another coding" -- stats $program.exc
+  grep -q "^$program.exc: 349 holes, 7 tools" stdout.txt || fail "stats of $program.exc: $(cat stdout.txt)"
+done
 expect 0 "" -- drill "$board" -o standard.exc --excellon-format 0
 expect 0 "" -- map standard.exc -o standard.svg --excellon-format 0
 grep -q "diameter unknown" standard.svg || fail "a program without tool definitions shows invented diameters"
