@@ -8,26 +8,10 @@ work=$2
 target=$3
 shift 3
 tarvolk=("$@")
+source "$(dirname "${BASH_SOURCE[0]}")/expect.sh"
 rm -rf "$work"
 mkdir -p "$work"
 cd "$work" || exit 1
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-# expect CODE PATTERN -- ARGS
-expect() {
-  local code=$1 pattern=$2
-  shift 3
-  "${tarvolk[@]}" "$@" >stdout.txt 2>stderr.txt
-  local got=$?
-  if [ "$got" -ne "$code" ]; then
-    fail "tarvolk $* exited $got, expected $code; stderr: $(cat stderr.txt)"
-  elif [ -n "$pattern" ] && ! grep -qF -- "$pattern" stderr.txt; then
-    fail "tarvolk $* did not say '$pattern'; stderr: $(cat stderr.txt)"
-  fi
-}
 
 # Diameters and tools.
 printf '1,1,50\n' >wide.csv
