@@ -130,11 +130,9 @@ int FitJobTools(const DrillArgs& args, const Session& session, const HoleList& l
 
 int CheckSettings(DrillArgs& args, Session& session)
 {
-    if (!ParseResolution(args.ResolutionText, args.Resolution)) {
-        return Fail("--resolution takes millimetres per unit greater than 0, not '" + args.ResolutionText + "'");
-    }
     std::string error;
-    if (!ParseFitRule(args.FitRuleText, args.Fit.Rule, error) ||
+    if (!ParseResolution(args.ResolutionText, args.Resolution, error) ||
+        !ParseFitRule(args.FitRuleText, args.Fit.Rule, error) ||
         !ParseFitTolerance(args.FitToleranceText, args.Fit.Tolerance, error) ||
         !ApplyParamFlags(session, args.Params, error) || !MachineOf(args.MachineText, args.Machine, error)) {
         return Fail(error);

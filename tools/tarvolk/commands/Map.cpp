@@ -25,11 +25,8 @@ struct MapArgs {
 int Map(const MapArgs& args, Session& session)
 {
     double resolution = 0;
-    if (!ParseResolution(args.Resolution, resolution)) {
-        return Fail("--resolution takes millimetres per unit greater than 0, not '" + args.Resolution + "'");
-    }
     std::string error;
-    if (!ApplyParamFlags(session, args.Params, error)) {
+    if (!ParseResolution(args.Resolution, resolution, error) || !ApplyParamFlags(session, args.Params, error)) {
         return Fail(error);
     }
     std::string bytes;
