@@ -159,24 +159,17 @@ bool EndsWith(const std::string& s, const std::string& suffix)
     return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-// first: the first close since OpenEquip; a later one goes on from where
-// the last left the path, so only its framing is checked.
-void CloseAndCheck(bool opened, bool first)
+// The low byte of a parameter, the part the driver reads.
+int32_t LowByte(int32_t index) { return Tarvolk::ParamTable[index].Value & 0xFF; }
+
+// The program as text: the tape coding undone, and CR-LF line ends (checked
+// whole) made LF.
+std::string ProgramText(const tarvolk::TapeCoding& coding)
 {
-    Program.clear();
-    CloseEquip();
-    if (!opened) {
-        Check(Program.empty(), "output before any output procedure was given");
-        return;
-    }
-    Check(Tarvolk::JobState.HoleCount == RecordedHoles, "the hole count");
-    const auto low = [](int32_t index) { return Tarvolk::ParamTable[index].Value & 0xFF; };
-    const tarvolk::TapeCoding coding = tarvolk::CodingForParams(Tarvolk::ParamTable[TARVOLK_PARAM_OUTPUT_CODE].Value,
-                                                                Tarvolk::ParamTable[TARVOLK_PARAM_EVEN_PARITY].Value);
     std::string text;
     std::string error;
     Check(tarvolk::DecodeTape(Program, coding, text, error), "the program's coding");
-    if (!coding.Eia && low(TARVOLK_PARAM_LINE_CODE) == 1) {
+    if (!coding.Eia && LowByte(TARVOLK_PARAM_LINE_CODE) == 1) {
         std::string stripped;
         for (std::size_t i = 0; i < text.size(); ++i) {
             if (text[i] == '\n') {
@@ -188,9 +181,13 @@ void CloseAndCheck(bool opened, bool first)
         text = stripped;
     }
     Check(text.empty() || text.back() == '\n', "a program ending inside a line");
+    return text;
+}
 
-    // The framing of the style.
-    const int32_t style = low(TARVOLK_PARAM_FORMAT);
+// The framing of the style.
+void CheckFraming(const std::string& text, const tarvolk::TapeCoding& coding)
+{
+    const int32_t style = LowByte(TARVOLK_PARAM_FORMAT);
     int32_t leader = Tarvolk::ParamTable[TARVOLK_PARAM_BLANK_TAPE].Value;
     leader = leader < 0 ? 0 : leader;
     // In EIA a blank is a blank: the leader reads back as blanks either way.
@@ -220,15 +217,15 @@ void CloseAndCheck(bool opened, bool first)
                   text.find("M47") == std::string::npos,
               "a body-only program with framing");
     }
+}
 
-    if (!first) {
-        return;
-    }
-    // The holes, as a machine reads them, where the number format can say
-    // them: a digit count the reader handles, and no field that lost
-    // trailing zeros it needed.
+// The holes, as a machine reads them, where the number format can say
+// them: a digit count the reader handles, and no field that lost trailing
+// zeros it needed.
+void CheckHoles(const std::string& text)
+{
     const int32_t digits = Tarvolk::ParamTable[TARVOLK_PARAM_DIGITS].Value;
-    const bool trailingZeroes = low(TARVOLK_PARAM_TRAILING_ZEROES) != 0;
+    const bool trailingZeroes = LowByte(TARVOLK_PARAM_TRAILING_ZEROES) != 0;
     if (digits > 15 || (!trailingZeroes && digits < 1)) {
         return;
     }
@@ -245,12 +242,33 @@ void CloseAndCheck(bool opened, bool first)
         }
     }
     tarvolk::ReadProgram read;
+    std::string error;
     Check(tarvolk::ParseProgram(text, digits, read, error), "a program a machine can follow");
     Check(static_cast<int32_t>(read.Holes.size()) == RecordedHoles, "the number of holes drilled");
     for (int32_t i = 0; i < RecordedHoles; ++i) {
         const Tarvolk::HoleRec& h = Tarvolk::HoleBuffer[i];
         Check(read.Holes[static_cast<std::size_t>(i)].X == h.X && read.Holes[static_cast<std::size_t>(i)].Y == h.Y,
               "a hole drilled where it was not recorded");
+    }
+}
+
+// first: the first close since OpenEquip; a later one goes on from where
+// the last left the path, so only its framing is checked.
+void CloseAndCheck(bool opened, bool first)
+{
+    Program.clear();
+    CloseEquip();
+    if (!opened) {
+        Check(Program.empty(), "output before any output procedure was given");
+        return;
+    }
+    Check(Tarvolk::JobState.HoleCount == RecordedHoles, "the hole count");
+    const tarvolk::TapeCoding coding = tarvolk::CodingForParams(Tarvolk::ParamTable[TARVOLK_PARAM_OUTPUT_CODE].Value,
+                                                                Tarvolk::ParamTable[TARVOLK_PARAM_EVEN_PARITY].Value);
+    const std::string text = ProgramText(coding);
+    CheckFraming(text, coding);
+    if (first) {
+        CheckHoles(text);
     }
 }
 
