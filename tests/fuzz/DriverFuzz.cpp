@@ -282,6 +282,49 @@ int64_t CloseCost()
     return int64_t{RecordedHoles} * line + 20000;
 }
 
+void SetParameter(Input& in)
+{
+    const int32_t index = in.Byte() < 230 ? in.Byte() % 12 : in.Int();
+    int32_t value = in.Int();
+    if ((index & 0xFF) == TARVOLK_PARAM_BLANK_TAPE) {
+        value %= 3000; // the library writes any leader; a long one only slows the search
+    }
+    SetParamValue(index, value);
+    if ((index & 0xFF) < TARVOLK_PARAM_COUNT) {
+        Check(Tarvolk::ParamTable[index & 0xFF].Value == value, "a stored value");
+    }
+}
+
+// A row, so that runs and their limits come up.
+void DrillRow(Input& in)
+{
+    const int32_t count = in.Byte() + in.Byte() % 2 * 100;
+    const int32_t x = in.Coordinate();
+    const int32_t y = in.Coordinate();
+    const int32_t step = in.Byte() % 2 == 0 ? static_cast<int8_t>(in.Byte()) : in.Int();
+    const bool alongX = in.Byte() % 2 == 0;
+    const int32_t tool = in.ToolIndex();
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t offset = static_cast<int32_t>(static_cast<uint32_t>(step) * static_cast<uint32_t>(i));
+        const int32_t moved =
+            static_cast<int32_t>(static_cast<uint32_t>(alongX ? x : y) + static_cast<uint32_t>(offset));
+        Drill(alongX ? moved : x, alongX ? y : moved, tool);
+    }
+}
+
+// Holes up to the limit and past it.
+void FillToTheLimit(int32_t tool)
+{
+    while (RecordedHoles < TARVOLK_MAX_HOLES + 3) {
+        Drill(RecordedHoles % 1000, RecordedHoles / 1000, tool % 201);
+        if (Tarvolk::JobState.HoleCount == TARVOLK_MAX_HOLES && RecordedHoles == TARVOLK_MAX_HOLES) {
+            Drill(1, 2, 1);
+            Check(Tarvolk::JobState.HoleCount == TARVOLK_MAX_HOLES, "the hole limit");
+            break;
+        }
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
@@ -298,18 +341,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     int operations = 0;
     while (!in.Empty() && operations++ < 400) {
         switch (in.Byte() % 11) {
-        case 0: {
-            const int32_t index = in.Byte() < 230 ? in.Byte() % 12 : in.Int();
-            int32_t value = in.Int();
-            if ((index & 0xFF) == TARVOLK_PARAM_BLANK_TAPE) {
-                value %= 3000; // the library writes any leader; a long one only slows the search
-            }
-            SetParamValue(index, value);
-            if ((index & 0xFF) < TARVOLK_PARAM_COUNT) {
-                Check(Tarvolk::ParamTable[index & 0xFF].Value == value, "a stored value");
-            }
+        case 0:
+            SetParameter(in);
             break;
-        }
         case 1: {
             const int32_t index = in.Int();
             DriverParam* record = GetParamPtr(index);
@@ -327,33 +361,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         case 3:
             Drill(in.Coordinate(), in.Coordinate(), in.ToolIndex());
             break;
-        case 4: { // a row, so that runs and their limits come up
-            const int32_t count = in.Byte() + in.Byte() % 2 * 100;
-            const int32_t x = in.Coordinate();
-            const int32_t y = in.Coordinate();
-            const int32_t step = in.Byte() % 2 == 0 ? static_cast<int8_t>(in.Byte()) : in.Int();
-            const bool alongX = in.Byte() % 2 == 0;
-            const int32_t tool = in.ToolIndex();
-            for (int32_t i = 0; i < count; ++i) {
-                const int32_t offset = static_cast<int32_t>(static_cast<uint32_t>(step) * static_cast<uint32_t>(i));
-                const int32_t moved =
-                    static_cast<int32_t>(static_cast<uint32_t>(alongX ? x : y) + static_cast<uint32_t>(offset));
-                Drill(alongX ? moved : x, alongX ? y : moved, tool);
-            }
+        case 4:
+            DrillRow(in);
             break;
-        }
-        case 5: // up to the limit and past it, once an input
+        case 5: // once an input
             if (!filled && in.Byte() == 0x5A) {
                 filled = true;
-                const int32_t tool = in.ToolIndex() & 0xFF;
-                while (RecordedHoles < TARVOLK_MAX_HOLES + 3) {
-                    Drill(RecordedHoles % 1000, RecordedHoles / 1000, tool % 201);
-                    if (Tarvolk::JobState.HoleCount == TARVOLK_MAX_HOLES && RecordedHoles == TARVOLK_MAX_HOLES) {
-                        Drill(1, 2, 1);
-                        Check(Tarvolk::JobState.HoleCount == TARVOLK_MAX_HOLES, "the hole limit");
-                        break;
-                    }
-                }
+                FillToTheLimit(in.ToolIndex() & 0xFF);
             }
             break;
         case 6:
