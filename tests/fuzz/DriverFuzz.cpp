@@ -159,24 +159,17 @@ bool EndsWith(const std::string& s, const std::string& suffix)
     return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-// first: the first close since OpenEquip; a later one goes on from where
-// the last left the path, so only its framing is checked.
-void CloseAndCheck(bool opened, bool first)
+// The low byte of a parameter, the part the driver reads.
+int32_t LowByte(int32_t index) { return Tarvolk::ParamTable[index].Value & 0xFF; }
+
+// The program as text: the tape coding undone, and CR-LF line ends (checked
+// whole) made LF.
+std::string ProgramText(const tarvolk::TapeCoding& coding)
 {
-    Program.clear();
-    CloseEquip();
-    if (!opened) {
-        Check(Program.empty(), "output before any output procedure was given");
-        return;
-    }
-    Check(Tarvolk::RecordedHoles() == RecordedHoles, "the hole count");
-    const auto low = [](int32_t index) { return Tarvolk::ParamTable[index].Value & 0xFF; };
-    const tarvolk::TapeCoding coding = tarvolk::CodingForParams(Tarvolk::ParamTable[TARVOLK_PARAM_OUTPUT_CODE].Value,
-                                                                Tarvolk::ParamTable[TARVOLK_PARAM_EVEN_PARITY].Value);
     std::string text;
     std::string error;
     Check(tarvolk::DecodeTape(Program, coding, text, error), "the program's coding");
-    if (!coding.Eia && low(TARVOLK_PARAM_LINE_CODE) == 1) {
+    if (!coding.Eia && LowByte(TARVOLK_PARAM_LINE_CODE) == 1) {
         std::string stripped;
         for (std::size_t i = 0; i < text.size(); ++i) {
             if (text[i] == '\n') {
@@ -188,9 +181,13 @@ void CloseAndCheck(bool opened, bool first)
         text = stripped;
     }
     Check(text.empty() || text.back() == '\n', "a program ending inside a line");
+    return text;
+}
 
-    // The framing of the style.
-    const int32_t style = low(TARVOLK_PARAM_FORMAT);
+// The framing of the style.
+void CheckFraming(const std::string& text, const tarvolk::TapeCoding& coding)
+{
+    const int32_t style = LowByte(TARVOLK_PARAM_FORMAT);
     int32_t leader = Tarvolk::ParamTable[TARVOLK_PARAM_BLANK_TAPE].Value;
     leader = leader < 0 ? 0 : leader;
     // In EIA a blank is a blank: the leader reads back as blanks either way.
@@ -220,15 +217,15 @@ void CloseAndCheck(bool opened, bool first)
                   text.find("M47") == std::string::npos,
               "a body-only program with framing");
     }
+}
 
-    if (!first) {
-        return;
-    }
-    // The holes, as a machine reads them, where the number format can say
-    // them: a digit count the reader handles, and no field that lost
-    // trailing zeros it needed.
+// The holes, as a machine reads them, where the number format can say
+// them: a digit count the reader handles, and no field that lost trailing
+// zeros it needed.
+void CheckHoles(const std::string& text)
+{
     const int32_t digits = Tarvolk::ParamTable[TARVOLK_PARAM_DIGITS].Value;
-    const bool trailingZeroes = low(TARVOLK_PARAM_TRAILING_ZEROES) != 0;
+    const bool trailingZeroes = LowByte(TARVOLK_PARAM_TRAILING_ZEROES) != 0;
     if (digits > 15 || (!trailingZeroes && digits < 1)) {
         return;
     }
@@ -245,12 +242,33 @@ void CloseAndCheck(bool opened, bool first)
         }
     }
     tarvolk::ReadProgram read;
+    std::string error;
     Check(tarvolk::ParseProgram(text, digits, read, error), "a program a machine can follow");
     Check(static_cast<int32_t>(read.Holes.size()) == RecordedHoles, "the number of holes drilled");
     for (int32_t i = 0; i < RecordedHoles; ++i) {
         const Tarvolk::HoleRec& h = Tarvolk::HoleBuffer[i];
         Check(read.Holes[static_cast<std::size_t>(i)].X == h.X && read.Holes[static_cast<std::size_t>(i)].Y == h.Y,
               "a hole drilled where it was not recorded");
+    }
+}
+
+// first: the first close since OpenEquip; a later one goes on from where
+// the last left the path, so only its framing is checked.
+void CloseAndCheck(bool opened, bool first)
+{
+    Program.clear();
+    CloseEquip();
+    if (!opened) {
+        Check(Program.empty(), "output before any output procedure was given");
+        return;
+    }
+    Check(Tarvolk::RecordedHoles() == RecordedHoles, "the hole count");
+    const tarvolk::TapeCoding coding = tarvolk::CodingForParams(Tarvolk::ParamTable[TARVOLK_PARAM_OUTPUT_CODE].Value,
+                                                                Tarvolk::ParamTable[TARVOLK_PARAM_EVEN_PARITY].Value);
+    const std::string text = ProgramText(coding);
+    CheckFraming(text, coding);
+    if (first) {
+        CheckHoles(text);
     }
 }
 
@@ -262,6 +280,49 @@ int64_t CloseCost()
     const int64_t field = (digits > 255 ? 255 : digits < 11 ? 11 : digits) + 2;
     const int64_t line = 2 * field + 4 > 256 ? 256 : 2 * field + 4;
     return int64_t{RecordedHoles} * line + 20000;
+}
+
+void SetParameter(Input& in)
+{
+    const int32_t index = in.Byte() < 230 ? in.Byte() % 12 : in.Int();
+    int32_t value = in.Int();
+    if ((index & 0xFF) == TARVOLK_PARAM_BLANK_TAPE) {
+        value %= 3000; // the library writes any leader; a long one only slows the search
+    }
+    SetParamValue(index, value);
+    if ((index & 0xFF) < TARVOLK_PARAM_COUNT) {
+        Check(Tarvolk::ParamTable[index & 0xFF].Value == value, "a stored value");
+    }
+}
+
+// A row, so that runs and their limits come up.
+void DrillRow(Input& in)
+{
+    const int32_t count = in.Byte() + in.Byte() % 2 * 100;
+    const int32_t x = in.Coordinate();
+    const int32_t y = in.Coordinate();
+    const int32_t step = in.Byte() % 2 == 0 ? static_cast<int8_t>(in.Byte()) : in.Int();
+    const bool alongX = in.Byte() % 2 == 0;
+    const int32_t tool = in.ToolIndex();
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t offset = static_cast<int32_t>(static_cast<uint32_t>(step) * static_cast<uint32_t>(i));
+        const int32_t moved =
+            static_cast<int32_t>(static_cast<uint32_t>(alongX ? x : y) + static_cast<uint32_t>(offset));
+        Drill(alongX ? moved : x, alongX ? y : moved, tool);
+    }
+}
+
+// Holes up to the limit and past it.
+void FillToTheLimit(int32_t tool)
+{
+    while (RecordedHoles < TARVOLK_MAX_HOLES + 3) {
+        Drill(RecordedHoles % 1000, RecordedHoles / 1000, tool % 201);
+        if (Tarvolk::RecordedHoles() == TARVOLK_MAX_HOLES && RecordedHoles == TARVOLK_MAX_HOLES) {
+            Drill(1, 2, 1);
+            Check(Tarvolk::RecordedHoles() == TARVOLK_MAX_HOLES, "the hole limit");
+            break;
+        }
+    }
 }
 
 } // namespace
@@ -280,18 +341,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     int operations = 0;
     while (!in.Empty() && operations++ < 400) {
         switch (in.Byte() % 11) {
-        case 0: {
-            const int32_t index = in.Byte() < 230 ? in.Byte() % 12 : in.Int();
-            int32_t value = in.Int();
-            if ((index & 0xFF) == TARVOLK_PARAM_BLANK_TAPE) {
-                value %= 3000; // the library writes any leader; a long one only slows the search
-            }
-            SetParamValue(index, value);
-            if ((index & 0xFF) < TARVOLK_PARAM_COUNT) {
-                Check(Tarvolk::ParamTable[index & 0xFF].Value == value, "a stored value");
-            }
+        case 0:
+            SetParameter(in);
             break;
-        }
         case 1: {
             const int32_t index = in.Int();
             DriverParam* record = GetParamPtr(index);
@@ -309,33 +361,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         case 3:
             Drill(in.Coordinate(), in.Coordinate(), in.ToolIndex());
             break;
-        case 4: { // a row, so that runs and their limits come up
-            const int32_t count = in.Byte() + in.Byte() % 2 * 100;
-            const int32_t x = in.Coordinate();
-            const int32_t y = in.Coordinate();
-            const int32_t step = in.Byte() % 2 == 0 ? static_cast<int8_t>(in.Byte()) : in.Int();
-            const bool alongX = in.Byte() % 2 == 0;
-            const int32_t tool = in.ToolIndex();
-            for (int32_t i = 0; i < count; ++i) {
-                const int32_t offset = static_cast<int32_t>(static_cast<uint32_t>(step) * static_cast<uint32_t>(i));
-                const int32_t moved =
-                    static_cast<int32_t>(static_cast<uint32_t>(alongX ? x : y) + static_cast<uint32_t>(offset));
-                Drill(alongX ? moved : x, alongX ? y : moved, tool);
-            }
+        case 4:
+            DrillRow(in);
             break;
-        }
-        case 5: // up to the limit and past it, once an input
+        case 5: // once an input
             if (!filled && in.Byte() == 0x5A) {
                 filled = true;
-                const int32_t tool = in.ToolIndex() & 0xFF;
-                while (RecordedHoles < TARVOLK_MAX_HOLES + 3) {
-                    Drill(RecordedHoles % 1000, RecordedHoles / 1000, tool % 201);
-                    if (Tarvolk::RecordedHoles() == TARVOLK_MAX_HOLES && RecordedHoles == TARVOLK_MAX_HOLES) {
-                        Drill(1, 2, 1);
-                        Check(Tarvolk::RecordedHoles() == TARVOLK_MAX_HOLES, "the hole limit");
-                        break;
-                    }
-                }
+                FillToTheLimit(in.ToolIndex() & 0xFF);
             }
             break;
         case 6:

@@ -149,6 +149,41 @@ bool WriteJob(hostkit::DriverApi& api, const std::string& dir, const std::string
     return true;
 }
 
+// The example board's holes: one tool per size, by the size's rank; units
+// of 0.01 mm.
+bool ReadBoard(const std::string& path, std::vector<Hole>& board, std::string& error)
+{
+    tarvolk::HoleList list;
+    if (!tarvolk::ReadHoleList(path, tarvolk::LengthUnit::Millimetre, list, error)) {
+        return false;
+    }
+    for (const tarvolk::ListedHole& h : list.Holes) {
+        const int32_t tool = h.Diameter < 0.35  ? 1
+                             : h.Diameter < 0.5 ? 2
+                             : h.Diameter < 0.9 ? 3
+                             : h.Diameter < 1.1 ? 4
+                                                : 5;
+        board.push_back(
+            {static_cast<int32_t>(std::lround(h.X * 100)), static_cast<int32_t>(std::lround(h.Y * 100)), tool});
+    }
+    return true;
+}
+
+// Where libgerbv departs from the format, on record: a body without
+// framing, and a program whose every coordinate is negative.
+bool WriteDepartures(hostkit::DriverApi& api, const std::string& dir, std::mt19937& random, std::ofstream& manifest)
+{
+    const Settings plain{4, 5, 1, 0, 0, 0, 0, 0, 0};
+    FillTools(api, random, 2);
+    if (!WriteJob(api, dir, "departure-body-only", plain, {{100, 200, 1}, {300, 400, 2}}, manifest,
+                  Reading::Unreadable)) {
+        return false;
+    }
+    const Settings standard{0, 5, 1, 0, 0, 0, 0, 0, 0};
+    return WriteJob(api, dir, "departure-all-negative", standard, {{-100, -200, 1}, {-300, -400, 2}}, manifest,
+                    Reading::Unreadable);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -165,22 +200,9 @@ int main(int argc, char** argv)
         return 1;
     }
     std::vector<Hole> board;
-    if (argc > 2) {
-        tarvolk::HoleList list;
-        if (!tarvolk::ReadHoleList(argv[2], tarvolk::LengthUnit::Millimetre, list, error)) {
-            std::cerr << error << "\n";
-            return 1;
-        }
-        for (const tarvolk::ListedHole& h : list.Holes) {
-            // One tool per size, by the size's rank; units of 0.01 mm.
-            const int32_t tool = h.Diameter < 0.35  ? 1
-                                 : h.Diameter < 0.5 ? 2
-                                 : h.Diameter < 0.9 ? 3
-                                 : h.Diameter < 1.1 ? 4
-                                                    : 5;
-            board.push_back(
-                {static_cast<int32_t>(std::lround(h.X * 100)), static_cast<int32_t>(std::lround(h.Y * 100)), tool});
-        }
+    if (argc > 2 && !ReadBoard(argv[2], board, error)) {
+        std::cerr << error << "\n";
+        return 1;
     }
 
     std::ofstream manifest(dir + "/manifest.txt");
@@ -219,17 +241,7 @@ int main(int argc, char** argv)
             }
         }
     }
-    // Where libgerbv departs from the format, on record: a body without
-    // framing, and a program whose every coordinate is negative.
-    const Settings plain{4, 5, 1, 0, 0, 0, 0, 0, 0};
-    FillTools(api, random, 2);
-    if (!WriteJob(api, dir, "departure-body-only", plain, {{100, 200, 1}, {300, 400, 2}}, manifest,
-                  Reading::Unreadable)) {
-        return 1;
-    }
-    const Settings standard{0, 5, 1, 0, 0, 0, 0, 0, 0};
-    if (!WriteJob(api, dir, "departure-all-negative", standard, {{-100, -200, 1}, {-300, -400, 2}}, manifest,
-                  Reading::Unreadable)) {
+    if (!WriteDepartures(api, dir, random, manifest)) {
         return 1;
     }
     std::cout << jobs << " jobs, " << holes << " holes written to " << dir << "\n";

@@ -8,12 +8,13 @@ namespace {
 TEST(DrillUnits, ResolutionsAndUnits)
 {
     double mm = 0;
-    EXPECT_TRUE(ParseResolution("0.01", mm));
+    std::string error;
+    EXPECT_TRUE(ParseResolution("0.01", mm, error));
     EXPECT_DOUBLE_EQ(mm, 0.01);
-    EXPECT_TRUE(ParseResolution("1e-3", mm));
+    EXPECT_TRUE(ParseResolution("1e-3", mm, error));
     EXPECT_DOUBLE_EQ(mm, 0.001);
     for (const char* bad : {"", "0", "-0.01", "0,01", "0.01mm", "inf", "nan", " 0.01"}) {
-        EXPECT_FALSE(ParseResolution(bad, mm)) << bad;
+        EXPECT_FALSE(ParseResolution(bad, mm, error)) << bad;
     }
     int32_t units = 0;
     EXPECT_TRUE(ToUnits(12.345, 0.01, units));

@@ -8,26 +8,10 @@ work=$2
 target=$3
 shift 3
 tarvolk=("$@")
+source "$(dirname "${BASH_SOURCE[0]}")/expect.sh"
 rm -rf "$work"
 mkdir -p "$work"
 cd "$work" || exit 1
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-# expect CODE PATTERN -- ARGS
-expect() {
-  local code=$1 pattern=$2
-  shift 3
-  "${tarvolk[@]}" "$@" >stdout.txt 2>stderr.txt
-  local got=$?
-  if [ "$got" -ne "$code" ]; then
-    fail "tarvolk $* exited $got, expected $code; stderr: $(cat stderr.txt)"
-  elif [ -n "$pattern" ] && ! grep -qF -- "$pattern" stderr.txt; then
-    fail "tarvolk $* did not say '$pattern'; stderr: $(cat stderr.txt)"
-  fi
-}
 
 # Diameters and tools.
 printf '1,1,50\n' >wide.csv
@@ -82,13 +66,18 @@ printf '%%\n' >percent.drl
 expect 1 "percent.drl: no holes: the file drills none" -- import percent.drl -o x.csv
 expect 1 "percent.drl: the program drills no holes" -- map percent.drl -o x.svg
 
-# The map finds the coding, and draws tools without definitions as unknown.
+# The map and stats find the coding, and the map draws tools without
+# definitions as unknown.
 board="$source_dir/examples/board.csv"
 expect 0 "" -- drill "$board" -o eia.exc --output-code eia
 expect 0 "read as with --output-code eia" -- map eia.exc -o eia.svg
 [ "$(grep -c 'h0$' eia.svg)" = 349 ] || fail "the EIA program's map does not show 349 holes"
 expect 0 "" -- drill "$board" -o parity.exc --even-parity on
 expect 0 "read as with --even-parity on" -- map parity.exc -o parity.svg
+for program in eia parity; do
+  expect 0 "$program.exc: the bytes are in another coding" -- stats $program.exc
+  grep -q "^$program.exc: 349 holes, 7 tools" stdout.txt || fail "stats of $program.exc: $(cat stdout.txt)"
+done
 expect 0 "" -- drill "$board" -o standard.exc --excellon-format 0
 expect 0 "" -- map standard.exc -o standard.svg --excellon-format 0
 grep -q "diameter unknown" standard.svg || fail "a program without tool definitions shows invented diameters"

@@ -9,15 +9,11 @@ work=$2
 target=$3
 shift 3
 tarvolk=("$@")
+source "$(dirname "${BASH_SOURCE[0]}")/expect.sh"
 rm -rf "$work"
 mkdir -p "$work"
 cd "$work" || exit 1
 cp "$source_dir/examples/board.csv" board.csv
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 leftovers() { find . -name '*.tmp' -o -name '*.partial' | grep -v planted || true; }
 
 # The input as the output, by its name and through another name.

@@ -8,29 +8,10 @@ work=$2
 shift 2
 tarvolk=("$@")
 board="$source_dir/examples/board.csv"
+source "$(dirname "${BASH_SOURCE[0]}")/expect.sh"
 rm -rf "$work"
 mkdir -p "$work"
 cd "$work" || exit 1
-failures=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-
-# expect CODE PATTERN -- ARGS: runs tarvolk, checks the exit code and that
-# standard error holds PATTERN.
-expect() {
-  local code=$1 pattern=$2
-  shift 3
-  "${tarvolk[@]}" "$@" >stdout.txt 2>stderr.txt
-  local got=$?
-  if [ "$got" -ne "$code" ]; then
-    fail "tarvolk $* exited $got, expected $code; stderr: $(cat stderr.txt)"
-  elif [ -n "$pattern" ] && ! grep -qF -- "$pattern" stderr.txt; then
-    fail "tarvolk $* did not say '$pattern'; stderr: $(cat stderr.txt)"
-  fi
-}
 
 # Every style and coding of the example board; each program must read back
 # (the map reads it) with all 349 holes.

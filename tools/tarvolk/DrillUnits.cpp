@@ -15,12 +15,13 @@ std::string Shortest(double value)
 
 } // namespace
 
-bool ParseResolution(const std::string& text, double& millimetres)
+bool ParseResolution(const std::string& text, double& millimetres, std::string& error)
 {
     double value = 0;
     const char* end = text.data() + text.size();
     const auto [stop, failure] = std::from_chars(text.data(), end, value);
     if (failure != std::errc{} || stop != end || !std::isfinite(value) || !(value > 0)) {
+        error = "--resolution takes millimetres per unit greater than 0, not '" + text + "'";
         return false;
     }
     millimetres = value;

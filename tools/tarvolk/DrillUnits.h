@@ -8,8 +8,9 @@
 
 namespace tarvolk {
 
-// Millimetres per unit from text such as "0.01": a finite number above 0.
-bool ParseResolution(const std::string& text, double& millimetres);
+// Millimetres per unit from --resolution's text such as "0.01": a finite
+// number above 0; error says what is wrong otherwise.
+bool ParseResolution(const std::string& text, double& millimetres, std::string& error);
 
 // The digits of |value| (1 for 0).
 int DigitsNeeded(int64_t value);

@@ -146,6 +146,27 @@ bool ToolCode(std::string_view line, Import& in, std::string& error)
     return true;
 }
 
+// The diameter of the tool holes are drilled with now; a file that defines
+// one tool alone may drill with it before selecting it.
+bool SelectedDiameter(Import& in, double& diameter, std::string& error)
+{
+    if (in.Tool < 0 && in.Diameters.size() == 1) {
+        in.Tool = in.Diameters.begin()->first; // the only tool there is
+        in.ToolImplied = true;
+    }
+    if (in.Tool < 0) {
+        error = "a hole before any tool was selected";
+        return false;
+    }
+    const auto found = in.Diameters.find(in.Tool);
+    if (found == in.Diameters.end()) {
+        error = "tool T" + std::to_string(in.Tool) + " has no diameter in the file";
+        return false;
+    }
+    diameter = found->second;
+    return true;
+}
+
 // Holes: X and Y (absolute or incremental), or Rn with a step; the line
 // may start with a G code. Slots (G85) and routed moves are counted only.
 bool CoordinateCode(std::string_view line, Import& in, std::string& error)
@@ -184,17 +205,8 @@ bool CoordinateCode(std::string_view line, Import& in, std::string& error)
     if (in.Routing) {
         return true;
     }
-    if (in.Tool < 0 && in.Diameters.size() == 1) {
-        in.Tool = in.Diameters.begin()->first; // the only tool there is
-        in.ToolImplied = true;
-    }
-    if (in.Tool < 0) {
-        error = "a hole before any tool was selected";
-        return false;
-    }
-    const auto found = in.Diameters.find(in.Tool);
-    if (found == in.Diameters.end()) {
-        error = "tool T" + std::to_string(in.Tool) + " has no diameter in the file";
+    double diameter = 0;
+    if (!SelectedDiameter(in, diameter, error)) {
         return false;
     }
     if (isRepeat && in.Holes.empty()) {
@@ -212,7 +224,7 @@ bool CoordinateCode(std::string_view line, Import& in, std::string& error)
         if (!CheckCoordinate(in.X, error) || !CheckCoordinate(in.Y, error)) {
             return false;
         }
-        in.Holes.push_back({in.X, in.Y, found->second, 0});
+        in.Holes.push_back({in.X, in.Y, diameter, 0});
     }
     return true;
 }

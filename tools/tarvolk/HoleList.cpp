@@ -11,25 +11,12 @@
 
 #include "OutputFile.h"
 #include "ReaderChecks.h"
+#include "excellon/Tokenizer.h"
 
 namespace tarvolk {
 namespace {
 
-bool Blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 bool Separator(char c) { return c == ',' || c == ';' || c == '\t'; }
-
-std::string_view Trim(std::string_view s)
-{
-    std::size_t first = 0;
-    std::size_t last = s.size();
-    while (first < last && Blank(s[first])) {
-        ++first;
-    }
-    while (last > first && Blank(s[last - 1])) {
-        --last;
-    }
-    return s.substr(first, last - first);
-}
 
 // The fields separated by ',', ';' or tabs; returns how many there are, of
 // which the first three are kept.
@@ -40,7 +27,7 @@ std::size_t SplitFields(std::string_view line, std::string_view (&fields)[3])
     for (std::size_t i = 0; i <= line.size(); ++i) {
         if (i == line.size() || Separator(line[i])) {
             if (count < 3) {
-                fields[count] = Trim(line.substr(start, i - start));
+                fields[count] = excellon::Trim(line.substr(start, i - start));
             }
             ++count;
             start = i + 1;
@@ -186,7 +173,7 @@ std::string_view Content(std::string_view line)
     if (hash != nullptr) {
         line = line.substr(0, static_cast<std::size_t>(static_cast<const char*>(hash) - line.data()));
     }
-    return Trim(line);
+    return excellon::Trim(line);
 }
 
 } // namespace

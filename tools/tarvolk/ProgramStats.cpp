@@ -57,10 +57,17 @@ bool ReadProgramHoles(const std::string& bytes, const std::string& name, const P
     if (reading.Import) {
         return ImportHoles(bytes, name, holes, error);
     }
+    // Another writer's file may hold bytes that are no program text (in its
+    // comments): then it is read in the coding named, as the importer would.
     std::string text;
-    if (!DecodeTape(bytes, reading.Coding, text, error)) {
+    TapeCoding used = reading.Coding;
+    if (!DecodeProgramText(bytes, reading.Coding, text, used, error) &&
+        !DecodeTape(bytes, reading.Coding, text, error)) {
         error = name + ": " + error + " (is it written with other --output-code or --even-parity settings?)";
         return false;
+    }
+    if (used != reading.Coding) {
+        holes.Notes.push_back(name + ": " + OtherCodingNote(used));
     }
     if (const std::string line = ForeignHeaderLine(text); !line.empty()) {
         holes.Notes.push_back(name + ": the header line '" + line + "' is another writer's: read as `import` reads it");

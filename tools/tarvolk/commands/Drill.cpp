@@ -130,11 +130,9 @@ int FitJobTools(const DrillArgs& args, const Session& session, const HoleList& l
 
 int CheckSettings(DrillArgs& args, Session& session)
 {
-    if (!ParseResolution(args.ResolutionText, args.Resolution)) {
-        return Fail("--resolution takes millimetres per unit greater than 0, not '" + args.ResolutionText + "'");
-    }
     std::string error;
-    if (!ParseFitRule(args.FitRuleText, args.Fit.Rule, error) ||
+    if (!ParseResolution(args.ResolutionText, args.Resolution, error) ||
+        !ParseFitRule(args.FitRuleText, args.Fit.Rule, error) ||
         !ParseFitTolerance(args.FitToleranceText, args.Fit.Tolerance, error) ||
         !ApplyParamFlags(session, args.Params, error) || !MachineOf(args.MachineText, args.Machine, error)) {
         return Fail(error);
@@ -147,9 +145,11 @@ int CheckSettings(DrillArgs& args, Session& session)
     if (!mismatch.empty()) {
         Note("warning: " + mismatch);
     }
+    if (args.Output.empty()) {
+        args.Output = DefaultOutput(args.Input, session.FileExtension());
+    }
     // Found before anything is written: the program would be written, then the map refused.
-    const std::string output = args.Output.empty() ? DefaultOutput(args.Input, session.FileExtension()) : args.Output;
-    if (!args.Map.empty() && (args.Map == output || SameFile(args.Map, output))) {
+    if (!args.Map.empty() && (args.Map == args.Output || SameFile(args.Map, args.Output))) {
         return Fail(args.Map + ": is also the program's output; name another map");
     }
     return Ok;
@@ -204,7 +204,7 @@ int Drill(DrillArgs& args, Session& session)
                         std::to_string(units.Holes.size()) + ": " + job.Error.Message + "; no program was written",
                     DriverRefused);
     }
-    const std::string output = args.Output.empty() ? DefaultOutput(args.Input, session.FileExtension()) : args.Output;
+    const std::string& output = args.Output;
     if (!WriteWholeFile(output, job.Program, {args.Input}, error)) {
         return Fail(error);
     }

@@ -1,35 +1,23 @@
 #include "MachineOptions.h"
 
-#include <cstdio>
-
 #include "../holes/CostReport.h"
 
 namespace tarvolk {
-namespace {
-
-std::string Typical(double value)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", value);
-    return text;
-}
-
-} // namespace
 
 void AddMachineOptions(CLI::App& app, MachineFlags& flags)
 {
     const MachineSettings typical;
     const std::string group = "Machine (for the time estimate; the defaults are typical values)";
     app.add_option("--rapid-speed", flags.RapidSpeed,
-                   "rapid speed of each axis, mm/s (default " + Typical(typical.RapidSpeed) + ")")
+                   "rapid speed of each axis, mm/s (default " + SettingText(typical.RapidSpeed) + ")")
         ->type_name("MM/S")
         ->group(group);
     app.add_option("--hit-time", flags.HitTime,
-                   "seconds for one hole: down, drill, up (default " + Typical(typical.HitTime) + ")")
+                   "seconds for one hole: down, drill, up (default " + SettingText(typical.HitTime) + ")")
         ->type_name("S")
         ->group(group);
     app.add_option("--tool-change-time", flags.ToolChangeTime,
-                   "seconds for a tool change (default " + Typical(typical.ToolChangeTime) + ")")
+                   "seconds for a tool change (default " + SettingText(typical.ToolChangeTime) + ")")
         ->type_name("S")
         ->group(group);
 }

@@ -1,13 +1,13 @@
 // tarvolk map PROGRAM: the drill map of a program on disk.
 #include "Map.h"
 
-#include <algorithm>
 #include <memory>
 #include <set>
 
 #include "../DrillMap.h"
 #include "../DrillUnits.h"
 #include "../OutputFile.h"
+#include "../ProgramReader.h"
 #include "Command.h"
 #include "ParamFlags.h"
 
@@ -25,11 +25,8 @@ struct MapArgs {
 int Map(const MapArgs& args, Session& session)
 {
     double resolution = 0;
-    if (!ParseResolution(args.Resolution, resolution)) {
-        return Fail("--resolution takes millimetres per unit greater than 0, not '" + args.Resolution + "'");
-    }
     std::string error;
-    if (!ApplyParamFlags(session, args.Params, error)) {
+    if (!ParseResolution(args.Resolution, resolution, error) || !ApplyParamFlags(session, args.Params, error)) {
         return Fail(error);
     }
     std::string bytes;
@@ -48,44 +45,20 @@ int Map(const MapArgs& args, Session& session)
 
 namespace {
 
-// Whether decoded text is program text: printable, line ends, leader bytes.
-bool Readable(const std::string& text)
-{
-    return std::all_of(text.begin(), text.end(), [](char c) {
-        const auto b = static_cast<unsigned char>(c);
-        return (b >= 0x20 && b < 0x7F) || b == '\n' || b == '\r' || b == 0;
-    });
-}
-
-std::string OptionsFor(const TapeCoding& coding)
-{
-    return coding.Eia      ? "--output-code eia"
-           : coding.Parity ? "--even-parity on"
-                           : "--output-code ascii --even-parity off";
-}
-
 // The program in the coding the parameters name or, when the bytes are not
 // in it, in the one they are in (said in a note, with the options).
 bool ReadBack(const std::string& bytes, const TapeCoding& named, int32_t digits, ReadProgram& program,
               std::string& error)
 {
-    const TapeCoding candidates[] = {named, {false, false}, {false, true}, {true, false}};
-    std::string firstError;
-    for (const TapeCoding& coding : candidates) {
-        std::string text;
-        std::string why;
-        if (DecodeTape(bytes, coding, text, why) && Readable(text) && ParseProgram(text, digits, program, why)) {
-            if (coding.Eia != named.Eia || coding.Parity != named.Parity) {
-                Note("the bytes are in another coding than the parameters say: read as with " + OptionsFor(coding));
-            }
-            return true;
-        }
-        if (firstError.empty()) {
-            firstError = why.empty() ? "the bytes are not program text in this coding" : why;
-        }
+    std::string text;
+    TapeCoding used;
+    if (!DecodeProgramText(bytes, named, text, used, error) || !ParseProgram(text, digits, program, error)) {
+        return false;
     }
-    error = firstError;
-    return false;
+    if (used != named) {
+        Note(OtherCodingNote(used));
+    }
+    return true;
 }
 
 // Our own programs end with M30 in every style that writes a header.

@@ -25,12 +25,10 @@ int Stats(const StatsArgs& args, Session& session)
 {
     ProgramReading reading;
     reading.Import = args.Import;
-    if (!ParseResolution(args.Resolution, reading.MillimetresPerUnit)) {
-        return Fail("--resolution takes millimetres per unit greater than 0, not '" + args.Resolution + "'");
-    }
     MachineSettings machine;
     std::string error;
-    if (!MachineOf(args.Machine, machine, error) || !ApplyParamFlags(session, args.Params, error)) {
+    if (!ParseResolution(args.Resolution, reading.MillimetresPerUnit, error) ||
+        !MachineOf(args.Machine, machine, error) || !ApplyParamFlags(session, args.Params, error)) {
         return Fail(error);
     }
     reading.Digits = session.Value(TARVOLK_PARAM_DIGITS);

@@ -8,6 +8,10 @@ namespace {
 
 bool Blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
+bool Digit(char c) { return c >= '0' && c <= '9'; }
+
+} // namespace
+
 std::string_view Trim(std::string_view s)
 {
     std::size_t first = 0;
@@ -20,10 +24,6 @@ std::string_view Trim(std::string_view s)
     }
     return s.substr(first, last - first);
 }
-
-bool Digit(char c) { return c >= '0' && c <= '9'; }
-
-} // namespace
 
 bool LineReader::Next(Line& line)
 {

@@ -8,6 +8,9 @@
 
 namespace tarvolk::excellon {
 
+// s without blanks, tabs and carriage returns at either end.
+std::string_view Trim(std::string_view s);
+
 struct Line {
     int Number = 0;           // from 1
     std::string_view Code;    // before any ';', blanks and CR at either end removed

@@ -14,14 +14,14 @@ std::string Decimal(double v, int decimals)
     return text;
 }
 
-std::string Setting(double v)
+} // namespace
+
+std::string SettingText(double value)
 {
     char text[64];
-    std::snprintf(text, sizeof text, "%g", v);
+    std::snprintf(text, sizeof text, "%g", value);
     return text;
 }
-
-} // namespace
 
 std::string CostTable(std::span<const CostRow> rows, const MachineSettings& machine, const std::string& prefix)
 {
@@ -35,8 +35,8 @@ std::string CostTable(std::span<const CostRow> rows, const MachineSettings& mach
                       Duration(row.Cost.Seconds).c_str());
         out += prefix + line;
     }
-    out += prefix + "machine time at " + Setting(machine.RapidSpeed) + " mm/s rapids (both axes at once), " +
-           Setting(machine.HitTime) + " s a hit, " + Setting(machine.ToolChangeTime) + " s a tool change\n";
+    out += prefix + "machine time at " + SettingText(machine.RapidSpeed) + " mm/s rapids (both axes at once), " +
+           SettingText(machine.HitTime) + " s a hit, " + SettingText(machine.ToolChangeTime) + " s a tool change\n";
     return out;
 }
 

@@ -18,6 +18,9 @@ struct CostRow {
 // starting with prefix.
 std::string CostTable(std::span<const CostRow> rows, const MachineSettings& machine, const std::string& prefix);
 
+// A machine setting as the table and the options' help show it: "250", "0.15".
+std::string SettingText(double value);
+
 // A machine setting from its option text: speeds above 0, times of 0 or
 // more, as plain decimals.
 bool ParseMachineValue(const std::string& option, const std::string& text, bool zeroAllowed, double& value,

@@ -20,6 +20,36 @@ constexpr uint32_t CandidateCount = 10;
 
 using Edge = std::tuple<uint32_t, uint32_t, double>;
 
+// Prim over every pair of the vertices 0..n-1 from start: n^2 steps, no edge
+// list. join(v, from, cost) is told of each vertex as it joins the tree.
+template <typename CostFn, typename JoinFn> void PrimOverEveryPair(uint32_t n, uint32_t start, CostFn cost, JoinFn join)
+{
+    std::vector<double> key(n, std::numeric_limits<double>::infinity());
+    std::vector<uint32_t> from(n, 0);
+    std::vector<char> inTree(n, 0);
+    uint32_t v = start;
+    inTree[v] = 1;
+    for (uint32_t added = 1; added < n; ++added) {
+        uint32_t best = n;
+        for (uint32_t w = 0; w < n; ++w) {
+            if (inTree[w] != 0) {
+                continue;
+            }
+            const double c = cost(v, w);
+            if (c < key[w]) {
+                key[w] = c;
+                from[w] = v;
+            }
+            if (best == n || key[w] < key[best]) {
+                best = w;
+            }
+        }
+        inTree[best] = 1;
+        join(best, from[best], key[best]);
+        v = best;
+    }
+}
+
 // The holes 0..n-1 and the start n; the dummy closes the path: joined to the
 // start and to the hole of least penalty.
 class TreeGraph {
@@ -74,30 +104,11 @@ TreeGraph::TreeGraph(std::span<const Point> points, const std::vector<double>& s
 // Prim over all pairs once: the lists alone may leave clusters apart.
 void TreeGraph::AddEuclideanTree()
 {
-    std::vector<double> key(holes_, std::numeric_limits<double>::infinity());
-    std::vector<uint32_t> from(holes_, 0);
-    std::vector<char> inTree(holes_, 0);
-    uint32_t v = 0;
-    inTree[0] = 1;
-    for (uint32_t added = 1; added < holes_; ++added) {
-        uint32_t best = holes_;
-        for (uint32_t w = 0; w < holes_; ++w) {
-            if (inTree[w] != 0) {
-                continue;
-            }
-            const double c = Distance(points_[v], points_[w]);
-            if (c < key[w]) {
-                key[w] = c;
-                from[w] = v;
-            }
-            if (best == holes_ || key[w] < key[best]) {
-                best = w;
-            }
-        }
-        inTree[best] = 1;
-        edges_.emplace_back(std::min(best, from[best]), std::max(best, from[best]), key[best]);
-        v = best;
-    }
+    PrimOverEveryPair(
+        holes_, 0, [&](uint32_t v, uint32_t w) { return Distance(points_[v], points_[w]); },
+        [&](uint32_t v, uint32_t from, double cost) {
+            edges_.emplace_back(std::min(v, from), std::max(v, from), cost);
+        });
 }
 
 double TreeGraph::Solve(const std::vector<double>& penalty, std::vector<int32_t>& degree) const
@@ -115,37 +126,17 @@ double TreeGraph::Solve(const std::vector<double>& penalty, std::vector<int32_t>
     return weight - 2.0 * std::accumulate(penalty.begin(), penalty.end(), 0.0);
 }
 
-// Prim over every edge: n^2 steps, no edge list.
+// The tree over every edge, penalties added to their ends.
 double TreeGraph::SpanningComplete(const std::vector<double>& penalty, std::vector<int32_t>& degree) const
 {
-    const uint32_t n = holes_ + 1;
-    std::vector<double> key(n, std::numeric_limits<double>::infinity());
-    std::vector<uint32_t> from(n, 0);
-    std::vector<char> inTree(n, 0);
     double weight = 0.0;
-    uint32_t v = holes_;
-    inTree[v] = 1;
-    for (uint32_t added = 1; added < n; ++added) {
-        uint32_t best = n;
-        for (uint32_t w = 0; w < n; ++w) {
-            if (inTree[w] != 0) {
-                continue;
-            }
-            const double c = Cost(v, w) + penalty[v] + penalty[w];
-            if (c < key[w]) {
-                key[w] = c;
-                from[w] = v;
-            }
-            if (best == n || key[w] < key[best]) {
-                best = w;
-            }
-        }
-        inTree[best] = 1;
-        weight += key[best];
-        ++degree[best];
-        ++degree[from[best]];
-        v = best;
-    }
+    PrimOverEveryPair(
+        holes_ + 1, holes_, [&](uint32_t v, uint32_t w) { return Cost(v, w) + penalty[v] + penalty[w]; },
+        [&](uint32_t v, uint32_t from, double cost) {
+            weight += cost;
+            ++degree[v];
+            ++degree[from];
+        });
     return weight;
 }
 
