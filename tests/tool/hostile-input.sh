@@ -78,6 +78,15 @@ expect 0 "warning: noend.drl has no end code (M30): it may be cut off" -- import
 expect 1 "noend.drl: the program has no end code (M30): it is cut off" -- map noend.drl -o x.svg
 printf 'M48\nMETRIC,LZ,000.00\nT1C0.80\n' >cut.drl
 expect 1 "cut.drl: the program ends inside its header: it is cut off" -- map cut.drl -o x.svg
+# Another writer's file: stats reads it as import does; map refuses it, where
+# read as our program its digits would be drawn at another scale.
+printf 'M48\n;FILE_FORMAT=3:3\nMETRIC,LZ\nT1C0.8\n%%\nT1\nX010000Y005000\nM30\n' >other.drl
+expect 0 "" -- import other.drl -o other.csv
+grep -qx "10.0000,5.0000,0.8000" other.csv || fail "other.drl imported as: $(cat other.csv)"
+expect 0 "the header line ';FILE_FORMAT=3:3' is another writer's: read as \`import\` reads it" -- stats other.drl
+expect 1 "other.drl: the header line ';FILE_FORMAT=3:3' is another writer's; the map draws this driver's programs" -- \
+  map other.drl -o other.svg
+[ ! -e other.svg ] || fail "another writer's file was drawn as our program"
 printf '%%\n' >percent.drl
 expect 1 "percent.drl: no holes: the file drills none" -- import percent.drl -o x.csv
 expect 1 "percent.drl: the program drills no holes" -- map percent.drl -o x.svg

@@ -8,10 +8,6 @@
 
 namespace tarvolk {
 
-namespace {
-
-// The first line of the M48 header that our writer never writes (units,
-// zeros, formats, comments of another writer), or "" for one of ours.
 std::string ForeignHeaderLine(const std::string& text)
 {
     static const std::regex ours("METRIC,LZ,000\\.00|R,T|T[0-9]+C[0-9.]+");
@@ -35,6 +31,8 @@ std::string ForeignHeaderLine(const std::string& text)
     }
     return {};
 }
+
+namespace {
 
 bool ImportHoles(const std::string& bytes, const std::string& name, ProgramHoles& holes, std::string& error)
 {

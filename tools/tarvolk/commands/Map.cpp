@@ -8,6 +8,8 @@
 #include "../DrillMap.h"
 #include "../DrillUnits.h"
 #include "../OutputFile.h"
+#include "../ProgramStats.h"
+#include "../ReaderChecks.h"
 #include "Command.h"
 #include "ParamFlags.h"
 
@@ -35,6 +37,13 @@ int Map(const MapArgs& args, Session& session)
     std::string bytes;
     if (!ReadWholeFile(args.Input, bytes, error)) {
         return Fail(error);
+    }
+    // Read as our program, another writer's digits would be drawn at another
+    // scale without a word: `stats` reads such a file as `import` does.
+    if (const std::string line = ForeignHeaderLine(bytes); !line.empty()) {
+        return Fail(args.Input + ": the header line '" + Printable(line) +
+                    "' is another writer's; the map draws this driver's programs: `tarvolk import` the file and "
+                    "`tarvolk drill --map` the hole list");
     }
     const std::string output = args.Output.empty() ? DefaultOutput(args.Input, ".svg") : args.Output;
     if (!WriteMapOf(session, bytes, output, resolution, args.Input, {}, {args.Input}, args.DrawPath, error)) {
@@ -155,7 +164,8 @@ Command AddMapCommand(CLI::App& parent, Session& session)
     auto args = std::make_shared<MapArgs>();
     CLI::App* app = parent.add_subcommand("map", "draw what a program of this driver drills, as an SVG page");
     app->add_option("PROGRAM", args->Input, "the drill program")->required();
-    app->add_option("-o,--output", args->Output, "the map (\"-\" for standard output); default: PROGRAM.svg")
+    app->add_option("-o,--output", args->Output,
+                    "the map (\"-\" for standard output); default: PROGRAM with .svg for its extension")
         ->type_name("FILE");
     app->add_option("--resolution", args->Resolution, "millimetres per coordinate unit (default 0.01)")
         ->type_name("MM");
