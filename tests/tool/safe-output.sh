@@ -31,6 +31,9 @@ done
 grep -qF "board.exc: is also the program's output; name another map" err.txt ||
   fail "the map over the program: $(cat err.txt)"
 [ ! -e board.exc ] || fail "the program was written though its map was refused"
+"${tarvolk[@]}" drill board.csv -o board.exc --map board.csv >/dev/null 2>err.txt
+grep -qF "board.csv: is the input board.csv; name another output" err.txt || fail "the map over the input: $(cat err.txt)"
+[ ! -e board.exc ] || fail "the program was written though its map, the input, was refused"
 cmp -s board.csv "$source_dir/examples/board.csv" || fail "the hole list was changed"
 
 # A map and an import naming their input as output.

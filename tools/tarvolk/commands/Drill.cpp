@@ -152,6 +152,9 @@ int CheckSettings(DrillArgs& args, Session& session)
     if (!args.Map.empty() && (args.Map == output || SameFile(args.Map, output))) {
         return Fail(args.Map + ": is also the program's output; name another map");
     }
+    if (!args.Map.empty() && args.Map != "-" && SameFile(args.Map, args.Input)) {
+        return Fail(args.Map + ": is the input " + args.Input + "; name another output");
+    }
     return Ok;
 }
 
