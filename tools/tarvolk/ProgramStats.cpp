@@ -4,6 +4,7 @@
 #include <regex>
 
 #include "ExcellonImport.h"
+#include "ReaderChecks.h"
 #include "holes/CostReport.h"
 
 namespace tarvolk {
@@ -12,7 +13,7 @@ std::string ForeignHeaderLine(const std::string& text)
 {
     static const std::regex ours("METRIC,LZ,000\\.00|R,T|T[0-9]+C[0-9.]+");
     bool inHeader = false;
-    std::string::size_type start = 0;
+    std::string::size_type start = text.size() - WithoutByteOrderMark(text).size();
     while (start < text.size()) {
         std::string::size_type end = text.find('\n', start);
         end = end == std::string::npos ? text.size() : end;
