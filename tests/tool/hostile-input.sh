@@ -98,6 +98,11 @@ expect 0 "read as with --output-code eia" -- map eia.exc -o eia.svg
 [ "$(grep -c 'h0$' eia.svg)" = 349 ] || fail "the EIA program's map does not show 349 holes"
 expect 0 "" -- drill "$board" -o parity.exc --even-parity on
 expect 0 "read as with --even-parity on" -- map parity.exc -o parity.svg
+# stats reads them as map does, not as text of another writer.
+for program in eia.exc parity.exc; do
+  expect 0 "$program: the bytes are in another coding than the parameters say" -- stats "$program"
+  grep -qF "$program: 349 holes, 7 tools" stdout.txt || fail "stats $program: $(cat stdout.txt)"
+done
 expect 0 "" -- drill "$board" -o standard.exc --excellon-format 0
 expect 0 "" -- map standard.exc -o standard.svg --excellon-format 0
 grep -q "diameter unknown" standard.svg || fail "a program without tool definitions shows invented diameters"

@@ -1,5 +1,6 @@
 #include "ProgramReader.h"
 
+#include <algorithm>
 #include <bit>
 #include <string_view>
 
@@ -178,6 +179,48 @@ bool ParseProgram(const std::string& text, int32_t digits, ReadProgram& program,
         }
     }
     return true;
+}
+
+namespace {
+
+// Whether decoded text is program text: printable, line ends, leader bytes.
+bool Readable(const std::string& text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return (b >= 0x20 && b < 0x7F) || b == '\n' || b == '\r' || b == 0;
+    });
+}
+
+std::string OptionsFor(const TapeCoding& coding)
+{
+    return coding.Eia      ? "--output-code eia"
+           : coding.Parity ? "--even-parity on"
+                           : "--output-code ascii --even-parity off";
+}
+
+} // namespace
+
+bool ParseProgramInItsCoding(const std::string& bytes, const TapeCoding& named, int32_t digits, ReadProgram& program,
+                             std::string& note, std::string& error)
+{
+    const TapeCoding candidates[] = {named, {false, false}, {false, true}, {true, false}};
+    std::string firstError;
+    for (const TapeCoding& coding : candidates) {
+        std::string text;
+        std::string why;
+        if (DecodeTape(bytes, coding, text, why) && Readable(text) && ParseProgram(text, digits, program, why)) {
+            if (coding.Eia != named.Eia || coding.Parity != named.Parity) {
+                note = "the bytes are in another coding than the parameters say: read as with " + OptionsFor(coding);
+            }
+            return true;
+        }
+        if (firstError.empty()) {
+            firstError = why.empty() ? "the bytes are not program text in this coding" : why;
+        }
+    }
+    error = firstError;
+    return false;
 }
 
 } // namespace tarvolk

@@ -57,18 +57,22 @@ bool ReadProgramHoles(const std::string& bytes, const std::string& name, const P
         return ImportHoles(bytes, name, holes, error);
     }
     std::string text;
-    if (!DecodeTape(bytes, reading.Coding, text, error)) {
-        error = name + ": " + error + " (is it written with other --output-code or --even-parity settings?)";
-        return false;
-    }
-    if (const std::string line = ForeignHeaderLine(text); !line.empty()) {
+    const bool decoded = DecodeTape(bytes, reading.Coding, text, error);
+    if (const std::string line = decoded ? ForeignHeaderLine(text) : ""; !line.empty()) {
         holes.Notes.push_back(name + ": the header line '" + line + "' is another writer's: read as `import` reads it");
         return ImportHoles(bytes, name, holes, error);
     }
+    // In the coding the bytes are in, as the map reads it.
     ReadProgram program;
-    if (!ParseProgram(text, reading.Digits, program, error)) {
-        error = name + ": " + error + " (a file of another writer: --import)";
+    std::string note;
+    if (!ParseProgramInItsCoding(bytes, reading.Coding, reading.Digits, program, note, error)) {
+        error = name + ": " + error +
+                (decoded ? " (a file of another writer: --import)"
+                         : " (is it written with other --output-code or --even-parity settings?)");
         return false;
+    }
+    if (!note.empty()) {
+        holes.Notes.push_back(name + ": " + note);
     }
     holes.Holes.reserve(program.Holes.size());
     for (const ReadHole& h : program.Holes) {

@@ -1,7 +1,6 @@
 // tarvolk map PROGRAM: the drill map of a program on disk.
 #include "Map.h"
 
-#include <algorithm>
 #include <memory>
 #include <set>
 
@@ -57,46 +56,6 @@ int Map(const MapArgs& args, Session& session)
 
 namespace {
 
-// Whether decoded text is program text: printable, line ends, leader bytes.
-bool Readable(const std::string& text)
-{
-    return std::all_of(text.begin(), text.end(), [](char c) {
-        const auto b = static_cast<unsigned char>(c);
-        return (b >= 0x20 && b < 0x7F) || b == '\n' || b == '\r' || b == 0;
-    });
-}
-
-std::string OptionsFor(const TapeCoding& coding)
-{
-    return coding.Eia      ? "--output-code eia"
-           : coding.Parity ? "--even-parity on"
-                           : "--output-code ascii --even-parity off";
-}
-
-// The program in the coding the parameters name or, when the bytes are not
-// in it, in the one they are in (said in a note, with the options).
-bool ReadBack(const std::string& bytes, const TapeCoding& named, int32_t digits, ReadProgram& program,
-              std::string& error)
-{
-    const TapeCoding candidates[] = {named, {false, false}, {false, true}, {true, false}};
-    std::string firstError;
-    for (const TapeCoding& coding : candidates) {
-        std::string text;
-        std::string why;
-        if (DecodeTape(bytes, coding, text, why) && Readable(text) && ParseProgram(text, digits, program, why)) {
-            if (coding.Eia != named.Eia || coding.Parity != named.Parity) {
-                Note("the bytes are in another coding than the parameters say: read as with " + OptionsFor(coding));
-            }
-            return true;
-        }
-        if (firstError.empty()) {
-            firstError = why.empty() ? "the bytes are not program text in this coding" : why;
-        }
-    }
-    error = firstError;
-    return false;
-}
-
 // Our own programs end with M30 in every style that writes a header.
 bool Whole(const ReadProgram& program, int32_t style, const std::string& title, std::string& error)
 {
@@ -143,9 +102,13 @@ bool WriteMapOf(const Session& session, const std::string& bytes, const std::str
                 const std::vector<std::string>& inputs, bool drawPath, std::string& error)
 {
     ReadProgram program;
-    if (!ReadBack(bytes, session.Coding(), session.Value(TARVOLK_PARAM_DIGITS), program, error)) {
+    std::string note;
+    if (!ParseProgramInItsCoding(bytes, session.Coding(), session.Value(TARVOLK_PARAM_DIGITS), program, note, error)) {
         error = "cannot read the program back for the map: " + error;
         return false;
+    }
+    if (!note.empty()) {
+        Note(note);
     }
     if (!Whole(program, session.Value(TARVOLK_PARAM_FORMAT), title, error)) {
         return false;
