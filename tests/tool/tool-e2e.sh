@@ -107,6 +107,7 @@ refusals=(
   "unexpected argument 'extra.csv' for tarvolk drill|drill $board extra.csv -o x.exc"
   "--order: sideways not in {shortest,as-given,by-tool}|drill $board -o x.exc --order sideways"
   "--optimise-seconds: takes seconds above 0 (at most 3600), not '0'|drill $board -o x.exc --optimise-seconds 0"
+  "--map-path requires --map|drill $board -o x.exc --map-path"
 )
 for entry in "${refusals[@]}"; do
   read -r -a arguments <<<"${entry#*|}"
