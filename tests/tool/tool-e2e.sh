@@ -113,6 +113,11 @@ for entry in "${refusals[@]}"; do
   read -r -a arguments <<<"${entry#*|}"
   expect 1 "${entry%%|*}" -- "${arguments[@]}"
 done
+# Said once: an option taken for the file leaves the file missing too, and
+# the message points to the help once.
+expect 1 "" -- drill -dash.csv
+[ "$(tr -d '\r' <stderr.txt)" = "tarvolk: unknown option -dash.csv for tarvolk drill (tarvolk drill --help lists them)" ] ||
+  fail "an unknown option before a missing file: $(cat stderr.txt)"
 [ ! -e x.exc ] && [ ! -e x.csv ] || fail "a refused command wrote its output"
 expect 0 "" -- --version
 grep -q '^tarvolk [0-9]' stdout.txt || fail "--version does not print the version"
