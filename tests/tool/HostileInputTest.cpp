@@ -101,6 +101,20 @@ TEST(HostileInput, ImportedDiametersAndCoordinatesAreChecked)
     }
 }
 
+// Found by the program reader's fuzz target: 320 steps of 42099990999902035
+// from -9219898028878555465 overflowed 64 bits.
+TEST(HostileInput, ARepeatPastSixtyFourBitsIsRefusedByTheProgramReader)
+{
+    const std::string far = "%\nT35\nX-900000000000000000Y1\n";
+    for (const std::string repeat : {"R320Y-042099990999902035\n", "R199999X-099999999999999999\n"}) {
+        ReadProgram program;
+        std::string error;
+        EXPECT_FALSE(ParseProgram(far + repeat + "M30\n", 5, program, error)) << repeat;
+        EXPECT_EQ(error, "program line 4 '" + repeat.substr(0, repeat.size() - 1) +
+                             "': the repeat takes the coordinate past the largest a program can hold");
+    }
+}
+
 TEST(HostileInput, AProgramWithoutItsEndIsWarnedOfOnImportAndFlaggedForTheMap)
 {
     const std::string text = Header + "T1\nX00100Y00100\n";
