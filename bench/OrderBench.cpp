@@ -68,6 +68,16 @@ std::vector<OrderHole> RandomUniform(std::size_t count, double sideMm, uint32_t 
     return holes;
 }
 
+// The same, spread over tools in turn: many tools of a few hundred holes.
+std::vector<OrderHole> RandomTools(std::size_t count, double sideMm, int32_t tools, uint32_t seed)
+{
+    std::vector<OrderHole> holes = RandomUniform(count, sideMm, seed);
+    for (std::size_t i = 0; i < holes.size(); ++i) {
+        holes[i].Tool = static_cast<int32_t>(i % static_cast<std::size_t>(tools)) + 1;
+    }
+    return holes;
+}
+
 // A panel of 3 x 4 boards, each with a 24 x 24 via array at 1.27 mm, two
 // 2 x 20 headers at 2.54 mm and four mounting holes; listed board by board.
 std::vector<OrderHole> GridPanel()
@@ -266,7 +276,8 @@ int main(int argc, char** argv)
                                        {"grid-panel", GridPanel(), true},
                                        {"random-1k", RandomUniform(1000, 100, 1), false},
                                        {"random-10k", RandomUniform(10000, 250, 2), false},
-                                       {"random-200k", RandomUniform(200000, 500, 3), false}};
+                                       {"random-200k", RandomUniform(200000, 500, 3), false},
+                                       {"tools-40", RandomTools(20000, 160, 40, 4), false}};
     std::printf("Travel in mm from the origin; bound: Held-Karp, per tool (* over neighbour lists); ratios to the "
                 "bound; seconds\n");
     std::printf("%-13s %7s %3s %11s %11s %11s %11s %11s %11s  %6s %6s %6s %8s %8s %8s %7s\n", "set", "holes", "T",

@@ -8,6 +8,7 @@
 #include "tools/tarvolk/ExcellonImport.h"
 #include "tools/tarvolk/HoleList.h"
 #include "tools/tarvolk/ProgramReader.h"
+#include "tools/tarvolk/ProgramStats.h"
 #include "tools/tarvolk/ReaderChecks.h"
 
 namespace tarvolk {
@@ -100,6 +101,20 @@ TEST(HostileInput, ImportedDiametersAndCoordinatesAreChecked)
     }
 }
 
+// Found by the program reader's fuzz target: 320 steps of 42099990999902035
+// from -9219898028878555465 overflowed 64 bits.
+TEST(HostileInput, ARepeatPastSixtyFourBitsIsRefusedByTheProgramReader)
+{
+    const std::string far = "%\nT35\nX-900000000000000000Y1\n";
+    for (const std::string repeat : {"R320Y-042099990999902035\n", "R199999X-099999999999999999\n"}) {
+        ReadProgram program;
+        std::string error;
+        EXPECT_FALSE(ParseProgram(far + repeat + "M30\n", 5, program, error)) << repeat;
+        EXPECT_EQ(error, "program line 4 '" + repeat.substr(0, repeat.size() - 1) +
+                             "': the repeat takes the coordinate past the largest a program can hold");
+    }
+}
+
 TEST(HostileInput, AProgramWithoutItsEndIsWarnedOfOnImportAndFlaggedForTheMap)
 {
     const std::string text = Header + "T1\nX00100Y00100\n";
@@ -166,6 +181,30 @@ TEST(HostileInput, AHoleListWithoutHolesIsAnErrorThatSaysWhy)
         EXPECT_FALSE(ParseHoleList(c.Text, "h.csv", LengthUnit::Millimetre, list, error)) << c.Error;
         EXPECT_EQ(error, c.Error);
     }
+}
+
+// Spreadsheets saving "CSV UTF-8", and some editors, begin a file with a byte
+// order mark: no part of the first line, for every reader.
+TEST(HostileInput, AByteOrderMarkBeforeTheFirstLineIsSkipped)
+{
+    const std::string mark = "\xEF\xBB\xBF";
+    std::string error;
+    for (const std::string& text : {mark + "1,2,0.8\n", mark + "x,y,diameter\r\n1,2,0.8\r\n"}) {
+        HoleList list;
+        ASSERT_TRUE(ParseHoleList(text, "h.csv", LengthUnit::Millimetre, list, error)) << error;
+        ASSERT_EQ(list.Holes.size(), 1U);
+        EXPECT_EQ(list.Holes[0].X, 1.0);
+    }
+    ImportResult imported;
+    ASSERT_TRUE(ImportExcellon(mark + "M48\nINCH,LZ\nT1C0.035\n%\nT1\nX01Y02\nM30\n", "o.drl", imported, error))
+        << error;
+    ASSERT_EQ(imported.Holes.size(), 1U);
+    EXPECT_NEAR(imported.Holes[0].Y, 50.8, 1e-9);
+    EXPECT_EQ(ForeignHeaderLine(mark + "M48\nINCH,LZ\n%\n"), "INCH,LZ"); // stats and map see another writer
+    // Only before the first line: elsewhere it is bytes that are not a number.
+    HoleList list;
+    EXPECT_FALSE(ParseHoleList("1,2,0.8\n" + mark + "3,4,0.8\n", "h.csv", LengthUnit::Millimetre, list, error));
+    EXPECT_EQ(error, "h.csv:2: not a number: '\\xEF\\xBB\\xBF3,4,0.8'");
 }
 
 TEST(HostileInput, MessagesShowControlBytesEscaped)

@@ -62,6 +62,15 @@ expect 0 "warning: noend.drl has no end code (M30): it may be cut off" -- import
 expect 1 "noend.drl: the program has no end code (M30): it is cut off" -- map noend.drl -o x.svg
 printf 'M48\nMETRIC,LZ,000.00\nT1C0.80\n' >cut.drl
 expect 1 "cut.drl: the program ends inside its header: it is cut off" -- map cut.drl -o x.svg
+# Another writer's file: stats reads it as import does; map refuses it, where
+# read as our program its digits would be drawn at another scale.
+printf 'M48\n;FILE_FORMAT=3:3\nMETRIC,LZ\nT1C0.8\n%%\nT1\nX010000Y005000\nM30\n' >other.drl
+expect 0 "" -- import other.drl -o other.csv
+grep -qx "10.0000,5.0000,0.8000" other.csv || fail "other.drl imported as: $(cat other.csv)"
+expect 0 "the header line ';FILE_FORMAT=3:3' is another writer's: read as \`import\` reads it" -- stats other.drl
+expect 1 "other.drl: the header line ';FILE_FORMAT=3:3' is another writer's; the map draws this driver's programs" -- \
+  map other.drl -o other.svg
+[ ! -e other.svg ] || fail "another writer's file was drawn as our program"
 printf '%%\n' >percent.drl
 expect 1 "percent.drl: no holes: the file drills none" -- import percent.drl -o x.csv
 expect 1 "percent.drl: the program drills no holes" -- map percent.drl -o x.svg
@@ -74,9 +83,10 @@ expect 0 "read as with --output-code eia" -- map eia.exc -o eia.svg
 [ "$(grep -c 'h0$' eia.svg)" = 349 ] || fail "the EIA program's map does not show 349 holes"
 expect 0 "" -- drill "$board" -o parity.exc --even-parity on
 expect 0 "read as with --even-parity on" -- map parity.exc -o parity.svg
-for program in eia parity; do
-  expect 0 "$program.exc: the bytes are in another coding" -- stats $program.exc
-  grep -q "^$program.exc: 349 holes, 7 tools" stdout.txt || fail "stats of $program.exc: $(cat stdout.txt)"
+# stats reads them as map does, not as text of another writer.
+for program in eia.exc parity.exc; do
+  expect 0 "$program: the bytes are in another coding than the parameters say" -- stats "$program"
+  grep -qF "$program: 349 holes, 7 tools" stdout.txt || fail "stats $program: $(cat stdout.txt)"
 done
 expect 0 "" -- drill "$board" -o standard.exc --excellon-format 0
 expect 0 "" -- map standard.exc -o standard.svg --excellon-format 0

@@ -27,6 +27,9 @@ done
 grep -qF "board.exc: is also the program's output; name another map" err.txt ||
   fail "the map over the program: $(cat err.txt)"
 [ ! -e board.exc ] || fail "the program was written though its map was refused"
+"${tarvolk[@]}" drill board.csv -o board.exc --map board.csv >/dev/null 2>err.txt
+grep -qF "board.csv: is the input board.csv; name another output" err.txt || fail "the map over the input: $(cat err.txt)"
+[ ! -e board.exc ] || fail "the program was written though its map, the input, was refused"
 cmp -s board.csv "$source_dir/examples/board.csv" || fail "the hole list was changed"
 
 # A map and an import naming their input as output.
@@ -39,6 +42,21 @@ cmp -s board.exc board-before.exc || fail "map changed its program"
 printf 'M48\nMETRIC,LZ,000.00\nT1C0.80\n%%\nT1\nX00100Y00100\nM30\n' >other.drl
 "${tarvolk[@]}" import other.drl -o other.drl >/dev/null 2>err.txt
 grep -qF "other.drl: is the input other.drl; name another output" err.txt || fail "import over its file: $(cat err.txt)"
+
+# The default names: import does not replace the hole list its file was
+# drilled from, and standard input goes to standard output, never to "-.csv".
+"${tarvolk[@]}" import board.exc >/dev/null 2>err.txt
+[ $? -eq 1 ] || fail "import by its default name over an existing list did not exit 1"
+grep -qF "board.csv: already exists; import replaces a file only when -o names it (-o board.csv)" err.txt ||
+  fail "import over an existing list: $(cat err.txt)"
+cmp -s board.csv "$source_dir/examples/board.csv" || fail "import replaced the hole list it was not told to"
+for case in "import -|board.exc|# imported from -" "drill -|board.csv|M48" "map -|board.exc|<?xml"; do
+  IFS='|' read -r command input first <<<"$case"
+  # shellcheck disable=SC2086 # the command's words
+  "${tarvolk[@]}" $command <"$input" >stdout.txt 2>err.txt || fail "$command <$input: $(cat err.txt)"
+  [[ "$(head -n 1 stdout.txt)" == "$first"* ]] || fail "$command <$input did not write to standard output"
+done
+[ -z "$(find . -name '-.*')" ] || fail "standard input gave files: $(find . -name '-.*')"
 
 if [ "$target" = linux ]; then
   # A planted link where the temporary file used to be.

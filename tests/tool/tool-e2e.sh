@@ -88,11 +88,17 @@ refusals=(
   "unexpected argument 'extra.csv' for tarvolk drill|drill $board extra.csv -o x.exc"
   "--order: sideways not in {shortest,as-given,by-tool}|drill $board -o x.exc --order sideways"
   "--optimise-seconds: takes seconds above 0 (at most 3600), not '0'|drill $board -o x.exc --optimise-seconds 0"
+  "--map-path requires --map|drill $board -o x.exc --map-path"
 )
 for entry in "${refusals[@]}"; do
   read -r -a arguments <<<"${entry#*|}"
   expect 1 "${entry%%|*}" -- "${arguments[@]}"
 done
+# Said once: an option taken for the file leaves the file missing too, and
+# the message points to the help once.
+expect 1 "" -- drill -dash.csv
+[ "$(tr -d '\r' <stderr.txt)" = "tarvolk: unknown option -dash.csv for tarvolk drill (tarvolk drill --help lists them)" ] ||
+  fail "an unknown option before a missing file: $(cat stderr.txt)"
 [ ! -e x.exc ] && [ ! -e x.csv ] || fail "a refused command wrote its output"
 expect 0 "" -- --version
 grep -q '^tarvolk [0-9]' stdout.txt || fail "--version does not print the version"

@@ -310,6 +310,9 @@ bool ReadHints(const std::string& text, const ImportOptions& options, Import& in
 bool ImportExcellon(const std::string& text, const std::string& name, ImportResult& result, std::string& error,
                     const ImportOptions& options)
 {
+    if (const std::string_view body = WithoutByteOrderMark(text); body.size() != text.size()) {
+        return ImportExcellon(std::string(body), name, result, error, options);
+    }
     result = ImportResult{};
     Import first;
     if (!ReadHints(text, options, first, error) || !ReadFile(text, name, first, error)) {

@@ -182,7 +182,7 @@ bool ParseHoleList(const std::string& text, const std::string& name, LengthUnit 
                    std::string& error)
 {
     const double scale = unit == LengthUnit::Inch ? 25.4 : 1.0;
-    const std::string_view all(text);
+    const std::string_view all = WithoutByteOrderMark(text);
     int lineNumber = 0;
     bool seenData = false;
     bool header = false;

@@ -72,8 +72,16 @@ std::string RepeatLine(std::string_view rest, Reading& reading)
     if (std::string why; !CheckRepeat(times, reading.Program.Holes.size(), why)) {
         return why; // checked before any hole of it is made
     }
+    // Fields of up to 18 digits: times steps can pass what 64 bits hold. The
+    // run goes one way, so its last position bounds every one before it.
+    int64_t& position = axis == 'X' ? reading.X : reading.Y;
+    int64_t run = 0;
+    if (int64_t last = 0;
+        __builtin_mul_overflow(distance, times, &run) || __builtin_add_overflow(position, run, &last)) {
+        return "the repeat takes the coordinate past the largest a program can hold";
+    }
     for (int64_t i = 0; i < times; ++i) {
-        (axis == 'X' ? reading.X : reading.Y) += distance;
+        position += distance;
         reading.Program.Holes.push_back({reading.X, reading.Y, reading.Tool});
     }
     return "";
@@ -221,6 +229,20 @@ bool ParseProgram(const std::string& text, int32_t digits, ReadProgram& program,
             error = "program line " + std::to_string(line.Number) + " '" + Printable(line.Code) + "': " + what;
             return false;
         }
+    }
+    return true;
+}
+
+bool ParseProgramInItsCoding(const std::string& bytes, const TapeCoding& named, int32_t digits, ReadProgram& program,
+                             std::string& note, std::string& error)
+{
+    std::string text;
+    TapeCoding used;
+    if (!DecodeProgramText(bytes, named, text, used, error) || !ParseProgram(text, digits, program, error)) {
+        return false;
+    }
+    if (used != named) {
+        note = OtherCodingNote(used);
     }
     return true;
 }

@@ -61,4 +61,11 @@ struct ReadProgram {
 // driver writes such holes for job entries outside the header's range.
 bool ParseProgram(const std::string& text, int32_t digits, ReadProgram& program, std::string& error);
 
+// The program in the coding named or, when the bytes are not in it, in the
+// one they are in (ASCII, even parity, EIA: the first that decodes to program
+// text and reads as a program); note then says so, with the options that
+// name it. The error is the named coding's.
+bool ParseProgramInItsCoding(const std::string& bytes, const TapeCoding& named, int32_t digits, ReadProgram& program,
+                             std::string& note, std::string& error);
+
 } // namespace tarvolk

@@ -4,19 +4,16 @@
 #include <regex>
 
 #include "ExcellonImport.h"
+#include "ReaderChecks.h"
 #include "holes/CostReport.h"
 
 namespace tarvolk {
 
-namespace {
-
-// The first line of the M48 header that our writer never writes (units,
-// zeros, formats, comments of another writer), or "" for one of ours.
 std::string ForeignHeaderLine(const std::string& text)
 {
     static const std::regex ours("METRIC,LZ,000\\.00|R,T|T[0-9]+C[0-9.]+");
     bool inHeader = false;
-    std::string::size_type start = 0;
+    std::string::size_type start = text.size() - WithoutByteOrderMark(text).size();
     while (start < text.size()) {
         std::string::size_type end = text.find('\n', start);
         end = end == std::string::npos ? text.size() : end;
@@ -35,6 +32,8 @@ std::string ForeignHeaderLine(const std::string& text)
     }
     return {};
 }
+
+namespace {
 
 bool ImportHoles(const std::string& bytes, const std::string& name, ProgramHoles& holes, std::string& error)
 {
@@ -60,23 +59,22 @@ bool ReadProgramHoles(const std::string& bytes, const std::string& name, const P
     // Another writer's file may hold bytes that are no program text (in its
     // comments): then it is read in the coding named, as the importer would.
     std::string text;
-    TapeCoding used = reading.Coding;
-    if (!DecodeProgramText(bytes, reading.Coding, text, used, error) &&
-        !DecodeTape(bytes, reading.Coding, text, error)) {
-        error = name + ": " + error + " (is it written with other --output-code or --even-parity settings?)";
-        return false;
-    }
-    if (used != reading.Coding) {
-        holes.Notes.push_back(name + ": " + OtherCodingNote(used));
-    }
-    if (const std::string line = ForeignHeaderLine(text); !line.empty()) {
+    const bool decoded = DecodeTape(bytes, reading.Coding, text, error);
+    if (const std::string line = decoded ? ForeignHeaderLine(text) : ""; !line.empty()) {
         holes.Notes.push_back(name + ": the header line '" + line + "' is another writer's: read as `import` reads it");
         return ImportHoles(bytes, name, holes, error);
     }
+    // In the coding the bytes are in, as the map reads it.
     ReadProgram program;
-    if (!ParseProgram(text, reading.Digits, program, error)) {
-        error = name + ": " + error + " (a file of another writer: --import)";
+    std::string note;
+    if (!ParseProgramInItsCoding(bytes, reading.Coding, reading.Digits, program, note, error)) {
+        error = name + ": " + error +
+                (decoded ? " (a file of another writer: --import)"
+                         : " (is it written with other --output-code or --even-parity settings?)");
         return false;
+    }
+    if (!note.empty()) {
+        holes.Notes.push_back(name + ": " + note);
     }
     holes.Holes.reserve(program.Holes.size());
     for (const ReadHole& h : program.Holes) {

@@ -25,6 +25,10 @@ struct ProgramHoles {
     std::vector<std::string> Notes;
 };
 
+// The first line of the M48 header that our writer never writes (units,
+// zeros, formats, comments of another writer), or "" for one of ours.
+std::string ForeignHeaderLine(const std::string& text);
+
 bool ReadProgramHoles(const std::string& bytes, const std::string& name, const ProgramReading& reading,
                       ProgramHoles& holes, std::string& error);
 

@@ -40,6 +40,12 @@ bool CheckCoordinate(double millimetres, std::string& error)
     return true;
 }
 
+std::string_view WithoutByteOrderMark(std::string_view text)
+{
+    constexpr std::string_view mark = "\xEF\xBB\xBF";
+    return text.substr(0, mark.size()) == mark ? text.substr(mark.size()) : text;
+}
+
 std::string Printable(std::string_view text)
 {
     constexpr std::size_t Longest = 80;

@@ -23,6 +23,10 @@ bool CheckOneMoreHole(std::size_t holesSoFar, std::string& error);
 // units hold at its default resolution of 0.01 mm (21474836.47 mm).
 bool CheckCoordinate(double millimetres, std::string& error);
 
+// text without the UTF-8 byte order mark that spreadsheets ("CSV UTF-8")
+// and some editors put before the first line; every reader skips it.
+std::string_view WithoutByteOrderMark(std::string_view text);
+
 // text with control bytes, bytes past ASCII and backslashes escaped (\x00,
 // \\), cut to at most 80 characters, for messages.
 std::string Printable(std::string_view text);

@@ -16,6 +16,9 @@ void Note(const std::string& message) { std::fprintf(stderr, "tarvolk: %s\n", me
 
 std::string DefaultOutput(const std::string& input, const std::string& extension)
 {
+    if (input == "-") {
+        return input; // a filter: standard input to standard output, never a file named "-.csv"
+    }
     const std::string::size_type slash = input.find_last_of("/\\");
     const std::string::size_type dot = input.find_last_of('.');
     const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);

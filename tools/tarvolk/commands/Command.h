@@ -30,7 +30,8 @@ Command AddImportCommand(CLI::App& parent);
 int Fail(const std::string& message, int code = BadInput);
 void Note(const std::string& message);
 
-// input with its extension replaced by extension.
+// input with its extension replaced by extension; "-" (standard input)
+// gives "-" (standard output).
 std::string DefaultOutput(const std::string& input, const std::string& extension);
 // How a result path is named in messages.
 std::string Destination(const std::string& path);

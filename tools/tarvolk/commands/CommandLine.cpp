@@ -111,8 +111,14 @@ int ParseCommandLine(CLI::App& app, int argc, const char* const* argv)
     } catch (const CLI::CallForVersion& version) {
         return app.exit(version);
     } catch (const CLI::ParseError& refused) {
+        // An unexpected argument is what went wrong (an option taken for a file
+        // leaves the file missing): said once, with one pointer to the help.
         const std::string unexpected = FirstUnexpected(app);
-        return Fail((unexpected.empty() ? std::string(refused.what()) : unexpected) + "; see " + HelpHint(app));
+        if (unexpected.empty()) {
+            return Fail(std::string(refused.what()) + "; see " + HelpHint(app));
+        }
+        return Fail(unexpected.find("--help") != std::string::npos ? unexpected
+                                                                   : unexpected + " (see " + HelpHint(app) + ")");
     }
     if (const std::string unexpected = FirstUnexpected(app); !unexpected.empty()) {
         return Fail(unexpected);

@@ -152,6 +152,9 @@ int CheckSettings(DrillArgs& args, Session& session)
     if (!args.Map.empty() && (args.Map == args.Output || SameFile(args.Map, args.Output))) {
         return Fail(args.Map + ": is also the program's output; name another map");
     }
+    if (!args.Map.empty() && args.Map != "-" && SameFile(args.Map, args.Input)) {
+        return Fail(args.Map + ": is the input " + args.Input + "; name another output");
+    }
     return Ok;
 }
 
@@ -230,8 +233,9 @@ void AddDrillOptions(CLI::App& app, DrillArgs& args)
     app.add_option("-o,--output", args.Output,
                    "the program (\"-\" for standard output); default: HOLES with the driver's file extension")
         ->type_name("FILE");
-    app.add_option("--map", args.Map, "also draw what the program drills, as an SVG page")->type_name("FILE");
-    app.add_flag("--map-path", args.MapPath, "draw the drill path in the map: a thin line per tool");
+    CLI::Option* map =
+        app.add_option("--map", args.Map, "also draw what the program drills, as an SVG page")->type_name("FILE");
+    app.add_flag("--map-path", args.MapPath, "draw the drill path in the map: a thin line per tool")->needs(map);
     CLI::Option* inch = app.add_flag("--inch", args.Inch, "the hole list is in inches");
     app.add_flag("--mm", args.Millimetre, "the hole list is in millimetres (the default)")->excludes(inch);
     app.add_option("--resolution", args.ResolutionText, "millimetres per coordinate unit (default 0.01)")

@@ -1,6 +1,8 @@
 // tarvolk import OTHER.drl: another program's drill file as a hole list.
 #include <memory>
 
+#include <sys/stat.h>
+
 #include "../ExcellonImport.h"
 #include "../OutputFile.h"
 #include "Command.h"
@@ -26,6 +28,11 @@ int Import(const ImportArgs& args)
         return Fail(error);
     }
     const std::string output = args.Output.empty() ? DefaultOutput(args.Input, ".csv") : args.Output;
+    // The name made from OTHER.drl is often the hole list the file was drilled
+    // from (`drill board.csv` writes board.Exc): replaced only when named.
+    if (struct stat status{}; args.Output.empty() && output != "-" && stat(output.c_str(), &status) == 0) {
+        return Fail(output + ": already exists; import replaces a file only when -o names it (-o " + output + ")");
+    }
     if (!WriteWholeFile(output, FormatHoleList(imported.Holes, "imported from " + args.Input), {args.Input}, error)) {
         return Fail(error);
     }
@@ -43,7 +50,9 @@ Command AddImportCommand(CLI::App& parent)
     auto args = std::make_shared<ImportArgs>();
     CLI::App* app = parent.add_subcommand("import", "read an Excellon file another program wrote into a hole list");
     app->add_option("FILE", args->Input, "the drill file (\"-\" for standard input)")->required();
-    app->add_option("-o,--output", args->Output, "the hole list (\"-\" for standard output); default: FILE.csv")
+    app->add_option("-o,--output", args->Output,
+                    "the hole list (\"-\" for standard output); default: FILE with .csv for its extension, "
+                    "never replacing a file")
         ->type_name("FILE");
     app->add_option("--zeros", args->Options.Zeros,
                     "lz: leading zeros kept (trailing ones left out), tz: trailing zeros kept; "

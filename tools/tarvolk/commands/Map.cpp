@@ -7,7 +7,8 @@
 #include "../DrillMap.h"
 #include "../DrillUnits.h"
 #include "../OutputFile.h"
-#include "../ProgramReader.h"
+#include "../ProgramStats.h"
+#include "../ReaderChecks.h"
 #include "Command.h"
 #include "ParamFlags.h"
 
@@ -33,6 +34,13 @@ int Map(const MapArgs& args, Session& session)
     if (!ReadWholeFile(args.Input, bytes, error)) {
         return Fail(error);
     }
+    // Read as our program, another writer's digits would be drawn at another
+    // scale without a word: `stats` reads such a file as `import` does.
+    if (const std::string line = ForeignHeaderLine(bytes); !line.empty()) {
+        return Fail(args.Input + ": the header line '" + Printable(line) +
+                    "' is another writer's; the map draws this driver's programs: `tarvolk import` the file and "
+                    "`tarvolk drill --map` the hole list");
+    }
     const std::string output = args.Output.empty() ? DefaultOutput(args.Input, ".svg") : args.Output;
     if (!WriteMapOf(session, bytes, output, resolution, args.Input, {}, {args.Input}, args.DrawPath, error)) {
         return Fail(error);
@@ -44,22 +52,6 @@ int Map(const MapArgs& args, Session& session)
 } // namespace
 
 namespace {
-
-// The program in the coding the parameters name or, when the bytes are not
-// in it, in the one they are in (said in a note, with the options).
-bool ReadBack(const std::string& bytes, const TapeCoding& named, int32_t digits, ReadProgram& program,
-              std::string& error)
-{
-    std::string text;
-    TapeCoding used;
-    if (!DecodeProgramText(bytes, named, text, used, error) || !ParseProgram(text, digits, program, error)) {
-        return false;
-    }
-    if (used != named) {
-        Note(OtherCodingNote(used));
-    }
-    return true;
-}
 
 // Our own programs end with M30 in every style that writes a header.
 bool Whole(const ReadProgram& program, int32_t style, const std::string& title, std::string& error)
@@ -107,9 +99,13 @@ bool WriteMapOf(const Session& session, const std::string& bytes, const std::str
                 const std::vector<std::string>& inputs, bool drawPath, std::string& error)
 {
     ReadProgram program;
-    if (!ReadBack(bytes, session.Coding(), session.Value(TARVOLK_PARAM_DIGITS), program, error)) {
+    std::string note;
+    if (!ParseProgramInItsCoding(bytes, session.Coding(), session.Value(TARVOLK_PARAM_DIGITS), program, note, error)) {
         error = "cannot read the program back for the map: " + error;
         return false;
+    }
+    if (!note.empty()) {
+        Note(note);
     }
     if (!Whole(program, session.Value(TARVOLK_PARAM_FORMAT), title, error)) {
         return false;
@@ -128,7 +124,8 @@ Command AddMapCommand(CLI::App& parent, Session& session)
     auto args = std::make_shared<MapArgs>();
     CLI::App* app = parent.add_subcommand("map", "draw what a program of this driver drills, as an SVG page");
     app->add_option("PROGRAM", args->Input, "the drill program")->required();
-    app->add_option("-o,--output", args->Output, "the map (\"-\" for standard output); default: PROGRAM.svg")
+    app->add_option("-o,--output", args->Output,
+                    "the map (\"-\" for standard output); default: PROGRAM with .svg for its extension")
         ->type_name("FILE");
     app->add_option("--resolution", args->Resolution, "millimetres per coordinate unit (default 0.01)")
         ->type_name("MM");

@@ -1,5 +1,6 @@
 #include "NumberFormat.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace tarvolk::excellon {
@@ -65,7 +66,8 @@ void ReadWriterComment(std::string_view comment, FormatHints& hints)
 bool ParseFormatOption(const std::string& text, FormatHints& hints)
 {
     FormatHints parsed;
-    if (!ReadDigitPair(text, parsed) || text.find_first_not_of("0123456789:") != std::string::npos) {
+    if (!ReadDigitPair(text, parsed) || text.find_first_not_of("0123456789:") != std::string::npos ||
+        std::count(text.begin(), text.end(), ':') != 1) {
         return false;
     }
     hints.IntegerDigits = parsed.IntegerDigits;

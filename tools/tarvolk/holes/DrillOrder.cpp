@@ -154,7 +154,10 @@ OrderResult ShortestOrder(std::span<const OrderHole> holes, const OrderOptions& 
         std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                                std::chrono::duration<double>(std::max(options.Seconds, 0.0)));
     return OrderToolByTool(holes, deadline, true, [&](const PathProblem& problem, SearchBudget& budget) {
-        return ShortestPath(problem, budget, options);
+        OrderOptions tool = options;
+        const uint64_t share = options.MaxJobKicks * problem.Holes() / std::max<std::size_t>(holes.size(), 1);
+        tool.MaxKicks = static_cast<uint32_t>(std::min<uint64_t>(options.MaxKicks, share));
+        return ShortestPath(problem, budget, tool);
     });
 }
 

@@ -36,6 +36,11 @@ struct OrderOptions {
     // does not depend on the machine.
     uint32_t KicksPerHole = 20;
     uint32_t MaxKicks = 25000;
+    // And at most so many for the whole job, shared by the tools as their
+    // holes are: 200 tools of 1000 holes would take 4 million kicks, eight
+    // times the time limit, and be cut short. Jobs of up to 5000 holes never
+    // reach it.
+    uint64_t MaxJobKicks = 100000;
 };
 
 struct OrderResult {
