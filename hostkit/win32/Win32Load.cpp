@@ -2,24 +2,22 @@
 #include <windows.h>
 
 #include "hostkit/HostPlatform.h"
+#include "hostkit/SystemError.h"
 
 namespace hostkit {
-namespace {
 
-// The system's words for an error code, without the trailing line end.
-std::string SystemMessage(DWORD code)
+std::string SystemErrorText(unsigned long code)
 {
     char text[256] = {};
     const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
                                         text, sizeof text, nullptr);
     std::string message(text, length);
-    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' ')) {
+    while (!message.empty() &&
+           (message.back() == '\n' || message.back() == '\r' || message.back() == ' ' || message.back() == '.')) {
         message.pop_back();
     }
     return message;
 }
-
-} // namespace
 
 namespace platform {
 
@@ -41,7 +39,7 @@ void* OpenLibrary(const std::string& path, std::string& error)
     HMODULE module = LoadLibraryA(path.c_str());
     if (module == nullptr) {
         const DWORD code = GetLastError();
-        const std::string reason = SystemMessage(code);
+        const std::string reason = SystemErrorText(code);
         error = "cannot load " + path + ": " + (reason.empty() ? "" : reason + " ") + "(error " + std::to_string(code) +
                 ")";
     }

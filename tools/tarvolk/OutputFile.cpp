@@ -16,6 +16,8 @@
 #include <io.h>
 #include <process.h>
 #include <windows.h>
+
+#include "hostkit/SystemError.h"
 #else
 #include <climits>
 #include <cstdlib>
@@ -45,13 +47,7 @@ int ProcessNumber() { return _getpid(); }
 
 std::string SystemReason(DWORD code)
 {
-    char text[256] = {};
-    const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
-                                        text, sizeof text, nullptr);
-    std::string reason(text, length);
-    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == '.')) {
-        reason.pop_back();
-    }
+    const std::string reason = hostkit::SystemErrorText(code);
     return reason.empty() ? "error " + std::to_string(code) : reason;
 }
 
