@@ -124,9 +124,8 @@ bool WriteJob(hostkit::DriverApi& api, const std::string& dir, const std::string
         std::cerr << name << ": " << error << "\n";
         return false;
     }
-    const int32_t style = s.Style & 0xFF; // the driver reads the low byte
-    const bool header = style >= 1 && style <= 3;
-    const bool bodyOnly = style > 3;
+    const bool header = tarvolk::StyleWritesExtendedHeader(s.Style);
+    const bool bodyOnly = !tarvolk::StyleWritesFraming(s.Style);
     if (bodyOnly && reading == Reading::AsWritten) {
         // libgerbv takes no file without "%" and M30 (or M48) for a drill
         // program; the body goes to it between the two.

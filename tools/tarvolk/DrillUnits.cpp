@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "ProgramReader.h"
+
 namespace tarvolk {
 namespace {
 
@@ -50,8 +52,7 @@ bool ToUnits(double millimetres, double resolution, int32_t& units)
 
 std::string HeaderMismatch(double resolution, int32_t digits, int32_t formatStyle)
 {
-    const int32_t style = formatStyle & 0xFF;
-    if (style < 1 || style > 3) {
+    if (!StyleWritesExtendedHeader(formatStyle)) {
         return ""; // the standard header (and no header) names no format
     }
     const double decimals = std::round(-std::log10(resolution));

@@ -26,6 +26,16 @@ inline TapeCoding CodingForParams(int32_t outputCode, int32_t evenParity)
     return coding;
 }
 
+// What a format style writes, as the driver reads it (the low byte): styles
+// 0 to 3 frame the program (M48 to M30); 1 to 3 also write the extended
+// header (METRIC,LZ,000.00); above 3 the body stands alone.
+inline bool StyleWritesFraming(int32_t style) { return (style & 0xFF) <= 3; }
+inline bool StyleWritesExtendedHeader(int32_t style)
+{
+    const int32_t low = style & 0xFF;
+    return low >= 1 && low <= 3;
+}
+
 // The program text of the bytes; carriage returns and the blank leader
 // stay. Fails on a byte with odd parity or a code the EIA chart lacks.
 bool DecodeTape(const std::string& bytes, const TapeCoding& coding, std::string& text, std::string& error);

@@ -88,7 +88,8 @@ void ConfigureApplication(CLI::App& app, const Session& session)
     app.require_subcommand(1);
     app.set_version_flag(
         "--version", [&session] { return VersionText(session); }, "print the version of tarvolk and the driver's name");
-    app.add_option("--library", CLI::callback_t{}, "the driver library (default: beside this program)")
+    app.add_option("--library", CLI::callback_t{},
+                   "the driver library (default: beside this program, or $TARVOLK_LIBRARY)")
         ->type_name("PATH")
         ->expected(1);
     app.footer("Exit codes: 0 done, 1 bad input or options, 2 the driver refused, 3 no library.\n"

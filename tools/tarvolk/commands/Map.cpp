@@ -7,6 +7,7 @@
 #include "../DrillMap.h"
 #include "../DrillUnits.h"
 #include "../OutputFile.h"
+#include "../ProgramReader.h"
 #include "../ProgramStats.h"
 #include "../ReaderChecks.h"
 #include "Command.h"
@@ -56,7 +57,7 @@ namespace {
 // Our own programs end with M30 in every style that writes a header.
 bool Whole(const ReadProgram& program, int32_t style, const std::string& title, std::string& error)
 {
-    const bool framed = (style & 0xFF) <= 3; // else a body alone
+    const bool framed = StyleWritesFraming(style);
     if (program.Holes.empty() && !(framed && program.HeaderOpen)) {
         error = title + ": the program drills no holes";
         return false;
