@@ -7,18 +7,28 @@
 #include "Tarvolk/Parameters.h"
 
 namespace Tarvolk {
+namespace {
+
+// The trailing zeros of the field that starts at from removed, one
+// character kept: the end alone is looked at, never the sign.
+void DropTrailingZeros(DrvTypes::ProgramText& text, int32_t from)
+{
+    while (text.Length - from > 1 && text.Chars[text.Length - 1] == '0') {
+        --text.Length;
+    }
+}
+
+} // namespace
 
 void CoordText(int32_t value, int32_t digits, DrvTypes::ProgramText& out)
 {
     DLL_Util::ZeroPadSigned(value, digits, out);
     if (!TrailingZeroesIncluded()) {
-        while (out.Length > 1 && out.Chars[out.Length - 1] == '0') {
-            --out.Length;
-        }
+        DropTrailingZeros(out, 0);
     }
 }
 
-void AppendCoordText(int32_t value, int32_t digits, DrvTypes::ProgramText& line)
+void AppendCoordText(int32_t value, int32_t digits, bool trailingZeroes, DrvTypes::ProgramText& line)
 {
     // The longest field: the padding (at most the capacity) or the digits,
     // and a sign.
@@ -28,16 +38,17 @@ void AppendCoordText(int32_t value, int32_t digits, DrvTypes::ProgramText& line)
         // Near the capacity the field is cut on its own first, then again
         // where the line ends.
         DrvTypes::ProgramText field;
-        CoordText(value, digits, field);
+        DLL_Util::ZeroPadSigned(value, digits, field);
+        if (!trailingZeroes) {
+            DropTrailingZeros(field, 0);
+        }
         DrvTypes::AppendText(line, field);
         return;
     }
     const int32_t start = line.Length;
     DLL_Util::AppendZeroPadSigned(value, digits, line);
-    if (!TrailingZeroesIncluded()) {
-        while (line.Length - start > 1 && line.Chars[line.Length - 1] == '0') {
-            --line.Length;
-        }
+    if (!trailingZeroes) {
+        DropTrailingZeros(line, start);
     }
 }
 

@@ -12,8 +12,9 @@ namespace Tarvolk {
 void CoordText(int32_t value, int32_t digits, DrvTypes::ProgramText& out);
 
 // CoordText appended to line (cut where the line is full), as a hole line
-// is built: the same characters without composing the field on its own.
-void AppendCoordText(int32_t value, int32_t digits, DrvTypes::ProgramText& line);
+// is built: the same characters without composing the field on its own,
+// with the trailing zeros as the writer's settings say.
+void AppendCoordText(int32_t value, int32_t digits, bool trailingZeroes, DrvTypes::ProgramText& line);
 
 // Fixed point with exactly two decimals, '.' as separator, "-" whenever the
 // sign is set. Rounds the 17-place decimal text (18 significant digits from

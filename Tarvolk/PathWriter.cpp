@@ -62,15 +62,16 @@ int32_t RunLimitAlong(int32_t v, int32_t step)
 DRV_OUT_OF_LINE void ComposeAxesAsText(CodedLine& line, int32_t x, int32_t y, bool writeX, bool writeY)
 {
     const int32_t digits = Settings.Digits;
+    const bool trailingZeroes = Settings.TrailingZeroes;
     DrvTypes::ProgramText text;
     DrvTypes::ClearText(text);
     if (writeX) {
         DrvTypes::AppendChar(text, 'X');
-        AppendCoordText(x, digits, text);
+        AppendCoordText(x, digits, trailingZeroes, text);
     }
     if (writeY) {
         DrvTypes::AppendChar(text, 'Y');
-        AppendCoordText(y, digits, text);
+        AppendCoordText(y, digits, trailingZeroes, text);
     }
     DrvTypes::EndLine(text);
     CodeText(text, line);
@@ -105,7 +106,7 @@ void AppendRepeatCount(CodedLine& line, int32_t count)
 {
     const std::array<uint8_t, 2>& pair = (*Coding.Pairs)[count];
     uint8_t* at = PutCodedChar(line.Bytes + line.Length, 'R', Coding);
-    if (count >= 10 || Settings.Style == 0) {
+    if (count >= 10 || Settings.Style == TARVOLK_STYLE_STANDARD) {
         *at++ = pair[0];
     }
     *at++ = pair[1];

@@ -14,9 +14,7 @@ namespace {
 
 using DrvTypes::ProgramText;
 
-enum : uint8_t { Standard = 0, Extended = 1, ExtendedAndTable = 2, TableAndExtended = 3 };
-
-bool IsExtendedStyle(uint8_t style) { return style >= Extended && style <= TableAndExtended; }
+bool IsExtendedStyle(uint8_t style) { return style >= TARVOLK_STYLE_EXTENDED && style <= TARVOLK_STYLE_TABLE_EXTENDED; }
 
 void WriteLeader()
 {
@@ -49,17 +47,17 @@ void WriteProgram()
     TakeCoding();
     CountToolHoles();
     const uint8_t style = Settings.Style;
-    if (style == TableAndExtended) {
+    if (style == TARVOLK_STYLE_TABLE_EXTENDED) {
         WriteToolStatistics();
     }
     WriteHeader();
     WritePath();
-    if (style == Standard) {
+    if (style == TARVOLK_STYLE_STANDARD) {
         PutString("M30\n");
     } else if (IsExtendedStyle(style)) {
         PutString("T0\nM30\n");
     }
-    if (style == ExtendedAndTable) {
+    if (style == TARVOLK_STYLE_EXTENDED_TABLE) {
         WriteToolStatistics();
     }
 }
@@ -67,7 +65,7 @@ void WriteProgram()
 void WriteHeader()
 {
     const uint8_t style = Settings.Style;
-    if (style == Standard) {
+    if (style == TARVOLK_STYLE_STANDARD) {
         WriteStandardHeader();
     } else if (IsExtendedStyle(style)) {
         WriteExtendedHeader();

@@ -167,8 +167,19 @@ enum {
     TARVOLK_PARAM_COUNT = 9
 };
 
+/* Format styles, the low byte of TARVOLK_PARAM_FORMAT's value. Every style
+ * from STANDARD to TABLE_EXTENDED frames the body (a header, then M30); the
+ * three from EXTENDED on write the M48 header "METRIC,LZ,000.00" with the
+ * tool definitions. A low byte above TABLE_EXTENDED writes the body alone. */
+enum {
+    TARVOLK_STYLE_STANDARD = 0,       /* "%", the body, M30 */
+    TARVOLK_STYLE_EXTENDED = 1,       /* the M48 header, the body, T0 and M30 */
+    TARVOLK_STYLE_EXTENDED_TABLE = 2, /* as EXTENDED, then the M47 tool statistics */
+    TARVOLK_STYLE_TABLE_EXTENDED = 3  /* the M47 tool statistics, then as EXTENDED */
+};
+
 #define TARVOLK_MAX_TOOL_INDEX 200
-#define TARVOLK_MAX_HOLES 200000
+#define TARVOLK_MAX_HOLES 200000 /* the hole buffer: the 200001st hole of a job is refused */
 
 /* The host's output procedure: called once per byte with count 1; the buffer
  * is valid only during the call; the result is ignored. It must not call
