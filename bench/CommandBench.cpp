@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "hostkit/Job.h"
-#include "tools/tarvolk/DrillUnits.h"
-#include "tools/tarvolk/HoleList.h"
-#include "tools/tarvolk/OutputFile.h"
-#include "tools/tarvolk/ToolFitting.h"
+#include "tools/tarvolk/files/WholeFile.h"
+#include "tools/tarvolk/job/DrillUnits.h"
+#include "tools/tarvolk/job/HoleList.h"
+#include "tools/tarvolk/job/ToolFitting.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 
 #include "bench/EmptyCall.h"
 #include "hostkit/DriverHost.h"
-#include "tools/tarvolk/HoleList.h"
+#include "tools/tarvolk/job/HoleList.h"
 
 namespace {
 

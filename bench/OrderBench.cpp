@@ -15,15 +15,15 @@
 #include <string>
 #include <vector>
 
+#include "bench/LowerBound.h"
+#include "bench/PeerOrders.h"
 #include "hostkit/Job.h"
-#include "tools/tarvolk/HoleList.h"
-#include "tools/tarvolk/holes/DrillOrder.h"
-#include "tools/tarvolk/holes/LowerBound.h"
-#include "tools/tarvolk/holes/PeerOrders.h"
+#include "tools/tarvolk/job/HoleList.h"
+#include "tools/tarvolk/order/DrillOrder.h"
 
 namespace {
 
-using tarvolk::holes::OrderHole;
+using tarvolk::order::OrderHole;
 using Clock = std::chrono::steady_clock;
 using Order = std::vector<uint32_t>;
 
@@ -179,7 +179,7 @@ int32_t ToolCount(const std::vector<OrderHole>& holes)
 
 void MeasureSet(const HoleSet& set)
 {
-    using namespace tarvolk::holes;
+    using namespace tarvolk::order;
     const auto& holes = set.Holes;
     const bool small = holes.size() < 20000;
     auto length = [&](const Order& order) { return PathLength(holes, order) / UnitsPerMm; };
@@ -232,7 +232,7 @@ std::pair<std::size_t, std::size_t> ProgramBytes(const hostkit::DriverApi& api, 
 
 void MeasureRows(const hostkit::DriverApi& api, const HoleSet& set)
 {
-    using namespace tarvolk::holes;
+    using namespace tarvolk::order;
     const auto& holes = set.Holes;
     const struct {
         const char* Name;

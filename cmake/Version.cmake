@@ -14,7 +14,7 @@ else()
 endif()
 target_link_libraries(TarvolkHost PRIVATE $<BUILD_INTERFACE:TarvolkVersion>)
 target_link_libraries(tarvolk PRIVATE TarvolkVersion)
-target_link_libraries(TarvolkToolParts PRIVATE TarvolkVersion)
+target_link_libraries(TarvolkCli PRIVATE TarvolkVersion)
 
 # libTarvolk.so.1.0.0, with libTarvolk.so.1 (the soname, what hosts load)
 # and libTarvolk.so (what a linker looks for) beside it; on Windows the

@@ -16,8 +16,9 @@
 #include "Tarvolk/ToolLibrary.h"
 #include "hostkit/DriverHost.h"
 #include "tarvolk.h"
-#include "tools/tarvolk/EiaChart.h"
-#include "tools/tarvolk/ProgramReader.h"
+#include "tools/tarvolk/excellon/Dialect.h"
+#include "tools/tarvolk/excellon/EiaChart.h"
+#include "tools/tarvolk/excellon/ProgramReader.h"
 
 namespace {
 

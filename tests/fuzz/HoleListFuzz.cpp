@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "ReaderFuzz.h"
-#include "tools/tarvolk/HoleList.h"
+#include "tests/fuzz/ReaderFuzz.h"
+#include "tools/tarvolk/job/HoleList.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "ReaderFuzz.h"
-#include "tools/tarvolk/ExcellonImport.h"
-#include "tools/tarvolk/ReaderChecks.h"
+#include "tests/fuzz/ReaderFuzz.h"
+#include "tools/tarvolk/excellon/ReaderChecks.h"
+#include "tools/tarvolk/job/ExcellonImport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {

@@ -5,9 +5,10 @@
 #include <cstdint>
 #include <string>
 
-#include "ReaderFuzz.h"
-#include "tools/tarvolk/ProgramReader.h"
-#include "tools/tarvolk/ReaderChecks.h"
+#include "tests/fuzz/ReaderFuzz.h"
+#include "tools/tarvolk/excellon/Dialect.h"
+#include "tools/tarvolk/excellon/ProgramReader.h"
+#include "tools/tarvolk/excellon/ReaderChecks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {

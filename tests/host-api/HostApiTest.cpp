@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "../host/HostFixture.h"
 #include "tarvolk_host.h"
+#include "tests/host/HostFixture.h"
 
 namespace {
 

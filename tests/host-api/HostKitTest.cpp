@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "../host/HostFixture.h"
 #include "hostkit/Job.h"
 #include "hostkit/RecordText.h"
+#include "tests/host/HostFixture.h"
 
 namespace hosttest {
 namespace {

@@ -3,7 +3,7 @@
 // arguments, and checks afterwards what the callee removed and preserved.
 #include <cstring>
 
-#include "HostFixture.h"
+#include "tests/host/HostFixture.h"
 
 extern "C" {
 

@@ -1,4 +1,4 @@
-#include "HostFixture.h"
+#include "tests/host/HostFixture.h"
 
 #include "hostkit/RecordText.h"
 

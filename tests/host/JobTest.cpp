@@ -1,5 +1,5 @@
 // Recording a job: the hole buffer, the per-tool counts and the one error.
-#include "HostFixture.h"
+#include "tests/host/HostFixture.h"
 
 namespace hosttest {
 namespace {

@@ -1,5 +1,5 @@
 // The drilling body: tool changes, modal coordinates and R repeat codes.
-#include "HostFixture.h"
+#include "tests/host/HostFixture.h"
 
 namespace hosttest {
 namespace {

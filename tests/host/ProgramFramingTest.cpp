@@ -1,7 +1,7 @@
 // The whole program around the body: leader, headers, end codes and the
 // M47 tool statistics, in every format style and coding.
-#include "../support/TapeReference.h"
-#include "HostFixture.h"
+#include "tests/host/HostFixture.h"
+#include "tests/support/TapeReference.h"
 
 namespace hosttest {
 namespace {

@@ -1,7 +1,7 @@
 // The bytes the host receives for each output code, line code and parity.
 #include <cstdio>
 
-#include "HostFixture.h"
+#include "tests/host/HostFixture.h"
 
 namespace hosttest {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "HostFixture.h"
+#include "tests/host/HostFixture.h"
 
 namespace hosttest {
 namespace {

@@ -19,8 +19,9 @@
 
 #include "hostkit/DriverHost.h"
 #include "hostkit/Job.h"
-#include "tools/tarvolk/HoleList.h"
-#include "tools/tarvolk/ProgramReader.h"
+#include "tools/tarvolk/excellon/Dialect.h"
+#include "tools/tarvolk/excellon/ProgramReader.h"
+#include "tools/tarvolk/job/HoleList.h"
 
 namespace {
 

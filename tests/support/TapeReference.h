@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "tools/tarvolk/EiaChart.h"
+#include "tools/tarvolk/excellon/EiaChart.h"
 
 namespace tapereference {
 

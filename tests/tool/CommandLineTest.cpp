@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "tools/tarvolk/commands/CommandLine.h"
-#include "tools/tarvolk/commands/Unexpected.h"
+#include "tools/tarvolk/cli/CommandLine.h"
+#include "tools/tarvolk/cli/Unexpected.h"
 
 namespace tarvolk {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <regex>
 
-#include "tools/tarvolk/DrillMap.h"
+#include "tools/tarvolk/report/DrillMap.h"
 
 namespace tarvolk {
 namespace {

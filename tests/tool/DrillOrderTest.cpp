@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "tools/tarvolk/holes/DrillOrder.h"
-#include "tools/tarvolk/holes/LowerBound.h"
-#include "tools/tarvolk/holes/PeerOrders.h"
+#include "bench/LowerBound.h"
+#include "bench/PeerOrders.h"
+#include "tools/tarvolk/order/DrillOrder.h"
 
-namespace tarvolk::holes {
+namespace tarvolk::order {
 namespace {
 
 using Holes = std::vector<OrderHole>;
@@ -178,4 +178,4 @@ TEST(DrillOrder, ATimeLimitCutsTheWorkShortButStillOrdersEveryHole)
 }
 
 } // namespace
-} // namespace tarvolk::holes
+} // namespace tarvolk::order

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tools/tarvolk/DrillUnits.h"
+#include "tools/tarvolk/job/DrillUnits.h"
 
 namespace tarvolk {
 namespace {

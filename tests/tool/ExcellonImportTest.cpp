@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tools/tarvolk/ExcellonImport.h"
+#include "tools/tarvolk/job/ExcellonImport.h"
 
 namespace tarvolk {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <random>
 
-#include "tools/tarvolk/HoleList.h"
+#include "tools/tarvolk/job/HoleList.h"
 
 namespace tarvolk {
 namespace {

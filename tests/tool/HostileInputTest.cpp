@@ -5,11 +5,12 @@
 
 #include <string>
 
-#include "tools/tarvolk/ExcellonImport.h"
-#include "tools/tarvolk/HoleList.h"
-#include "tools/tarvolk/ProgramReader.h"
-#include "tools/tarvolk/ProgramStats.h"
-#include "tools/tarvolk/ReaderChecks.h"
+#include "tools/tarvolk/excellon/Dialect.h"
+#include "tools/tarvolk/excellon/ProgramReader.h"
+#include "tools/tarvolk/excellon/ReaderChecks.h"
+#include "tools/tarvolk/job/ExcellonImport.h"
+#include "tools/tarvolk/job/HoleList.h"
+#include "tools/tarvolk/report/ProgramStats.h"
 
 namespace tarvolk {
 namespace {

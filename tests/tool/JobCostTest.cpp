@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "tools/tarvolk/ProgramStats.h"
-#include "tools/tarvolk/holes/CostReport.h"
-#include "tools/tarvolk/holes/JobCost.h"
+#include "tools/tarvolk/report/CostReport.h"
+#include "tools/tarvolk/report/JobCost.h"
+#include "tools/tarvolk/report/ProgramStats.h"
 
 namespace tarvolk {
 namespace {

@@ -5,7 +5,7 @@
 #include <iterator>
 #include <thread>
 
-#include "tools/tarvolk/OutputFile.h"
+#include "tools/tarvolk/files/WholeFile.h"
 
 #if !defined(_WIN32)
 #include <sys/stat.h>

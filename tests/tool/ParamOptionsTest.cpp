@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "tools/tarvolk/ParamOptions.h"
-#include "tools/tarvolk/commands/ParamFlags.h"
+#include "tools/tarvolk/cli/ParamFlags.h"
+#include "tools/tarvolk/job/ParamOptions.h"
 
 namespace tarvolk {
 namespace {

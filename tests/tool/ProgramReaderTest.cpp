@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "../support/TapeReference.h"
-#include "tools/tarvolk/ProgramReader.h"
+#include "tests/support/TapeReference.h"
+#include "tools/tarvolk/excellon/ProgramReader.h"
 
 namespace tarvolk {
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "tools/tarvolk/ToolFitting.h"
+#include "tools/tarvolk/job/ToolFitting.h"
 
 namespace tarvolk {
 namespace {

@@ -7,8 +7,8 @@
 #include <random>
 #include <string>
 
-#include "CaptureOutput.h"
 #include "Tarvolk/NumericFields.h"
+#include "tests/unit/CaptureOutput.h"
 
 namespace unittest {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <climits>
 
-#include "CaptureOutput.h"
 #include "DLL_Util/IntegerText.h"
 #include "Tarvolk/NumericFields.h"
 #include "Tarvolk/Parameters.h"
+#include "tests/unit/CaptureOutput.h"
 
 namespace unittest {
 namespace {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "../support/TapeReference.h"
-#include "CaptureOutput.h"
 #include "DLL_Util/ByteOutput.h"
 #include "Tarvolk/Parameters.h"
 #include "Tarvolk/TapeCode.h"
+#include "tests/support/TapeReference.h"
+#include "tests/unit/CaptureOutput.h"
 
 namespace unittest {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "commands/Command.h"
-#include "commands/CommandLine.h"
+#include "tools/tarvolk/cli/Command.h"
+#include "tools/tarvolk/cli/CommandLine.h"
 
 namespace {
 

@@ -9,17 +9,17 @@
 #include <memory>
 #include <set>
 
-#include "../DrillUnits.h"
-#include "../HoleList.h"
-#include "../OutputFile.h"
-#include "../ToolFitting.h"
-#include "../holes/CostReport.h"
-#include "Command.h"
-#include "HoleOrder.h"
-#include "MachineOptions.h"
-#include "Map.h"
-#include "ParamFlags.h"
 #include "hostkit/Job.h"
+#include "tools/tarvolk/cli/Command.h"
+#include "tools/tarvolk/cli/MachineOptions.h"
+#include "tools/tarvolk/cli/ParamFlags.h"
+#include "tools/tarvolk/files/WholeFile.h"
+#include "tools/tarvolk/job/DrillUnits.h"
+#include "tools/tarvolk/job/HoleList.h"
+#include "tools/tarvolk/job/HoleOrder.h"
+#include "tools/tarvolk/job/ToolFitting.h"
+#include "tools/tarvolk/report/CostReport.h"
+#include "tools/tarvolk/report/ProgramMap.h"
 
 namespace tarvolk {
 namespace {
@@ -218,8 +218,17 @@ int Drill(DrillArgs& args, Session& session)
          std::to_string(job.Program.size()) + " bytes -> " + Destination(output));
     ReportCost(args, units, asGiven);
     if (!args.Map.empty()) {
-        if (!WriteMapOf(session, job.Program, args.Map, args.Resolution, args.Input, diameters, {args.Input, output},
-                        args.MapPath, error)) {
+        ProgramMapRequest request{session.Written(), {}, {args.Input, output}};
+        request.Map.MillimetresPerUnit = args.Resolution;
+        request.Map.Title = args.Input;
+        request.Map.KnownDiameters = diameters;
+        request.Map.DrawPath = args.MapPath;
+        std::vector<std::string> notes;
+        const bool drawn = WriteProgramMap(request, job.Program, args.Map, notes, error);
+        for (const std::string& note : notes) {
+            Note(note);
+        }
+        if (!drawn) {
             return Fail(error);
         }
         Note("drill map -> " + Destination(args.Map));

@@ -3,9 +3,9 @@
 
 #include <sys/stat.h>
 
-#include "../ExcellonImport.h"
-#include "../OutputFile.h"
-#include "Command.h"
+#include "tools/tarvolk/cli/Command.h"
+#include "tools/tarvolk/files/WholeFile.h"
+#include "tools/tarvolk/job/ExcellonImport.h"
 
 namespace tarvolk {
 namespace {

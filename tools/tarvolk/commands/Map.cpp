@@ -1,17 +1,13 @@
 // tarvolk map PROGRAM: the drill map of a program on disk.
-#include "Map.h"
-
 #include <memory>
-#include <set>
 
-#include "../DrillMap.h"
-#include "../DrillUnits.h"
-#include "../OutputFile.h"
-#include "../ProgramReader.h"
-#include "../ProgramStats.h"
-#include "../ReaderChecks.h"
-#include "Command.h"
-#include "ParamFlags.h"
+#include "tools/tarvolk/cli/Command.h"
+#include "tools/tarvolk/cli/ParamFlags.h"
+#include "tools/tarvolk/excellon/Dialect.h"
+#include "tools/tarvolk/excellon/ReaderChecks.h"
+#include "tools/tarvolk/files/WholeFile.h"
+#include "tools/tarvolk/job/DrillUnits.h"
+#include "tools/tarvolk/report/ProgramMap.h"
 
 namespace tarvolk {
 namespace {
@@ -43,7 +39,16 @@ int Map(const MapArgs& args, Session& session)
                     "`tarvolk drill --map` the hole list");
     }
     const std::string output = args.Output.empty() ? DefaultOutput(args.Input, ".svg") : args.Output;
-    if (!WriteMapOf(session, bytes, output, resolution, args.Input, {}, {args.Input}, args.DrawPath, error)) {
+    ProgramMapRequest request{session.Written(), {}, {args.Input}};
+    request.Map.MillimetresPerUnit = resolution;
+    request.Map.Title = args.Input;
+    request.Map.DrawPath = args.DrawPath;
+    std::vector<std::string> notes;
+    const bool written = WriteProgramMap(request, bytes, output, notes, error);
+    for (const std::string& note : notes) {
+        Note(note);
+    }
+    if (!written) {
         return Fail(error);
     }
     Note("drill map -> " + Destination(output));
@@ -51,74 +56,6 @@ int Map(const MapArgs& args, Session& session)
 }
 
 } // namespace
-
-namespace {
-
-// Our own programs end with M30 in every style that writes a header.
-bool Whole(const ReadProgram& program, int32_t style, const std::string& title, std::string& error)
-{
-    const bool framed = StyleWritesFraming(style);
-    if (program.Holes.empty() && !(framed && program.HeaderOpen)) {
-        error = title + ": the program drills no holes";
-        return false;
-    }
-    if (framed && (program.HeaderOpen || !program.Ended)) {
-        error = title +
-                (program.HeaderOpen ? ": the program ends inside its header" : ": the program has no end code (M30)") +
-                ": it is cut off";
-        return false;
-    }
-    return true;
-}
-
-// Tools a program that defines tools drills with but does not define: drawn
-// with the diameter unknown, never an invented one.
-void NoteUndefinedTools(const ReadProgram& program, const std::string& title)
-{
-    if (program.Diameters.empty()) {
-        return; // no definitions at all: the legend says so for every tool
-    }
-    std::set<int32_t> undefined;
-    for (const ReadHole& hole : program.Holes) {
-        if (program.Diameters.count(hole.ToolNumber) == 0) {
-            undefined.insert(hole.ToolNumber);
-        }
-    }
-    std::string tools;
-    for (const int32_t tool : undefined) {
-        tools += (tools.empty() ? "T" : ", T") + std::to_string(tool);
-    }
-    if (!tools.empty()) {
-        Note("warning: " + title + ": " + tools + " drill holes but have no diameter in the file: drawn as unknown");
-    }
-}
-
-} // namespace
-
-bool WriteMapOf(const Session& session, const std::string& bytes, const std::string& path, double resolution,
-                const std::string& title, const std::map<int32_t, double>& diameters,
-                const std::vector<std::string>& inputs, bool drawPath, std::string& error)
-{
-    ReadProgram program;
-    std::string note;
-    if (!ParseProgramInItsCoding(bytes, session.Coding(), session.Value(TARVOLK_PARAM_DIGITS), program, note, error)) {
-        error = "cannot read the program back for the map: " + error;
-        return false;
-    }
-    if (!note.empty()) {
-        Note(note);
-    }
-    if (!Whole(program, session.Value(TARVOLK_PARAM_FORMAT), title, error)) {
-        return false;
-    }
-    NoteUndefinedTools(program, title);
-    MapOptions options;
-    options.MillimetresPerUnit = resolution;
-    options.Title = title;
-    options.KnownDiameters = diameters;
-    options.DrawPath = drawPath;
-    return WriteWholeFile(path, DrillMapSvg(program, options), inputs, error);
-}
 
 Command AddMapCommand(CLI::App& parent, Session& session)
 {

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <memory>
 
-#include "Command.h"
-#include "ParamFlags.h"
+#include "tools/tarvolk/cli/Command.h"
+#include "tools/tarvolk/cli/ParamFlags.h"
 
 namespace tarvolk {
 namespace {

@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <memory>
 
-#include "../DrillUnits.h"
-#include "../OutputFile.h"
-#include "../ProgramStats.h"
-#include "Command.h"
-#include "MachineOptions.h"
-#include "ParamFlags.h"
+#include "tools/tarvolk/cli/Command.h"
+#include "tools/tarvolk/cli/MachineOptions.h"
+#include "tools/tarvolk/cli/ParamFlags.h"
+#include "tools/tarvolk/files/WholeFile.h"
+#include "tools/tarvolk/job/DrillUnits.h"
+#include "tools/tarvolk/report/ProgramStats.h"
 
 namespace tarvolk {
 namespace {

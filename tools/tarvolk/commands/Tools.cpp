@@ -1,8 +1,8 @@
 // tarvolk tools: the driver's tool library.
 #include <cstdio>
 
-#include "../ToolFitting.h"
-#include "Command.h"
+#include "tools/tarvolk/cli/Command.h"
+#include "tools/tarvolk/job/ToolFitting.h"
 
 namespace tarvolk {
 namespace {

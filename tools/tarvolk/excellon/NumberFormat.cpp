@@ -1,4 +1,4 @@
-#include "NumberFormat.h"
+#include "tools/tarvolk/excellon/NumberFormat.h"
 
 #include <algorithm>
 #include <charconv>

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "Tokenizer.h"
+#include "tools/tarvolk/excellon/Tokenizer.h"
 
 namespace tarvolk::excellon {
 

@@ -1,4 +1,4 @@
-#include "Tokenizer.h"
+#include "tools/tarvolk/excellon/Tokenizer.h"
 
 #include <charconv>
 #include <cstring>

@@ -1,0 +1,47 @@
+// What main.cpp dispatches to: each subcommand adds itself, with its own
+// options, to the application and returns the work to do once parsed.
+#pragma once
+
+#include <CLI/CLI.hpp>
+#include <functional>
+#include <string>
+
+#include "tools/tarvolk/cli/Session.h"
+
+namespace tarvolk {
+
+enum ExitCode { Ok = 0, BadInput = 1, DriverRefused = 2, NoLibrary = 3 };
+
+struct Command {
+    CLI::App* App = nullptr;
+    std::function<int()> Run;
+};
+
+// The subcommands that drive the library get the session loaded before
+// parsing, since their parameter options come from its table.
+Command AddDrillCommand(CLI::App& parent, Session& session);
+Command AddMapCommand(CLI::App& parent, Session& session);
+Command AddParamsCommand(CLI::App& parent, Session& session);
+Command AddToolsCommand(CLI::App& parent, Session& session);
+Command AddStatsCommand(CLI::App& parent, Session& session);
+Command AddImportCommand(CLI::App& parent);
+
+// Prints "tarvolk: message" on standard error and returns code.
+int Fail(const std::string& message, int code = BadInput);
+void Note(const std::string& message);
+
+// input with its extension replaced by extension; "-" (standard input)
+// gives "-" (standard output).
+std::string DefaultOutput(const std::string& input, const std::string& extension);
+// How a result path is named in messages.
+std::string Destination(const std::string& path);
+
+struct ParamFlags;
+// Sets every parameter option given, in command-line order.
+bool ApplyParamFlags(Session& session, const ParamFlags& flags, std::string& error);
+
+// --library, accepted by every subcommand that loads the driver (it is read
+// before parsing; see LibraryArgument).
+void AddLibraryOption(CLI::App& app);
+
+} // namespace tarvolk

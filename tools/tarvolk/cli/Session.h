@@ -1,0 +1,39 @@
+// The loaded driver as every subcommand that needs it sees it: the exports,
+// the descriptor and the options made from its parameter table.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "hostkit/DriverHost.h"
+#include "tarvolk.h"
+#include "tools/tarvolk/excellon/Dialect.h"
+#include "tools/tarvolk/job/ParamOptions.h"
+
+namespace tarvolk {
+
+struct Session {
+    bool Loaded = false;
+    std::string LoadError; // why it is not loaded
+    hostkit::DriverApi Api;
+    DriverDescr* Descriptor = nullptr;
+    std::vector<ParamOption> Options;
+
+    int32_t Value(int32_t index) const { return Api.GetParamPtr(index)->Value; }
+    TapeCoding Coding() const
+    {
+        return CodingForParams(Value(TARVOLK_PARAM_OUTPUT_CODE), Value(TARVOLK_PARAM_EVEN_PARITY));
+    }
+    // What a program is written with now, for reading it back.
+    ProgramSettings Written() const { return {Coding(), Value(TARVOLK_PARAM_DIGITS), Value(TARVOLK_PARAM_FORMAT)}; }
+    std::string Name() const { return {Descriptor->Name.Chars, Descriptor->Name.Length}; }
+    std::string ModuleName() const { return {Descriptor->ModuleName.Chars, Descriptor->ModuleName.Length}; }
+    std::string FileExtension() const { return {Descriptor->FileExt.Chars, Descriptor->FileExt.Length}; }
+};
+
+// Loads the library at path (the default one when empty) and reads its
+// parameter table; on failure Loaded stays false and LoadError says why.
+void OpenSession(const std::string& path, Session& session);
+
+} // namespace tarvolk

@@ -1,0 +1,310 @@
+#include "tools/tarvolk/report/DrillMap.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <concepts>
+#include <string_view>
+#include <vector>
+
+namespace tarvolk {
+namespace {
+
+const char* const Palette[] = {"#d62728", "#1f77b4", "#2ca02c", "#ff7f0e", "#9467bd", "#8c564b",
+                               "#e377c2", "#17becf", "#bcbd22", "#7f7f7f", "#393b79", "#637939"};
+constexpr std::size_t PaletteSize = sizeof Palette / sizeof Palette[0];
+
+// Past the palette colours repeat; a white mark inside tells those tools apart.
+enum class Mark { None, Dot, Ring };
+Mark MarkOf(std::size_t slot) { return static_cast<Mark>(slot / PaletteSize % 3); }
+
+// Text appended to the page without streams: numbers through to_chars.
+struct Fixed {
+    double Value;
+    int Decimals;
+};
+struct Escaped {
+    std::string_view Text;
+};
+
+void Put(std::string& out, std::string_view text) { out.append(text); }
+
+template <std::integral Integer>
+requires(!std::same_as<Integer, char>) void Put(std::string& out, Integer value)
+{
+    char text[24];
+    out.append(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
+
+void Put(std::string& out, Fixed number)
+{
+    char text[64];
+    const double value = number.Value == 0 ? 0 : number.Value; // no "-0.000"
+    out.append(text, std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, number.Decimals).ptr);
+}
+
+void Put(std::string& out, double value) { Put(out, Fixed{value, 3}); }
+
+void Put(std::string& out, Escaped escaped)
+{
+    for (char c : escaped.Text) {
+        switch (c) {
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '&':
+            out += "&amp;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
+        }
+    }
+}
+
+template <class... Parts> void Append(std::string& out, const Parts&... parts) { (Put(out, parts), ...); }
+
+struct ToolLayer {
+    int32_t Tool;
+    double Diameter; // mm; an unknown one is drawn at 0.5 mm
+    bool DiameterKnown;
+    std::vector<uint32_t> Holes; // indices into the program's holes, in its order
+};
+
+std::vector<ToolLayer> LayersOf(const ReadProgram& program, const MapOptions& options)
+{
+    std::vector<ToolLayer> layers;
+    std::map<int32_t, std::size_t> slots;
+    std::size_t slot = 0;
+    for (uint32_t i = 0; i < program.Holes.size(); ++i) {
+        const int32_t tool = program.Holes[i].ToolNumber;
+        if (i == 0 || program.Holes[i - 1].ToolNumber != tool) {
+            const auto [found, added] = slots.try_emplace(tool, layers.size());
+            if (added) {
+                layers.push_back({tool, 0, false, {}});
+            }
+            slot = found->second;
+        }
+        layers[slot].Holes.push_back(i);
+    }
+    for (ToolLayer& layer : layers) {
+        const auto known = [&](const std::map<int32_t, double>& table) {
+            const auto found = table.find(layer.Tool);
+            return found != table.end() && found->second > 0 ? found->second : 0.0;
+        };
+        const double diameter = known(program.Diameters) > 0 ? known(program.Diameters) : known(options.KnownDiameters);
+        layer.DiameterKnown = diameter > 0;
+        layer.Diameter = layer.DiameterKnown ? diameter : 0.5;
+    }
+    std::sort(layers.begin(), layers.end(), [](const ToolLayer& a, const ToolLayer& b) { return a.Tool < b.Tool; });
+    return layers;
+}
+
+// Where everything goes on the page, in millimetres.
+struct Layout {
+    double MinX = 0, MaxX = 10, MinY = 0, MaxY = 10;
+    double Width = 10, Height = 10, Margin = 4, Line = 0.6;
+    double LegendX = 0, ColumnWidth = 0;
+    std::size_t Rows = 1;
+    double ViewWidth = 0, ViewHeight = 0;
+};
+
+void Bounds(const ReadProgram& program, const std::vector<ToolLayer>& layers, double unit, Layout& layout)
+{
+    bool first = true;
+    for (const ToolLayer& layer : layers) {
+        const double r = layer.Diameter / 2;
+        for (const uint32_t i : layer.Holes) {
+            const double x = static_cast<double>(program.Holes[i].X) * unit;
+            const double y = static_cast<double>(program.Holes[i].Y) * unit;
+            if (first) {
+                layout.MinX = layout.MaxX = x;
+                layout.MinY = layout.MaxY = y;
+                first = false;
+            }
+            layout.MinX = std::min(layout.MinX, x - r);
+            layout.MaxX = std::max(layout.MaxX, x + r);
+            layout.MinY = std::min(layout.MinY, y - r);
+            layout.MaxY = std::max(layout.MaxY, y + r);
+        }
+    }
+}
+
+// The legend stands right of the board in columns as tall as the board
+// (at least twelve rows), so it is neither over the board nor off the page.
+Layout LayoutOf(const ReadProgram& program, const std::vector<ToolLayer>& layers, double unit)
+{
+    Layout l;
+    Bounds(program, layers, unit, l);
+    l.Width = l.MaxX - l.MinX;
+    l.Height = l.MaxY - l.MinY;
+    const double size = std::max(l.Width, l.Height);
+    l.Margin = std::max(4.0, 0.06 * size);
+    l.Line = std::max(0.6, 0.022 * size); // text height
+    const auto rowsBesideBoard = static_cast<std::size_t>(std::max(0.0, l.Height / (1.3 * l.Line) - 1));
+    l.Rows = std::max<std::size_t>({1, rowsBesideBoard, std::min<std::size_t>(layers.size(), 12)});
+    const std::size_t columns = std::max<std::size_t>(1, (layers.size() + l.Rows - 1) / l.Rows);
+    l.ColumnWidth = 17 * l.Line;
+    l.LegendX = 2 * l.Margin + l.Width;
+    l.ViewWidth = l.LegendX + static_cast<double>(columns) * l.ColumnWidth + 0.5 * l.Margin;
+    const double legendBottom = l.Margin + l.Line * (1.5 + 1.3 * static_cast<double>(l.Rows));
+    l.ViewHeight = std::max(l.Margin + l.Height + std::max(l.Margin, 3.2 * l.Line), legendBottom + 0.5 * l.Margin);
+    return l;
+}
+
+void WriteFrame(std::string& svg, const Layout& l, const std::string& title)
+{
+    // The board about 1000 pixels wide, the legend beside it.
+    const double pixelsPerMm = std::clamp(1000.0 / (l.Width + 2 * l.Margin), 1.0, 20.0);
+    Append(svg,
+           "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
+           "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"",
+           l.ViewWidth * pixelsPerMm, "\" height=\"", l.ViewHeight * pixelsPerMm, "\" viewBox=\"0 0 ", l.ViewWidth, " ",
+           l.ViewHeight, "\" font-family=\"sans-serif\">\n<title>", Escaped{title},
+           "</title>\n<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n");
+    Append(svg, "<rect class=\"board\" x=\"", l.Margin, "\" y=\"", l.Margin, "\" width=\"", l.Width, "\" height=\"",
+           l.Height, "\" fill=\"#f4f1e4\" stroke=\"#999\" stroke-width=\"", l.Line * 0.05, "\"/>\n");
+    // Extents with dimensions, above and left of the board.
+    const double d = l.Margin * 0.45;
+    const double tick = l.Line * 0.4;
+    const double right = l.Margin + l.Width;
+    const double bottom = l.Margin + l.Height;
+    Append(svg, "<g stroke=\"#444\" stroke-width=\"", l.Line * 0.06, "\" fill=\"none\"><path d=\"M", l.Margin, " ", d,
+           "H", right, "M", l.Margin, " ", d - tick, "v", 2 * tick, "M", right, " ", d - tick, "v", 2 * tick,
+           "\"/><path d=\"M", d, " ", l.Margin, "V", bottom, "M", d - tick, " ", l.Margin, "h", 2 * tick, "M", d - tick,
+           " ", bottom, "h", 2 * tick, "\"/></g>\n");
+    Append(svg, "<text x=\"", l.Margin + l.Width / 2, "\" y=\"", d - l.Line * 0.3,
+           "\" text-anchor=\"middle\" font-size=\"", l.Line, "\">", Fixed{l.Width, 2}, " mm</text>\n");
+    Append(svg, "<text transform=\"translate(", d - l.Line * 0.3, " ", l.Margin + l.Height / 2,
+           ") rotate(-90)\" text-anchor=\"middle\" font-size=\"", l.Line, "\">", Fixed{l.Height, 2}, " mm</text>\n");
+    Append(svg, "<text x=\"", l.Margin, "\" y=\"", bottom + l.Line * 1.2, "\" font-size=\"", l.Line * 0.7,
+           "\" fill=\"#555\">from (", Fixed{l.MinX, 2}, ", ", Fixed{l.MinY, 2}, ") to (", Fixed{l.MaxX, 2}, ", ",
+           Fixed{l.MaxY, 2}, ") mm</text>\n");
+}
+
+// The element (a <use> of a tool's holes, or a swatch's own path) drawn
+// in the tool's colour, then its mark.
+void WriteDots(std::string& svg, std::string_view element, std::string_view kind, int32_t tool, std::size_t slot,
+               double width)
+{
+    const char* colour = Palette[slot % PaletteSize];
+    Append(svg, "<", element, " class=\"", kind, "\" data-tool=\"T", tool, "\" stroke=\"", colour, "\" stroke-width=\"",
+           width, "\"/>\n");
+    switch (MarkOf(slot)) {
+    case Mark::Dot:
+        Append(svg, "<", element, " class=\"mark\" stroke=\"white\" stroke-width=\"", width * 0.4, "\"/>\n");
+        break;
+    case Mark::Ring:
+        Append(svg, "<", element, " class=\"mark\" stroke=\"white\" stroke-width=\"", width * 0.56, "\"/>\n<", element,
+               " class=\"mark\" stroke=\"", colour, "\" stroke-width=\"", width * 0.3, "\"/>\n");
+        break;
+    case Mark::None:
+        break;
+    }
+}
+
+// Each tool's holes as one path of zero-length segments, one hole a line;
+// round caps make each a disc as wide as the stroke.
+void WriteHolePaths(std::string& svg, const ReadProgram& program, const std::vector<ToolLayer>& layers)
+{
+    svg += "<defs>\n";
+    for (std::size_t t = 0; t < layers.size(); ++t) {
+        Append(svg, "<path id=\"holes", t, "\" d=\"\n");
+        for (const uint32_t i : layers[t].Holes) {
+            Append(svg, "M", program.Holes[i].X, " ", program.Holes[i].Y, "h0\n");
+        }
+        svg += "\"/>\n";
+    }
+    svg += "</defs>\n";
+}
+
+// A tool's path in pieces of a few hundred moves: a browser strokes many
+// short paths much faster than one of tens of thousands of vertices.
+void WriteDrillPaths(std::string& svg, const ReadProgram& program, const std::vector<ToolLayer>& layers, double width)
+{
+    constexpr std::size_t MovesPerPiece = 256;
+    for (std::size_t t = 0; t < layers.size(); ++t) {
+        const std::vector<uint32_t>& holes = layers[t].Holes;
+        for (std::size_t start = 0; start + 1 < holes.size(); start += MovesPerPiece) {
+            Append(svg, "<path class=\"drill-path\" data-tool=\"T", layers[t].Tool, "\" stroke=\"",
+                   Palette[t % PaletteSize], "\" stroke-width=\"", width, "\" d=\"M");
+            const std::size_t end = std::min(holes.size() - 1, start + MovesPerPiece);
+            for (std::size_t k = start; k <= end; ++k) {
+                const ReadHole& h = program.Holes[holes[k]];
+                Append(svg, h.X, " ", h.Y, k == start ? "L" : " ");
+            }
+            svg.back() = '"';
+            svg += "/>\n";
+        }
+    }
+}
+
+// Holes (and paths) in the program's units, flipped: board Y grows upwards.
+void WriteBoard(std::string& svg, const ReadProgram& program, const std::vector<ToolLayer>& layers, const Layout& l,
+                double unit, bool drawPath)
+{
+    WriteHolePaths(svg, program, layers);
+    Append(svg, "<g class=\"holes\" transform=\"matrix(", Fixed{unit, 9}, " 0 0 ", Fixed{-unit, 9}, " ",
+           l.Margin - l.MinX, " ", l.MaxY + l.Margin,
+           ")\" fill=\"none\" stroke-linecap=\"round\" stroke-linejoin=\"round\">\n");
+    if (drawPath) {
+        WriteDrillPaths(svg, program, layers, l.Line * 0.06 / unit);
+    }
+    for (std::size_t t = 0; t < layers.size(); ++t) {
+        const std::string use = "use xlink:href=\"#holes" + std::to_string(t) + "\"";
+        WriteDots(svg, use, "tool", layers[t].Tool, t, layers[t].Diameter / unit);
+    }
+    svg += "</g>\n";
+}
+
+void WriteLegend(std::string& svg, const ReadProgram& program, const std::vector<ToolLayer>& layers, const Layout& l,
+                 const std::string& title)
+{
+    Append(svg, "<text x=\"", l.Margin, "\" y=\"", l.Margin + l.Height + l.Line * 2.5, "\" font-size=\"", l.Line * 0.9,
+           "\" font-weight=\"bold\">", Escaped{title}, " - ", program.Holes.size(), " holes, ", layers.size(),
+           " tools</text>\n");
+    Append(svg, "<g class=\"legend\" fill=\"none\" stroke-linecap=\"round\">\n<text x=\"", l.LegendX, "\" y=\"",
+           l.Margin + l.Line * 0.8, "\" font-size=\"", l.Line, "\" font-weight=\"bold\" fill=\"black\">Tools</text>\n");
+    for (std::size_t t = 0; t < layers.size(); ++t) {
+        const std::size_t column = t / l.Rows;
+        const double x = l.LegendX + static_cast<double>(column) * l.ColumnWidth;
+        const double y = l.Margin + l.Line * (0.8 + 1.3 * static_cast<double>(t % l.Rows + 1));
+        std::string swatch = "path d=\"M";
+        Append(swatch, x + l.Line * 0.5, " ", y - l.Line * 0.35, "h0\"");
+        WriteDots(svg, swatch, "swatch", layers[t].Tool, t, l.Line);
+        std::string diameter = "diameter unknown";
+        if (layers[t].DiameterKnown) {
+            diameter.clear();
+            Append(diameter, Fixed{layers[t].Diameter, 2}, " mm");
+        }
+        Append(svg, "<text y=\"", y, "\" font-size=\"", l.Line * 0.9, "\" fill=\"black\"><tspan x=\"", x + l.Line * 1.5,
+               "\">T", layers[t].Tool, "</tspan><tspan x=\"", x + l.Line * 8.5, "\" text-anchor=\"end\">", diameter,
+               "</tspan><tspan x=\"", x + l.Line * 16, "\" text-anchor=\"end\">", layers[t].Holes.size(),
+               " holes</tspan></text>\n");
+    }
+    svg += "</g>\n";
+}
+
+} // namespace
+
+std::string DrillMapSvg(const ReadProgram& program, const MapOptions& options)
+{
+    const double unit = options.MillimetresPerUnit;
+    const std::vector<ToolLayer> layers = LayersOf(program, options);
+    const Layout layout = LayoutOf(program, layers, unit);
+    std::string svg;
+    // About 14 bytes a hole, twice that with the path: one allocation.
+    svg.reserve(8192 + layers.size() * 768 + program.Holes.size() * (options.DrawPath ? 40 : 20));
+    WriteFrame(svg, layout, options.Title);
+    WriteBoard(svg, program, layers, layout, unit, options.DrawPath);
+    WriteLegend(svg, program, layers, layout, options.Title);
+    svg += "</svg>\n";
+    return svg;
+}
+
+} // namespace tarvolk
