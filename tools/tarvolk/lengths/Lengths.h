@@ -1,0 +1,91 @@
+// Lengths as the command handles them, each unit a type of its own, and the
+// conversions between them written once, here:
+// - Millimetres: positions and diameters as read from text, full precision;
+// - Micrometres: diameters as the driver's tool records hold them;
+// - CoordinateUnits: a program's integer coordinates, counts of a Resolution.
+// Inches appear only where text is read or written (Inches()).
+#pragma once
+
+#include <cmath>
+#include <compare>
+#include <cstdint>
+
+namespace tarvolk {
+
+inline constexpr double MillimetresPerInch = 25.4;
+inline constexpr double MicrometresPerMillimetre = 1000.0;
+
+struct Millimetres {
+    double Value = 0;
+
+    constexpr Millimetres() = default;
+    constexpr explicit Millimetres(double value) : Value(value) {}
+
+    friend constexpr auto operator<=>(Millimetres, Millimetres) = default;
+    friend constexpr Millimetres operator+(Millimetres a, Millimetres b) { return Millimetres(a.Value + b.Value); }
+    friend constexpr Millimetres operator-(Millimetres a, Millimetres b) { return Millimetres(a.Value - b.Value); }
+    friend constexpr Millimetres operator-(Millimetres a) { return Millimetres(-a.Value); }
+    friend constexpr Millimetres operator*(Millimetres a, double k) { return Millimetres(a.Value * k); }
+    friend constexpr Millimetres operator*(double k, Millimetres a) { return Millimetres(a.Value * k); }
+    friend constexpr Millimetres operator/(Millimetres a, double k) { return Millimetres(a.Value / k); }
+    friend constexpr double operator/(Millimetres a, Millimetres b) { return a.Value / b.Value; }
+    constexpr Millimetres& operator+=(Millimetres b)
+    {
+        Value += b.Value;
+        return *this;
+    }
+    constexpr Millimetres& operator-=(Millimetres b)
+    {
+        Value -= b.Value;
+        return *this;
+    }
+};
+
+constexpr Millimetres Inches(double inches) { return Millimetres(inches * MillimetresPerInch); }
+constexpr double InInches(Millimetres length) { return length.Value / MillimetresPerInch; }
+inline Millimetres Abs(Millimetres length) { return Millimetres(std::fabs(length.Value)); }
+
+struct Micrometres {
+    int32_t Value = 0;
+
+    constexpr Micrometres() = default;
+    constexpr explicit Micrometres(int32_t value) : Value(value) {}
+
+    friend constexpr auto operator<=>(Micrometres, Micrometres) = default;
+};
+
+constexpr Millimetres ToMillimetres(Micrometres length)
+{
+    return Millimetres(static_cast<double>(length.Value) / MicrometresPerMillimetre);
+}
+
+// The micrometres nearest to length, as a double: for checking a value
+// against the 32-bit field before it is converted.
+inline double NearestMicrometres(Millimetres length) { return std::round(length.Value * MicrometresPerMillimetre); }
+
+// Millimetres per coordinate unit of a program (--resolution).
+struct Resolution {
+    double MillimetresPerUnit = 0.01;
+};
+
+struct CoordinateUnits {
+    int64_t Value = 0;
+
+    constexpr CoordinateUnits() = default;
+    constexpr explicit CoordinateUnits(int64_t value) : Value(value) {}
+
+    friend constexpr auto operator<=>(CoordinateUnits, CoordinateUnits) = default;
+};
+
+constexpr Millimetres ToMillimetres(CoordinateUnits units, Resolution resolution)
+{
+    return Millimetres(static_cast<double>(units.Value) * resolution.MillimetresPerUnit);
+}
+
+// The nearest whole unit, as a double (not yet checked against any field).
+inline double NearestUnits(Millimetres length, Resolution resolution)
+{
+    return std::round(length.Value / resolution.MillimetresPerUnit);
+}
+
+} // namespace tarvolk
