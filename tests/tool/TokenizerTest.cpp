@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "tools/tarvolk/excellon/Tokenizer.h"
 
 namespace tarvolk::excellon {
@@ -21,6 +24,35 @@ TEST(Tokenizer, LinesWithTheirCommentsApart)
         EXPECT_EQ(line.Comment, e.Comment);
     }
     EXPECT_FALSE(lines.Next(line));
+}
+
+// An input that grows as it is read: the lines come out the same wherever
+// the blocks end, and no more is read than the lines asked for need.
+TEST(Tokenizer, LinesOfAGrowingTextAreReadOnlyAsFarAsNeeded)
+{
+    const std::string input = "M48\nX01Y02\n\nM30";
+    for (std::size_t block = 1; block <= input.size(); ++block) {
+        std::string text;
+        std::size_t given = 0;
+        LineReader lines(text, [&](std::string& more) {
+            if (given >= input.size()) {
+                return false;
+            }
+            more += input.substr(given, block);
+            given += block;
+            return true;
+        });
+        Line line;
+        ASSERT_TRUE(lines.Next(line));
+        EXPECT_EQ(line.Code, "M48");
+        EXPECT_LE(given, 4 + block) << "a block of " << block;
+        std::vector<std::string> rest;
+        while (lines.Next(line)) {
+            rest.emplace_back(line.Code);
+        }
+        EXPECT_EQ(rest, (std::vector<std::string>{"X01Y02", "", "M30"})) << "a block of " << block;
+        EXPECT_EQ(text, input);
+    }
 }
 
 TEST(Tokenizer, FieldsAndTheirValues)

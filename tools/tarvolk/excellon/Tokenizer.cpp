@@ -25,17 +25,37 @@ std::string_view Trim(std::string_view s)
     return s.substr(first, last - first);
 }
 
+bool LineReader::NextRaw(int& number, std::string_view& line)
+{
+    std::size_t searched = Position_; // where no line feed was found before
+    for (;;) {
+        const void* newline =
+            searched < Text_.size() ? std::memchr(Text_.data() + searched, '\n', Text_.size() - searched) : nullptr;
+        if (newline == nullptr && Growing_ != nullptr && !Ended_) {
+            searched = Text_.size();
+            Ended_ = !More_(*Growing_);
+            Text_ = *Growing_;
+            continue;
+        }
+        if (Position_ >= Text_.size()) {
+            return false;
+        }
+        const std::size_t end = newline == nullptr
+                                    ? Text_.size()
+                                    : static_cast<std::size_t>(static_cast<const char*>(newline) - Text_.data());
+        line = Text_.substr(Position_, end - Position_);
+        Position_ = end + 1;
+        number = ++Number_;
+        return true;
+    }
+}
+
 bool LineReader::Next(Line& line)
 {
-    if (Position_ >= Text_.size()) {
+    std::string_view whole;
+    if (!NextRaw(line.Number, whole)) {
         return false;
     }
-    const void* newline = std::memchr(Text_.data() + Position_, '\n', Text_.size() - Position_);
-    const std::size_t end =
-        newline == nullptr ? Text_.size() : static_cast<std::size_t>(static_cast<const char*>(newline) - Text_.data());
-    const std::string_view whole = Text_.substr(Position_, end - Position_);
-    Position_ = end + 1;
-    line.Number = ++Number_;
     const std::size_t semicolon = whole.find(';');
     line.Code = Trim(whole.substr(0, semicolon));
     line.Comment = semicolon == std::string_view::npos ? std::string_view{} : Trim(whole.substr(semicolon + 1));

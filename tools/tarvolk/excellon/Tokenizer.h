@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <string_view>
 
 namespace tarvolk::excellon {
@@ -17,14 +19,29 @@ struct Line {
     std::string_view Comment; // after the ';', as written
 };
 
-// The lines of text, one at a time, as views into it.
+// Appends more of an input to text; false when there is no more.
+using MoreText = std::function<bool(std::string& text)>;
+
+// The lines of a text, one at a time, as views into it that stay valid
+// until the next line is asked for. A text that grows (an input read as it
+// is needed, see files/InputFile.h) is read further only when a line needs
+// it, so a reader that stops early reads no further; text then holds what
+// was read, for a second pass.
 class LineReader {
 public:
     explicit LineReader(std::string_view text) : Text_(text) {}
+    LineReader(std::string& text, MoreText more) : Text_(text), Growing_(&text), More_(std::move(more)) {}
+
+    // The next line without its line feed, as written.
+    bool NextRaw(int& number, std::string_view& line);
+    // The next line of drill text: its code and its ';' comment apart.
     bool Next(Line& line);
 
 private:
     std::string_view Text_;
+    std::string* Growing_ = nullptr;
+    MoreText More_;
+    bool Ended_ = false; // no more to read
     std::size_t Position_ = 0;
     int Number_ = 0;
 };

@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 
 #include "tools/tarvolk/files/FileSystem.h"
+#include "tools/tarvolk/files/InputFile.h"
 
 namespace tarvolk {
 namespace {
@@ -201,37 +202,15 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes, std::stri
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error)
 {
     bytes.clear();
-    unsigned mode = 0;
-    if (path != "-" && KindOf(path, mode) == Kind::Directory) {
-        error = path + ": cannot read: " + Reason(EISDIR);
+    InputFile input;
+    if (!input.Open(path, error)) {
         return false;
     }
-    BinaryStandardStreams();
-    const int fd = path == "-" ? 0 : OpenExisting(path, O_RDONLY);
-    if (fd < 0) {
-        error = path + ": cannot open: " + Reason(errno);
-        return false;
+    bytes.reserve(input.SizeHint()); // the readers work on the text in place
+    while (input.ReadMore(bytes)) {
     }
-    struct stat status {};
-    if (fd != 0 && fstat(fd, &status) == 0 && status.st_size > 0) {
-        bytes.reserve(static_cast<std::size_t>(status.st_size)); // the readers work on the text in place
-    }
-    char block[65536];
-    int got = 0;
-    while ((got = ReadSome(fd, block, sizeof block)) != 0) {
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            error = path + ": cannot read: " + Reason(errno);
-            break;
-        }
-        bytes.append(block, static_cast<std::size_t>(got));
-    }
-    if (fd != 0) {
-        CloseFile(fd);
-    }
-    return got == 0;
+    error = input.Error();
+    return error.empty();
 }
 
 } // namespace tarvolk
