@@ -16,9 +16,9 @@
 #include "Tarvolk/ToolLibrary.h"
 #include "hostkit/DriverHost.h"
 #include "tarvolk.h"
+#include "tests/support/ReadBack.h"
 #include "tools/tarvolk/excellon/Dialect.h"
 #include "tools/tarvolk/excellon/EiaChart.h"
-#include "tools/tarvolk/excellon/ProgramReader.h"
 
 namespace {
 
@@ -242,13 +242,14 @@ void CheckHoles(const std::string& text)
             }
         }
     }
-    tarvolk::ReadProgram read;
+    tarvolk::excellon::DrillFile read;
     std::string error;
-    Check(tarvolk::ParseProgram(text, digits, read, error), "a program a machine can follow");
-    Check(static_cast<int32_t>(read.Holes.size()) == RecordedHoles, "the number of holes drilled");
+    Check(readback::ReadOurs(text, digits, read, error), "a program a machine can follow");
+    Check(static_cast<int32_t>(read.Hits.size()) == RecordedHoles, "the number of holes drilled");
     for (int32_t i = 0; i < RecordedHoles; ++i) {
         const Tarvolk::HoleRec& h = Tarvolk::HoleBuffer[i];
-        Check(read.Holes[static_cast<std::size_t>(i)].X == h.X && read.Holes[static_cast<std::size_t>(i)].Y == h.Y,
+        const tarvolk::excellon::DrillHit& hit = read.Hits[static_cast<std::size_t>(i)];
+        Check(readback::Units(hit.At.X) == h.X && readback::Units(hit.At.Y) == h.Y,
               "a hole drilled where it was not recorded");
     }
 }

@@ -20,7 +20,7 @@
 #include "hostkit/DriverHost.h"
 #include "hostkit/Job.h"
 #include "tools/tarvolk/excellon/Dialect.h"
-#include "tools/tarvolk/excellon/ProgramReader.h"
+#include "tools/tarvolk/excellon/TapeDecoding.h"
 #include "tools/tarvolk/job/HoleList.h"
 
 namespace {

@@ -27,9 +27,9 @@ std::string Join(const std::vector<std::string>& parts)
 }
 
 // Tools interleaved as a program in list order drills them.
-ReadProgram Interleaved(int holes)
+MapContent Interleaved(int holes)
 {
-    ReadProgram program;
+    MapContent program;
     const int32_t tools[] = {80, 30, 120};
     for (int64_t i = 0; i < holes; ++i) {
         program.Holes.push_back({i * 100, (i % 7) * 250, tools[i % 3]});
@@ -70,7 +70,7 @@ TEST(DrillMap, DrawsEachToolsPathInTheProgramsOrder)
 
     // A long path comes in pieces that meet: together they visit every
     // hole of the tool once, in order.
-    ReadProgram row;
+    MapContent row;
     for (int i = 0; i < 1000; ++i) {
         row.Holes.push_back({i, 0, 1});
     }
@@ -102,7 +102,7 @@ TEST(DrillMap, LegendStandsBesideTheBoardOnThePage)
                  {"flat strip", 30, 30000, 500},
                  {"one hole", 1, 0, 0}};
     for (const auto& c : cases) {
-        ReadProgram program;
+        MapContent program;
         for (int t = 0; t < c.Tools; ++t) {
             program.Holes.push_back({c.Width * t / std::max(1, c.Tools - 1), c.Height * (t % 2), t + 1});
         }
@@ -127,7 +127,7 @@ TEST(DrillMap, LegendStandsBesideTheBoardOnThePage)
 
 TEST(DrillMap, ToolsWhoseColoursRepeatGetAMark)
 {
-    ReadProgram program;
+    MapContent program;
     for (int32_t t = 0; t < 36; ++t) {
         program.Holes.push_back({int64_t{t} * 100, 0, t + 1});
     }
@@ -145,7 +145,7 @@ TEST(DrillMap, ToolsWhoseColoursRepeatGetAMark)
 
 TEST(DrillMap, LegendSaysWhichDiametersAreUnknown)
 {
-    ReadProgram program = Interleaved(3);
+    MapContent program = Interleaved(3);
     program.Diameters.erase(120);
     MapOptions options;
     options.KnownDiameters = {{30, 0.35}}; // the header's word wins

@@ -5,20 +5,39 @@
 namespace tarvolk {
 namespace {
 
-TEST(ExcellonImport, IncrementalCoordinatesRoutesAndSlots)
+// Slots and routes are refused, naming each line, unless the user says to
+// drill or skip them; a curved route cannot be drilled.
+TEST(ExcellonImport, SlotsAndRoutesAreNeverLostInSilence)
 {
     const std::string text = "M48\nMETRIC,TZ,000.000\nT1C0.5\n%\nT1\nG91\nX001000Y001000\nX001000\nG90\n"
-                             "G00X5Y5\nM15\nG01X6Y6\nM16\nG05\nX2.5Y2.5\nX1.0Y1.0G85X2.0Y1.0\nM30\nX9Y9\n";
+                             "G00X5.0Y5.0\nM15\nG01X6.0Y5.0\nM16\nG05\nX2.5Y2.5\nX1.0Y1.0G85X2.0Y1.0\nM30\n";
     ImportResult result;
     std::string error;
-    ASSERT_TRUE(ImportExcellon(text, "i.drl", result, error)) << error;
+    EXPECT_FALSE(ImportExcellon(text, "i.drl", result, error));
+    EXPECT_EQ(error, "i.drl: 1 slot (G85) and 1 route at line 11, 16, which are no holes: --slots drill drills "
+                     "each straight one as a row of hits, --slots skip leaves them out");
+    ImportOptions options;
+    options.Slots.Choice = SlotChoice::Skip;
+    ASSERT_TRUE(ImportExcellon(text, "i.drl", result, error, options)) << error;
     ASSERT_EQ(result.Holes.size(), 3U);
-    EXPECT_DOUBLE_EQ(result.Holes[0].X, 1.0);
     EXPECT_DOUBLE_EQ(result.Holes[1].X, 2.0);
-    EXPECT_DOUBLE_EQ(result.Holes[1].Y, 1.0);
     EXPECT_DOUBLE_EQ(result.Holes[2].X, 2.5);
-    EXPECT_EQ(result.Notes, (std::vector<std::string>{"1 routed paths were left out: they are no holes",
-                                                      "1 slots (G85) were left out: they are no holes"}));
+    EXPECT_EQ(result.Notes,
+              std::vector<std::string>{"i.drl: left out 1 slot (G85) and 1 route (--slots skip), at line 11, 16"});
+    options.Slots.Choice = SlotChoice::Drill;
+    ASSERT_TRUE(ImportExcellon(text, "i.drl", result, error, options)) << error;
+    // Each 1 mm long with a 0.5 mm tool: steps of 2 sqrt(2 * 0.25 * 0.01 - 0.01^2) = 0.14 mm for the
+    // default 0.01 mm cusp, 8 of them, 9 hits a slot.
+    ASSERT_EQ(result.Holes.size(), 3U + 9U + 9U);
+    EXPECT_DOUBLE_EQ(result.Holes[3].X, 5.0);
+    EXPECT_DOUBLE_EQ(result.Holes[4].X, 5.125);
+    EXPECT_DOUBLE_EQ(result.Holes[11].X, 6.0);
+    EXPECT_EQ(result.Holes[11].Line, 11);
+    EXPECT_DOUBLE_EQ(result.Holes[20].X, 2.0);
+    EXPECT_FALSE(ImportExcellon("M48\nMETRIC\nT1C1.0\n%\nT1\nG00X0Y0\nM15\nG03X2.0Y0A1.0\nM16\nM30\n", "c.drl", result,
+                                error, options));
+    EXPECT_EQ(error, "c.drl:7: a curved route (G02, G03) cannot be drilled as a row of hits; --slots skip leaves it "
+                     "out");
 }
 
 TEST(ExcellonImport, WhatCannotBeImportedIsSaidWithTheLine)
@@ -27,10 +46,10 @@ TEST(ExcellonImport, WhatCannotBeImportedIsSaidWithTheLine)
         const char* Text;
         const char* Error;
     } cases[] = {
-        {"M48\nINCH\n%\nX1.0Y1.0\n", "f.drl:4: a hole before any tool was selected"},
+        {"M48\nINCH\n%\nX1.0Y1.0\n", "f.drl:4: 'X1.0Y1.0': a hole before any tool was selected"},
         {"M48\nINCH\nT1C0.03\n%\nT2\nX1.0Y1.0\n", "f.drl:6: tool T2 has no diameter in the file"},
-        {"M48\nT1C\n", "f.drl:2: a tool definition without a diameter"},
-        {"%\nT1C1.0\nX1.0Q7\n", "f.drl:3: cannot read 'X1.0Q7'"},
+        {"M48\nT1C\n", "f.drl:2: 'T1C': a tool definition without a diameter"},
+        {"%\nT1C1.0\nX1.0Q7\n", "f.drl:3: 'X1.0Q7': a coordinate is malformed"},
     };
     for (const auto& c : cases) {
         ImportResult result;
@@ -55,8 +74,8 @@ TEST(ExcellonImport, ZerosTheHeaderDoesNotName)
         {"M48\nINCH\nT1C0.02\n" + body, {}, 17.78762, "assumed TZ (leading zeros left out), format 2:4 inch"},
         {"M48\nINCH\nT1C0.02\n%\nT1\nX07003Y2682\n", {}, 177.8762, "assumed LZ (trailing zeros left out)"},
         {"M48\nINCH\nT1C0.02\n%\nT1\nX7003Y12680\n", {}, 17.78762, "coordinates shorter than 6 digits end in 0"},
-        {"M48\nINCH\nT1C0.02\n" + body, {"lz", ""}, 1778.762, "as --zeros says"},
-        {"M48\nINCH\nT1C0.02\n" + body, {"tz", "3:3"}, 177.8762, "format 3:3 inch, as --zeros says"},
+        {"M48\nINCH\nT1C0.02\n" + body, {"lz", "", {}}, 1778.762, "as --zeros says"},
+        {"M48\nINCH\nT1C0.02\n" + body, {"tz", "3:3", {}}, 177.8762, "format 3:3 inch, as --zeros says"},
         {"M48\n;FORMAT={2:4/ absolute / inch / suppress trailing zeros}\nINCH\nT1C0.02\n" + body,
          {},
          1778.762,
@@ -86,8 +105,8 @@ TEST(ExcellonImport, ZerosTheFileDoesNotSettleAreAnError)
     EXPECT_EQ(error, "u.drl: the header names no zeros (LZ or TZ), and the digits do not settle it: some "
                      "coordinates start with 0, as when leading zeros are kept, and some shorter than 6 digits end "
                      "in 0, as when trailing zeros are kept; give --zeros lz or --zeros tz");
-    for (const ImportOptions& bad : {ImportOptions{"leading", ""}, ImportOptions{"", "2.4"}, ImportOptions{"", "2:4:6"},
-                                     ImportOptions{"", "2:4:"}}) {
+    for (const ImportOptions& bad : {ImportOptions{"leading", "", {}}, ImportOptions{"", "2.4", {}},
+                                     ImportOptions{"", "2:4:6", {}}, ImportOptions{"", "2:4:", {}}}) {
         EXPECT_FALSE(ImportExcellon("M48\n", "u.drl", result, error, bad));
         EXPECT_NE(error.find("takes"), std::string::npos) << error;
     }

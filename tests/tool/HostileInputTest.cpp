@@ -1,12 +1,12 @@
-// Bad drill text as an attacker or a careless exporter writes it: the
-// importer and the program reader give the same answer for the same file,
-// never allocate by a number they read, and say what is wrong.
+// Bad drill text as an attacker or a careless exporter writes it: one
+// reader for our programs and other writers' files gives the same answer
+// for the same file, never allocates by a number it read, and says what is
+// wrong.
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "tools/tarvolk/excellon/Dialect.h"
-#include "tools/tarvolk/excellon/ProgramReader.h"
+#include "tests/support/ReadBack.h"
 #include "tools/tarvolk/excellon/ReaderChecks.h"
 #include "tools/tarvolk/job/ExcellonImport.h"
 #include "tools/tarvolk/job/HoleList.h"
@@ -50,10 +50,11 @@ TEST(HostileInput, ImportAndMapGiveTheSameAnswer)
         ImportResult imported;
         std::string error;
         EXPECT_FALSE(ImportExcellon(c.Text, "f.drl", imported, error)) << c.Name;
-        EXPECT_EQ(error, "f.drl:" + std::to_string(c.Line) + ": " + c.Reason) << c.Name;
-        ReadProgram program;
-        EXPECT_FALSE(ParseProgram(c.Text, 5, program, error)) << c.Name;
-        EXPECT_EQ(error.rfind("program line " + std::to_string(c.Line) + " '", 0), 0U) << c.Name << ": " << error;
+        EXPECT_EQ(error.rfind("f.drl:" + std::to_string(c.Line) + ": '", 0), 0U) << c.Name << ": " << error;
+        EXPECT_NE(error.find(std::string("': ") + c.Reason), std::string::npos) << c.Name << ": " << error;
+        excellon::DrillFile program;
+        EXPECT_FALSE(readback::ReadOurs(c.Text, 5, program, error)) << c.Name;
+        EXPECT_EQ(error.rfind("program:" + std::to_string(c.Line) + ": '", 0), 0U) << c.Name << ": " << error;
         EXPECT_NE(error.find(std::string("': ") + c.Reason), std::string::npos) << c.Name << ": " << error;
     }
 }
@@ -65,20 +66,20 @@ TEST(HostileInput, TheHoleLimitItselfIsReachedExactly)
     std::string error;
     ASSERT_TRUE(ImportExcellon(text, "f.drl", imported, error)) << error;
     EXPECT_EQ(imported.Holes.size(), 200000U);
-    ReadProgram program;
-    ASSERT_TRUE(ParseProgram(text, 5, program, error)) << error;
-    EXPECT_EQ(program.Holes.size(), 200000U);
+    excellon::DrillFile program;
+    ASSERT_TRUE(readback::ReadOurs(text, 5, program, error)) << error;
+    EXPECT_EQ(program.Hits.size(), 200000U);
     const std::string past = Header + "T1\nX00100Y00100\nR199999X00001\nX00200Y00200\nM30\n";
     EXPECT_FALSE(ImportExcellon(past, "f.drl", imported, error));
-    EXPECT_EQ(error, "f.drl:8: more than 200000 holes, the most a job can drill");
-    EXPECT_FALSE(ParseProgram(past, 5, program, error));
+    EXPECT_EQ(error, "f.drl:8: 'X00200Y00200': more than 200000 holes, the most a job can drill");
+    EXPECT_FALSE(readback::ReadOurs(past, 5, program, error));
 }
 
 TEST(HostileInput, ImportedDiametersAndCoordinatesAreChecked)
 {
     struct Case {
         std::string Text;
-        const char* Error;
+        std::string Error;
     };
     const Case cases[] = {
         {"M48\nMETRIC\nT1C-0.8\n%\nT1\nX001Y001\nM30\n", "f.drl:3: the diameter must be greater than 0"},
@@ -86,13 +87,15 @@ TEST(HostileInput, ImportedDiametersAndCoordinatesAreChecked)
         {"M48\nMETRIC\nT1C100000000000\n%\nT1\nX001Y001\nM30\n",
          "f.drl:3: the diameter is beyond the driver's largest, 2147483.647 mm"},
         {"M48\nMETRIC\nT1C0.8\n%\nT1\nX" + std::string(400, '9') + ".0Y001\nM30\n",
-         "f.drl:6: the coordinate is beyond 21474836.47 mm, what the driver's units hold"},
+         "f.drl:6: 'X" + std::string(79, '9') +
+             "...': the coordinate is beyond 21474836.47 mm, what the driver's "
+             "units hold"},
         {"M48\nMETRIC\nT1C0.8\n%\nT1\nX30000000.0Y001\nM30\n",
-         "f.drl:6: the coordinate is beyond 21474836.47 mm, what the driver's units hold"},
+         "f.drl:6: 'X30000000.0Y001': the coordinate is beyond 21474836.47 mm, what the driver's units hold"},
         {"", "f.drl: no holes: the file is empty"},
         {"%\n", "f.drl: no holes: the file drills none"},
         {"M48\nMETRIC\nT1C0.8\n", "f.drl: no holes: the file ends inside its header (M48 without %): it is cut off"},
-        {"M48\nMETRIC\nT1C0.8\n%\nT1\nX\x01Y1\nM30\n", "f.drl:6: cannot read 'X\\x01Y1'"},
+        {"M48\nMETRIC\nT1C0.8\n%\nT1\nX\x01Y1\nM30\n", "f.drl:6: 'X\\x01Y1': a coordinate is malformed"},
     };
     for (const Case& c : cases) {
         ImportResult imported;
@@ -103,16 +106,17 @@ TEST(HostileInput, ImportedDiametersAndCoordinatesAreChecked)
 }
 
 // Found by the program reader's fuzz target: 320 steps of 42099990999902035
-// from -9219898028878555465 overflowed 64 bits.
-TEST(HostileInput, ARepeatPastSixtyFourBitsIsRefusedByTheProgramReader)
+// from -9219898028878555465 overflowed 64 bits. Far positions are refused
+// before a repeat of them is made.
+TEST(HostileInput, ARepeatPastWhatUnitsHoldIsRefused)
 {
-    const std::string far = "%\nT35\nX-900000000000000000Y1\n";
-    for (const std::string repeat : {"R320Y-042099990999902035\n", "R199999X-099999999999999999\n"}) {
-        ReadProgram program;
+    for (const std::string& text : {std::string("%\nT35\nX-900000000000000000Y1\nR320Y-042099990999902035\nM30\n"),
+                                    std::string("%\nT35\nX00001Y1\nR199999X-099999999999999999\nM30\n")}) {
+        excellon::DrillFile program;
         std::string error;
-        EXPECT_FALSE(ParseProgram(far + repeat + "M30\n", 5, program, error)) << repeat;
-        EXPECT_EQ(error, "program line 4 '" + repeat.substr(0, repeat.size() - 1) +
-                             "': the repeat takes the coordinate past the largest a program can hold");
+        EXPECT_FALSE(readback::ReadOurs(text, 5, program, error)) << text;
+        EXPECT_NE(error.find("the coordinate is beyond 2147483647 mm, what the driver's units hold"), std::string::npos)
+            << error;
     }
 }
 
@@ -123,12 +127,12 @@ TEST(HostileInput, AProgramWithoutItsEndIsWarnedOfOnImportAndFlaggedForTheMap)
     std::string error;
     ASSERT_TRUE(ImportExcellon(text, "f.drl", imported, error)) << error;
     EXPECT_EQ(imported.Notes, std::vector<std::string>{"warning: f.drl has no end code (M30): it may be cut off"});
-    ReadProgram program;
-    ASSERT_TRUE(ParseProgram(text, 5, program, error)) << error;
+    excellon::DrillFile program;
+    ASSERT_TRUE(readback::ReadOurs(text, 5, program, error)) << error;
     EXPECT_FALSE(program.Ended);
-    ASSERT_TRUE(ParseProgram("M48\nMETRIC,LZ,000.00\nT1C0.80\n", 5, program, error)) << error;
+    ASSERT_TRUE(readback::ReadOurs("M48\nMETRIC,LZ,000.00\nT1C0.80\n", 5, program, error)) << error;
     EXPECT_TRUE(program.HeaderOpen);
-    ASSERT_TRUE(ParseProgram(text + "M30\n", 5, program, error)) << error;
+    ASSERT_TRUE(readback::ReadOurs(text + "M30\n", 5, program, error)) << error;
     EXPECT_TRUE(program.Ended);
     EXPECT_FALSE(program.HeaderOpen);
 }
@@ -142,21 +146,21 @@ TEST(HostileInput, AToolWithoutADefinitionIsRefusedOnImportAndHasNoDiameterForTh
     std::string error;
     EXPECT_FALSE(ImportExcellon(text, "f.drl", imported, error));
     EXPECT_EQ(error, "f.drl:6: tool T2 has no diameter in the file");
-    ReadProgram program;
-    ASSERT_TRUE(ParseProgram(text, 5, program, error)) << error;
-    ASSERT_EQ(program.Holes.size(), 1U);
-    EXPECT_EQ(program.Holes[0].ToolNumber, 2);
-    EXPECT_EQ(program.Diameters.count(2), 0U);
+    excellon::DrillFile program;
+    ASSERT_TRUE(readback::ReadOurs(text, 5, program, error)) << error;
+    ASSERT_EQ(program.Hits.size(), 1U);
+    EXPECT_EQ(program.Hits[0].Tool, 2);
+    EXPECT_EQ(program.Tools.count(2), 0U);
 }
 
 TEST(HostileInput, AProgramWithoutToolDefinitionsKeepsItsToolNumbersAndNoDiameters)
 {
-    ReadProgram program;
+    excellon::DrillFile program;
     std::string error;
-    ASSERT_TRUE(ParseProgram("%\nT35\nX00100Y00100\nT80\nX00200\nM30\n", 5, program, error)) << error;
-    ASSERT_EQ(program.Holes.size(), 2U);
-    EXPECT_EQ(program.Holes[1].ToolNumber, 80);
-    EXPECT_TRUE(program.Diameters.empty());
+    ASSERT_TRUE(readback::ReadOurs("%\nT35\nX00100Y00100\nT80\nX00200\nM30\n", 5, program, error)) << error;
+    ASSERT_EQ(program.Hits.size(), 2U);
+    EXPECT_EQ(program.Hits[1].Tool, 80);
+    EXPECT_TRUE(program.Tools.empty());
 }
 
 TEST(HostileInput, AHoleListWithoutHolesIsAnErrorThatSaysWhy)
@@ -201,7 +205,9 @@ TEST(HostileInput, AByteOrderMarkBeforeTheFirstLineIsSkipped)
         << error;
     ASSERT_EQ(imported.Holes.size(), 1U);
     EXPECT_NEAR(imported.Holes[0].Y, 50.8, 1e-9);
-    EXPECT_EQ(ForeignHeaderLine(mark + "M48\nINCH,LZ\n%\n"), "INCH,LZ"); // stats and map see another writer
+    excellon::DrillFile file;
+    ASSERT_TRUE(excellon::ReadDrillText(mark + "M48\nINCH,LZ\n%\n", "o.drl", {}, file, error)) << error;
+    EXPECT_EQ(file.ForeignReason, "line 2 'INCH,LZ' is not in this driver's dialect"); // nor hid the mark it
     // Only before the first line: elsewhere it is bytes that are not a number.
     HoleList list;
     EXPECT_FALSE(ParseHoleList("1,2,0.8\n" + mark + "3,4,0.8\n", "h.csv", LengthUnit::Millimetre, list, error));

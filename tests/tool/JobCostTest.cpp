@@ -88,36 +88,37 @@ TEST(JobCost, TableShowsEveryOrderAndTheSettings)
                      "change\n");
 }
 
-TEST(ProgramStats, ReadsOurProgramsAndImportsOthers)
+TEST(ProgramStats, ReadsOurProgramsAndOthersAndCountsTheirSlots)
 {
     const std::string ours = "M48\nMETRIC,LZ,000.00\nT80C0.80\n%\nT80\nX01000Y02000\nR2X00254\nM30\n";
-    ProgramReading reading;
-    reading.MillimetresPerUnit = 0.01;
+    excellon::ReadOptions reading;
     ProgramHoles holes;
     std::string error;
     ASSERT_TRUE(ReadProgramHoles(ours, "ours.exc", reading, holes, error)) << error;
     ASSERT_EQ(holes.Holes.size(), 3U);
     EXPECT_DOUBLE_EQ(holes.Holes[2].X, 15.08);
     EXPECT_EQ(holes.Holes[2].Tool, 80);
+    EXPECT_TRUE(holes.Notes.empty());
 
-    // Another writer's header is read by the importer; a file without one
-    // that our reader cannot follow points there.
-    const std::string theirs = "M48\nINCH,LZ\nT1C0.0315\n%\nT1\nX01Y01\nX02Y01\nM30\n";
+    // Another writer's file is read from its first code ours never has, and said so.
+    const std::string theirs = "M48\nINCH,LZ\nT1C0.0315\n%\nT1\nX01Y01\nX02Y01\nX01Y01G85X02Y01\nM30\n";
     holes = {};
     ASSERT_TRUE(ReadProgramHoles(theirs, "theirs.drl", reading, holes, error)) << error;
     ASSERT_EQ(holes.Holes.size(), 2U);
     EXPECT_NEAR(holes.Holes[1].X - holes.Holes[0].X, 25.4, 1e-9);
-    EXPECT_EQ(holes.Holes[0].Tool, 800) << "imported tools go by diameter in um";
+    EXPECT_EQ(holes.Holes[0].Tool, 1);
+    EXPECT_EQ(holes.Slots, 1U);
+    EXPECT_EQ(holes.SlotLines, "8");
     ASSERT_FALSE(holes.Notes.empty());
-    EXPECT_NE(holes.Notes.front().find("'INCH,LZ' is another writer's"), std::string::npos) << holes.Notes.front();
+    EXPECT_EQ(holes.Notes.front(),
+              "theirs.drl: read as another writer's file: line 2 'INCH,LZ' is not in this driver's dialect");
 
-    EXPECT_FALSE(ReadProgramHoles("T1C0.8\nX1.5Y2.5\nM30\n", "bare.drl", reading, holes, error));
-    EXPECT_NE(error.find("bare.drl: "), std::string::npos) << error;
-    EXPECT_NE(error.find("--import"), std::string::npos) << error;
-    reading.Import = true;
+    // --import: another writer's from the start, though every code is one of ours.
+    reading.Writer = excellon::Expect::Other;
     holes = {};
-    ASSERT_TRUE(ReadProgramHoles("T1C0.8\nX1.5Y2.5\nM30\n", "bare.drl", reading, holes, error)) << error;
-    EXPECT_EQ(holes.Holes.size(), 1U);
+    ASSERT_TRUE(ReadProgramHoles("%\nT1\nX7003Y2682\nM30\n", "bare.drl", reading, holes, error)) << error;
+    ASSERT_EQ(holes.Holes.size(), 1U);
+    EXPECT_NEAR(holes.Holes[0].X, 17.78762, 1e-9) << "inch 2:4, its leading zeros left out";
 }
 
 } // namespace

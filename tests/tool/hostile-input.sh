@@ -47,10 +47,10 @@ expect 1 "control.csv:1: not a number: 'x\\x00y,1,0.3'" -- drill control.csv -o 
 # Import and map of the same bad files.
 header='M48\nMETRIC,LZ,000.00\nT1C0.80\n%%\n'
 printf "${header}T1\nX00100Y00100\nR999999999X00001\nM30\n" >repeat.drl
-expect 1 "repeat.drl:7: a repeat count must be from 1 to 200000, not 999999999" -- import repeat.drl -o x.csv
+expect 1 "repeat.drl:7: 'R999999999X00001': a repeat count must be from 1 to 200000, not 999999999" -- import repeat.drl -o x.csv
 expect 1 "a repeat count must be from 1 to 200000, not 999999999" -- map repeat.drl -o x.svg
 printf "${header}T1\nR5X00100\nM30\n" >early.drl
-expect 1 "early.drl:6: a repeat code before any hole" -- import early.drl -o x.csv
+expect 1 "early.drl:6: 'R5X00100': a repeat code before any hole" -- import early.drl -o x.csv
 expect 1 "a repeat code before any hole" -- map early.drl -o x.svg
 printf "${header}T2\nX00100Y00100\nM30\n" >undefined.drl
 expect 1 "undefined.drl:6: tool T2 has no diameter in the file" -- import undefined.drl -o x.csv
@@ -67,10 +67,12 @@ expect 1 "cut.drl: the program ends inside its header: it is cut off" -- map cut
 printf 'M48\n;FILE_FORMAT=3:3\nMETRIC,LZ\nT1C0.8\n%%\nT1\nX010000Y005000\nM30\n' >other.drl
 expect 0 "" -- import other.drl -o other.csv
 grep -qx "10.0000,5.0000,0.8000" other.csv || fail "other.drl imported as: $(cat other.csv)"
-expect 0 "the header line ';FILE_FORMAT=3:3' is another writer's: read as \`import\` reads it" -- stats other.drl
-expect 1 "other.drl: the header line ';FILE_FORMAT=3:3' is another writer's; the map draws this driver's programs" -- \
-  map other.drl -o other.svg
-[ ! -e other.svg ] || fail "another writer's file was drawn as our program"
+# map and stats read it as import does, and say which dialect they assumed.
+expect 0 "other.drl: read as another writer's file: line 2 ';FILE_FORMAT=3:3' is not in this driver's dialect" -- \
+  stats other.drl
+grep -q "^other.drl: 1 holes" stdout.txt || fail "stats of another writer's file: $(cat stdout.txt)"
+expect 0 "other.drl: read as another writer's file" -- map other.drl -o other.svg
+grep -q '>from (9.60, 4.60) to (10.40, 5.40) mm<' other.svg || fail "another writer's file was drawn at another scale"
 printf '%%\n' >percent.drl
 expect 1 "percent.drl: no holes: the file drills none" -- import percent.drl -o x.csv
 expect 1 "percent.drl: the program drills no holes" -- map percent.drl -o x.svg

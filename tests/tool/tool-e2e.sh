@@ -46,7 +46,8 @@ grep -q "^cost.exc: 349 holes, 7 tools" stdout.txt || fail "stats: $(cat stdout.
 [ -n "$written" ] && [ "$(awk '$1 == "as-given" { print $3 }' stdout.txt)" = "$written" ] ||
   fail "stats gives another travel than the report after drilling ($written mm): $(cat stdout.txt)"
 expect 1 "--tool-change-time takes a number of 0 or more, not 'soon'" -- stats cost.exc --tool-change-time soon
-expect 0 "the header line 'INCH,TZ' is another writer's" -- stats "$source_dir/tests/import/inch-2-4-tz.drl"
+expect 0 "read as another writer's file: line 2 'INCH,TZ' is not in this driver's dialect" -- \
+  stats "$source_dir/tests/import/inch-2-4-tz.drl"
 grep -q "8 holes, 2 tools" stdout.txt || fail "stats of an imported file: $(cat stdout.txt)"
 
 # Standard output, grouping by tool, exact tools.

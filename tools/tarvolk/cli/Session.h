@@ -9,6 +9,7 @@
 #include "hostkit/DriverHost.h"
 #include "tarvolk.h"
 #include "tools/tarvolk/excellon/Dialect.h"
+#include "tools/tarvolk/excellon/DrillText.h"
 #include "tools/tarvolk/job/ParamOptions.h"
 
 namespace tarvolk {
@@ -25,8 +26,18 @@ struct Session {
     {
         return CodingForParams(Value(TARVOLK_PARAM_OUTPUT_CODE), Value(TARVOLK_PARAM_EVEN_PARITY));
     }
-    // What a program is written with now, for reading it back.
-    ProgramSettings Written() const { return {Coding(), Value(TARVOLK_PARAM_DIGITS), Value(TARVOLK_PARAM_FORMAT)}; }
+    // How a program written with the parameters now is read back: in their
+    // coding first, their digit count and the resolution where it has no
+    // header (or where --resolution is given).
+    excellon::ReadOptions OurReading(double resolution, bool resolutionGiven) const
+    {
+        excellon::ReadOptions reading;
+        reading.Coding = Coding();
+        reading.OurDigits = Value(TARVOLK_PARAM_DIGITS);
+        reading.OurResolution = Resolution{resolution};
+        reading.ResolutionGiven = resolutionGiven;
+        return reading;
+    }
     std::string Name() const { return {Descriptor->Name.Chars, Descriptor->Name.Length}; }
     std::string ModuleName() const { return {Descriptor->ModuleName.Chars, Descriptor->ModuleName.Length}; }
     std::string FileExtension() const { return {Descriptor->FileExt.Chars, Descriptor->FileExt.Length}; }

@@ -218,8 +218,12 @@ int Drill(DrillArgs& args, Session& session)
          std::to_string(job.Program.size()) + " bytes -> " + Destination(output));
     ReportCost(args, units, asGiven);
     if (!args.Map.empty()) {
-        ProgramMapRequest request{session.Written(), {}, {args.Input, output}};
-        request.Map.MillimetresPerUnit = args.Resolution;
+        // Read back as `map` reads it: its header, where it has one, says what its numbers are.
+        ProgramMapRequest request;
+        request.Reading = session.OurReading(args.Resolution, false);
+        request.Reading.Writer = excellon::Expect::Ours;
+        request.Style = session.Value(TARVOLK_PARAM_FORMAT);
+        request.Inputs = {args.Input, output};
         request.Map.Title = args.Input;
         request.Map.KnownDiameters = diameters;
         request.Map.DrawPath = args.MapPath;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "tools/tarvolk/cli/Command.h"
+#include "tools/tarvolk/cli/SlotFlags.h"
 #include "tools/tarvolk/files/WholeFile.h"
 #include "tools/tarvolk/job/ExcellonImport.h"
 
@@ -14,17 +15,18 @@ struct ImportArgs {
     std::string Input;
     std::string Output;
     ImportOptions Options;
+    SlotFlags Slots;
 };
 
 int Import(const ImportArgs& args)
 {
-    std::string bytes;
     std::string error;
-    if (!ReadWholeFile(args.Input, bytes, error)) {
+    ImportOptions options = args.Options;
+    if (!SlotOptionsOf(args.Slots, options.Slots, error)) {
         return Fail(error);
     }
     ImportResult imported;
-    if (!ImportExcellon(bytes, args.Input, imported, error, args.Options)) {
+    if (!ImportExcellonFile(args.Input, imported, error, options)) {
         return Fail(error);
     }
     const std::string output = args.Output.empty() ? DefaultOutput(args.Input, ".csv") : args.Output;
@@ -61,6 +63,7 @@ Command AddImportCommand(CLI::App& parent)
     app->add_option("--format", args->Options.Format,
                     "digits before and after the implied point, such as 2:4; default: as the file says")
         ->type_name("I:D");
+    AddSlotOptions(*app, args->Slots);
     return {app, [args] { return Import(*args); }};
 }
 

@@ -3,8 +3,6 @@
 
 #include "tools/tarvolk/cli/Command.h"
 #include "tools/tarvolk/cli/ParamFlags.h"
-#include "tools/tarvolk/excellon/Dialect.h"
-#include "tools/tarvolk/excellon/ReaderChecks.h"
 #include "tools/tarvolk/files/WholeFile.h"
 #include "tools/tarvolk/job/DrillUnits.h"
 #include "tools/tarvolk/report/ProgramMap.h"
@@ -15,7 +13,7 @@ namespace {
 struct MapArgs {
     std::string Input;
     std::string Output;
-    std::string Resolution = "0.01";
+    std::string Resolution; // empty: not given
     bool DrawPath = false;
     ParamFlags Params;
 };
@@ -24,23 +22,19 @@ int Map(const MapArgs& args, Session& session)
 {
     double resolution = 0;
     std::string error;
-    if (!ParseResolution(args.Resolution, resolution, error) || !ApplyParamFlags(session, args.Params, error)) {
+    if (!ParseResolution(args.Resolution.empty() ? "0.01" : args.Resolution, resolution, error) ||
+        !ApplyParamFlags(session, args.Params, error)) {
         return Fail(error);
     }
     std::string bytes;
     if (!ReadWholeFile(args.Input, bytes, error)) {
         return Fail(error);
     }
-    // Read as our program, another writer's digits would be drawn at another
-    // scale without a word: `stats` reads such a file as `import` does.
-    if (const std::string line = ForeignHeaderLine(bytes); !line.empty()) {
-        return Fail(args.Input + ": the header line '" + Printable(line) +
-                    "' is another writer's; the map draws this driver's programs: `tarvolk import` the file and "
-                    "`tarvolk drill --map` the hole list");
-    }
     const std::string output = args.Output.empty() ? DefaultOutput(args.Input, ".svg") : args.Output;
-    ProgramMapRequest request{session.Written(), {}, {args.Input}};
-    request.Map.MillimetresPerUnit = resolution;
+    ProgramMapRequest request;
+    request.Reading = session.OurReading(resolution, !args.Resolution.empty());
+    request.Style = session.Value(TARVOLK_PARAM_FORMAT);
+    request.Inputs = {args.Input};
     request.Map.Title = args.Input;
     request.Map.DrawPath = args.DrawPath;
     std::vector<std::string> notes;
@@ -60,7 +54,7 @@ int Map(const MapArgs& args, Session& session)
 Command AddMapCommand(CLI::App& parent, Session& session)
 {
     auto args = std::make_shared<MapArgs>();
-    CLI::App* app = parent.add_subcommand("map", "draw what a program of this driver drills, as an SVG page");
+    CLI::App* app = parent.add_subcommand("map", "draw what a drill program drills, as an SVG page");
     app->add_option("PROGRAM", args->Input, "the drill program")->required();
     app->add_option("-o,--output", args->Output,
                     "the map (\"-\" for standard output); default: PROGRAM with .svg for its extension")

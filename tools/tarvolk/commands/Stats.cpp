@@ -15,7 +15,7 @@ namespace {
 
 struct StatsArgs {
     std::string Input;
-    std::string Resolution = "0.01";
+    std::string Resolution; // empty: not given
     bool Import = false;
     MachineFlags Machine;
     ParamFlags Params;
@@ -23,16 +23,15 @@ struct StatsArgs {
 
 int Stats(const StatsArgs& args, Session& session)
 {
-    ProgramReading reading;
-    reading.Import = args.Import;
+    double resolution = 0;
     MachineSettings machine;
     std::string error;
-    if (!ParseResolution(args.Resolution, reading.MillimetresPerUnit, error) ||
+    if (!ParseResolution(args.Resolution.empty() ? "0.01" : args.Resolution, resolution, error) ||
         !MachineOf(args.Machine, machine, error) || !ApplyParamFlags(session, args.Params, error)) {
         return Fail(error);
     }
-    reading.Digits = session.Value(TARVOLK_PARAM_DIGITS);
-    reading.Coding = session.Coding();
+    excellon::ReadOptions reading = session.OurReading(resolution, !args.Resolution.empty());
+    reading.Writer = args.Import ? excellon::Expect::Other : excellon::Expect::Any;
     std::string bytes;
     ProgramHoles holes;
     if (!ReadWholeFile(args.Input, bytes, error) || !ReadProgramHoles(bytes, args.Input, reading, holes, error)) {
@@ -42,6 +41,10 @@ int Stats(const StatsArgs& args, Session& session)
         Note(note);
     }
     std::fputs(StatsReport(args.Input, holes.Holes, machine).c_str(), stdout);
+    if (holes.Slots > 0) {
+        std::printf("%s: %zu %s, not in the times above: line %s\n", args.Input.c_str(), holes.Slots,
+                    holes.Slots == 1 ? "slot or route" : "slots and routes", holes.SlotLines.c_str());
+    }
     return Ok;
 }
 
@@ -53,8 +56,8 @@ Command AddStatsCommand(CLI::App& parent, Session& session)
     CLI::App* app = parent.add_subcommand("stats", "holes, tools, travel and machine time of a drill program");
     app->add_option("PROGRAM", args->Input, "the drill program (\"-\" for standard input)")->required();
     app->add_flag("--import", args->Import,
-                  "the program is another writer's: read it as `import` does (also chosen for a header ours never "
-                  "writes)");
+                  "the program is another writer's: read it so from its start (also chosen at the first code ours "
+                  "never has)");
     app->add_option("--resolution", args->Resolution, "millimetres per coordinate unit of our program (default 0.01)")
         ->type_name("MM");
     AddMachineOptions(*app, args->Machine);

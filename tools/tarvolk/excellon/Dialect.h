@@ -1,6 +1,5 @@
 // This driver's own dialect, as its readers need to know it: the coding the
-// parameters select, what each format style frames the body with, and
-// whether a file's header is one this driver writes.
+// parameters select and what each format style frames the body with.
 #pragma once
 
 #include <cstdint>
@@ -30,16 +29,5 @@ inline bool StyleWritesExtendedHeader(int32_t style)
     const int32_t low = style & 0xFF;
     return low >= TARVOLK_STYLE_EXTENDED && low <= TARVOLK_STYLE_TABLE_EXTENDED;
 }
-
-// The parameters a program of ours was written with, as its readers need them.
-struct ProgramSettings {
-    TapeCoding Coding;
-    int32_t Digits = 5;
-    int32_t Style = TARVOLK_STYLE_EXTENDED_TABLE;
-};
-
-// The first line of the M48 header that our writer never writes (units,
-// zeros, formats, comments of another writer), or "" for one of ours.
-std::string ForeignHeaderLine(const std::string& text);
 
 } // namespace tarvolk

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "tools/tarvolk/lengths/PowersOfTen.h"
+
 namespace tarvolk::excellon {
 namespace {
 
@@ -17,7 +19,9 @@ bool ReadDigitPair(std::string_view text, FormatHints& hints)
         return false;
     }
     const auto second = std::from_chars(first.ptr + 1, end, decimals);
-    if (second.ec != std::errc{} || integer < 0 || decimals < 0 || integer + decimals < 1 || integer + decimals > 18) {
+    // Each bounded before they are added: "1999999999:999999999" passes what an int holds.
+    if (second.ec != std::errc{} || integer < 0 || decimals < 0 || integer > 18 || decimals > 18 ||
+        integer + decimals < 1 || integer + decimals > 18) {
         return false;
     }
     hints.IntegerDigits = integer;
@@ -29,24 +33,90 @@ bool Contains(std::string_view text, std::string_view part) { return text.find(p
 
 } // namespace
 
-bool ReadUnitsLine(std::string_view line, const FormatHints& hints, bool formatForced, NumberFormat& format)
+NumberFormat DefaultFormat(bool inch)
 {
-    format.Inch = line.substr(0, 4) == "INCH";
-    format.IntegerDigits = hints.IntegerDigits + hints.DecimalDigits > 0 ? hints.IntegerDigits : format.Inch ? 2 : 3;
-    format.DecimalDigits = hints.IntegerDigits + hints.DecimalDigits > 0 ? hints.DecimalDigits : format.Inch ? 4 : 3;
-    // An explicit number format such as 000.000 or 00.0000.
-    const std::size_t zeros = line.find('0');
-    const std::size_t point = line.find('.', zeros == std::string_view::npos ? line.size() : zeros);
-    if (!formatForced && zeros != std::string_view::npos && point != std::string_view::npos) {
-        const std::size_t after = line.find_first_not_of('0', point + 1);
-        format.IntegerDigits = static_cast<int>(point - zeros);
-        format.DecimalDigits = static_cast<int>((after == std::string_view::npos ? line.size() : after) - point - 1);
+    NumberFormat format;
+    format.Inch = inch;
+    format.IntegerDigits = inch ? 2 : 3;
+    format.DecimalDigits = inch ? 4 : 3;
+    return format;
+}
+
+bool ApplyUnits(const UnitsAndFormat& units, const FormatHints& hints, bool formatForced, NumberFormat& format)
+{
+    const bool hinted = hints.IntegerDigits + hints.DecimalDigits > 0;
+    if (units.Keyword) {
+        const NumberFormat defaults = DefaultFormat(units.Inch);
+        format.IntegerDigits = hinted ? hints.IntegerDigits : defaults.IntegerDigits;
+        format.DecimalDigits = hinted ? hints.DecimalDigits : defaults.DecimalDigits;
     }
-    if (Contains(line, ",TZ") || Contains(line, ",LZ")) {
-        format.LeadingZerosKept = Contains(line, ",LZ");
+    format.Inch = units.Inch;
+    format.MillimetresPerUnit = 0;
+    if (!formatForced && units.IntegerDigits >= 0 && units.IntegerDigits + units.DecimalDigits > 0) {
+        format.IntegerDigits = std::min(units.IntegerDigits, 18);
+        format.DecimalDigits = std::min(units.DecimalDigits, 18 - format.IntegerDigits);
+    }
+    if (units.LeadingZerosKept.has_value()) {
+        format.LeadingZerosKept = *units.LeadingZerosKept;
         return true;
     }
     return false;
+}
+
+namespace {
+
+// n * 10^exponent, exactly rounded where both are exact doubles.
+double Scaled(int64_t n, int exponent)
+{
+    const auto magnitude = static_cast<double>(n);
+    if (exponent >= 0) {
+        return magnitude * PowersOfTen[static_cast<std::size_t>(std::min(exponent, 22))];
+    }
+    return magnitude / PowersOfTen[static_cast<std::size_t>(std::min(-exponent, 22))];
+}
+
+Millimetres InUnits(double value, bool inch) { return inch ? Inches(value) : Millimetres(value); }
+
+} // namespace
+
+bool CoordinateValue(const Field& field, const NumberFormat& format, Millimetres& value, bool& wider)
+{
+    wider = false;
+    if (field.HasPoint) {
+        return DecimalLength(field, format.Inch, value);
+    }
+    int64_t n = 0;
+    if (!IntegerValue(field, n)) {
+        return false;
+    }
+    const auto length = static_cast<int>(field.Digits.size());
+    wider = length > format.Width();
+    if (format.MillimetresPerUnit > 0) {
+        const int padding = length < format.Width() ? format.Width() - length : 0;
+        value = Millimetres(Scaled(n, padding) * format.MillimetresPerUnit);
+        return true;
+    }
+    const int exponent = format.LeadingZerosKept ? format.IntegerDigits - length : -format.DecimalDigits;
+    value = InUnits(Scaled(n, exponent), format.Inch);
+    return true;
+}
+
+bool DecimalLength(const Field& field, bool inch, Millimetres& value)
+{
+    double number = 0;
+    if (!DecimalValue(field, number)) {
+        return false;
+    }
+    value = InUnits(number, inch);
+    return true;
+}
+
+Millimetres StepOf(const NumberFormat& format)
+{
+    if (format.MillimetresPerUnit > 0) {
+        return Millimetres(format.MillimetresPerUnit);
+    }
+    return InUnits(Scaled(1, -std::clamp(format.DecimalDigits, 0, 18)), format.Inch);
 }
 
 void ReadWriterComment(std::string_view comment, FormatHints& hints)

@@ -1,13 +1,15 @@
-// How another program's drill file writes its numbers: units, the digits
-// before and after the implied point, and which zeros it leaves out. Where
-// the header does not say which zeros, the writer's comments or the digits
-// themselves decide.
+// How a drill file writes its numbers: units, the digits before and after
+// the implied point, and which zeros it leaves out; or, for a program of
+// this driver without a header, counts of a resolution. Where the header
+// does not say which zeros, the writer's comments or the digits decide.
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "tools/tarvolk/excellon/Codes.h"
 #include "tools/tarvolk/excellon/Tokenizer.h"
+#include "tools/tarvolk/lengths/Lengths.h"
 
 namespace tarvolk::excellon {
 
@@ -16,8 +18,28 @@ struct NumberFormat {
     bool LeadingZerosKept = true; // LZ: trailing zeros may be missing; TZ: leading ones
     int IntegerDigits = 2;
     int DecimalDigits = 4;
+    // Above 0, numbers are counts of so many millimetres, a short one
+    // padded with the zeros left out to Width() (this driver's programs
+    // without a header, which say nothing of their units).
+    double MillimetresPerUnit = 0;
     int Width() const { return IntegerDigits + DecimalDigits; }
 };
+
+// The format a units line names without a template: 2:4 for inches, 3:3
+// for millimetres.
+NumberFormat DefaultFormat(bool inch);
+
+// The value of a coordinate field in the format; wider says a field
+// without a point has more digits than the format. Under LZ the format
+// fixes the integer digits, under TZ the decimals, as outside readers
+// agree. False when the field is too long to read (over 18 digits).
+bool CoordinateValue(const Field& field, const NumberFormat& format, Millimetres& value, bool& wider);
+
+// The value of a field written with or without a point, as a diameter is.
+bool DecimalLength(const Field& field, bool inch, Millimetres& value);
+
+// One step of the format's last digit.
+Millimetres StepOf(const NumberFormat& format);
 
 // What the command line or the file's comments say, where they say it.
 struct FormatHints {
@@ -26,10 +48,11 @@ struct FormatHints {
     int LeadingZerosKept = -1; // -1: not said
 };
 
-// "INCH,LZ,00.0000", "METRIC,TZ": units, the default digits for them (or
-// the hint's), an explicit format unless forced, and the zeros if named.
-// Returns whether the zeros were named.
-bool ReadUnitsLine(std::string_view line, const FormatHints& hints, bool formatForced, NumberFormat& format);
+// A units line (INCH,LZ,00.0000, METRIC,TZ, M72) applied: the units, the
+// digits the hints give or the units' defaults (M71 and M72 keep the
+// digits), the line's own template unless the format is forced, and the
+// zeros if named. Returns whether the zeros were named.
+bool ApplyUnits(const UnitsAndFormat& units, const FormatHints& hints, bool formatForced, NumberFormat& format);
 
 // ";FILE_FORMAT=2:4" and ";FORMAT={2:4/ absolute / inch / suppress leading zeros}".
 void ReadWriterComment(std::string_view comment, FormatHints& hints);

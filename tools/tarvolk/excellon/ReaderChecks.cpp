@@ -27,14 +27,19 @@ bool CheckOneMoreHole(std::size_t holesSoFar, std::string& error)
     return true;
 }
 
-bool CheckCoordinate(double millimetres, std::string& error)
+bool CheckCoordinate(double millimetres, std::string& error) { return CheckCoordinate(millimetres, 0.01, error); }
+
+bool CheckCoordinate(double millimetres, double millimetresPerUnit, std::string& error)
 {
     if (std::isnan(millimetres)) {
         error = "the coordinate is not a number";
         return false;
     }
-    if (!(std::fabs(millimetres) <= 21474836.47)) {
-        error = "the coordinate is beyond 21474836.47 mm, what the driver's units hold";
+    const double largest = 2147483647.0 * millimetresPerUnit;
+    if (!(std::fabs(millimetres) <= largest * (1 + 1e-12))) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.10g", largest);
+        error = std::string("the coordinate is beyond ") + text + " mm, what the driver's units hold";
         return false;
     }
     return true;

@@ -22,8 +22,10 @@ bool CheckRepeat(int64_t count, std::size_t holesSoFar, std::string& error);
 bool CheckOneMoreHole(std::size_t holesSoFar, std::string& error);
 
 // A coordinate in millimetres: a number within what the driver's 32-bit
-// units hold at its default resolution of 0.01 mm (21474836.47 mm).
+// units hold at its default resolution of 0.01 mm (21474836.47 mm), or at
+// the resolution given.
 bool CheckCoordinate(double millimetres, std::string& error);
+bool CheckCoordinate(double millimetres, double millimetresPerUnit, std::string& error);
 
 // text without the UTF-8 byte order mark that spreadsheets ("CSV UTF-8")
 // and some editors put before the first line; every reader skips it.

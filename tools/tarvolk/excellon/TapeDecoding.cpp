@@ -11,45 +11,20 @@ namespace {
 
 bool OddParity(uint8_t b) { return std::popcount(b) % 2 == 1; }
 
-} // namespace
-
-bool DecodeTape(const std::string& bytes, const TapeCoding& coding, std::string& text, std::string& error)
-{
-    if (!coding.Eia && !coding.Parity) {
-        text = bytes;
-        return true;
-    }
-    text.clear();
-    text.reserve(bytes.size());
-    for (std::string::size_type i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<uint8_t>(bytes[i]);
-        if (coding.Eia) {
-            const char c = EiaCharacter(b);
-            if (c == 0) {
-                error = "byte " + std::to_string(i) + " (" + std::to_string(b) + ") is no EIA code";
-                return false;
-            }
-            text += c;
-        } else {
-            if (OddParity(b)) {
-                error = "byte " + std::to_string(i) + " (" + std::to_string(b) + ") has odd parity";
-                return false;
-            }
-            text += static_cast<char>(b & 0x7F);
-        }
-    }
-    return true;
-}
-
-namespace {
-
-// Whether decoded text is program text: printable, line ends, leader bytes.
-bool Readable(const std::string& text)
+// Program text: printable, line ends, tabs, leader bytes.
+bool Readable(std::string_view text)
 {
     return std::all_of(text.begin(), text.end(), [](char c) {
         const auto b = static_cast<unsigned char>(c);
-        return (b >= 0x20 && b < 0x7F) || b == '\n' || b == '\r' || b == 0;
+        return (b >= 0x20 && b < 0x7F) || b == '\n' || b == '\r' || b == '\t' || b == 0;
     });
+}
+
+bool TextIn(std::string_view bytes, const TapeCoding& coding)
+{
+    std::string text;
+    std::string error;
+    return DecodeTapeInto(bytes, 0, coding, text, error) && Readable(text);
 }
 
 std::string CodingOptions(const TapeCoding& coding)
@@ -61,23 +36,52 @@ std::string CodingOptions(const TapeCoding& coding)
 
 } // namespace
 
-bool DecodeProgramText(const std::string& bytes, const TapeCoding& named, std::string& text, TapeCoding& used,
-                       std::string& error)
+bool DecodeTapeInto(std::string_view bytes, std::size_t offset, const TapeCoding& coding, std::string& text,
+                    std::string& error)
 {
-    const TapeCoding candidates[] = {named, {false, false}, {false, true}, {true, false}};
-    std::string firstError;
-    for (const TapeCoding& coding : candidates) {
-        std::string why;
-        if (DecodeTape(bytes, coding, text, why) && Readable(text)) {
-            used = coding;
-            return true;
-        }
-        if (firstError.empty()) {
-            firstError = why.empty() ? "the bytes are not program text in this coding" : why;
-        }
+    if (!coding.Eia && !coding.Parity) {
+        text.append(bytes);
+        return true;
     }
-    error = firstError;
-    return false;
+    text.reserve(text.size() + bytes.size());
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<uint8_t>(bytes[i]);
+        const char c = coding.Eia ? EiaCharacter(b) : static_cast<char>(b & 0x7F);
+        if ((coding.Eia && c == 0) || (!coding.Eia && OddParity(b))) {
+            error = "byte " + std::to_string(offset + i) + " (" + std::to_string(b) + ")" +
+                    (coding.Eia ? " is no EIA code" : " has odd parity");
+            return false;
+        }
+        text += c;
+    }
+    return true;
+}
+
+bool DecodeTape(const std::string& bytes, const TapeCoding& coding, std::string& text, std::string& error)
+{
+    text.clear();
+    return DecodeTapeInto(bytes, 0, coding, text, error);
+}
+
+TapeCoding DetectCoding(std::string_view first, const std::optional<TapeCoding>& named)
+{
+    if (named.has_value() && TextIn(first, *named)) {
+        return *named;
+    }
+    const bool high = std::any_of(first.begin(), first.end(), [](char c) { return (c & 0x80) != 0; });
+    if (high && TextIn(first, {false, true})) {
+        return {false, true};
+    }
+    const bool lineFeeds = first.find_first_of("\n\r") != std::string_view::npos;
+    if (!first.empty() && !lineFeeds && TextIn(first, {true, false})) {
+        return {true, false};
+    }
+    return {};
+}
+
+std::string CodingName(const TapeCoding& coding)
+{
+    return coding.Eia ? "EIA" : coding.Parity ? "ASCII with even parity" : "ASCII";
 }
 
 std::string OtherCodingNote(const TapeCoding& used)

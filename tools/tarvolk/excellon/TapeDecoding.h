@@ -2,7 +2,10 @@
 // and stripped, or the EIA RS-244 code, for every reader.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace tarvolk {
 
@@ -12,15 +15,21 @@ struct TapeCoding {
     friend bool operator==(const TapeCoding&, const TapeCoding&) = default;
 };
 
-// The program text of the bytes; carriage returns and the blank leader
-// stay. Fails on a byte with odd parity or a code the EIA chart lacks.
+// The text of bytes, appended to text; carriage returns and the blank
+// leader stay. offset is where bytes start in the whole input, for the
+// message. Fails on a byte with odd parity or a code the EIA chart lacks.
+bool DecodeTapeInto(std::string_view bytes, std::size_t offset, const TapeCoding& coding, std::string& text,
+                    std::string& error);
 bool DecodeTape(const std::string& bytes, const TapeCoding& coding, std::string& text, std::string& error);
 
-// The program text of the bytes in the coding named or, when they are not
-// program text (printable, line ends, leader) in it, in the first coding in
-// which they are; used says which. Fails when they are in none.
-bool DecodeProgramText(const std::string& bytes, const TapeCoding& named, std::string& text, TapeCoding& used,
-                       std::string& error);
+// The coding of a tape from its first bytes: the one named (the
+// parameters') when they are program text in it, else even parity when
+// every byte has it and some has the high bit, else EIA when every byte is
+// an EIA code and none is a line feed of ASCII, else ASCII.
+TapeCoding DetectCoding(std::string_view first, const std::optional<TapeCoding>& named);
+
+// How a note names a coding: "EIA", "ASCII with even parity", "ASCII".
+std::string CodingName(const TapeCoding& coding);
 
 // The note that the bytes were read in the coding used, not the one the
 // parameters name, with the options that name it.

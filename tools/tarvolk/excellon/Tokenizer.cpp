@@ -62,6 +62,24 @@ bool LineReader::Next(Line& line)
     return true;
 }
 
+std::string_view CleanCode(std::string_view code, std::string& buffer)
+{
+    bool clean = true;
+    for (const char c : code) {
+        clean = clean && c != ' ' && c != '\t' && !(c >= 'a' && c <= 'z');
+    }
+    if (clean) {
+        return code; // as most lines are
+    }
+    buffer.clear();
+    for (const char c : code) {
+        if (c != ' ' && c != '\t') {
+            buffer += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        }
+    }
+    return buffer;
+}
+
 bool TakeField(std::string_view& rest, Field& field)
 {
     std::size_t i = 0;

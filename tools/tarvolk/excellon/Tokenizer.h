@@ -30,7 +30,9 @@ using MoreText = std::function<bool(std::string& text)>;
 class LineReader {
 public:
     explicit LineReader(std::string_view text) : Text_(text) {}
-    LineReader(std::string& text, MoreText more) : Text_(text), Growing_(&text), More_(std::move(more)) {}
+    LineReader(std::string& text, MoreText more) : Text_(text), Growing_(&text), More_(std::move(more)), Ended_(!More_)
+    {
+    }
 
     // The next line without its line feed, as written.
     bool NextRaw(int& number, std::string_view& line);
@@ -45,6 +47,10 @@ private:
     std::size_t Position_ = 0;
     int Number_ = 0;
 };
+
+// code without blanks and tabs, in capitals: as it is when it has none,
+// else in buffer.
+std::string_view CleanCode(std::string_view code, std::string& buffer);
 
 // A number field: an optional sign, digits, at most one decimal point.
 struct Field {

@@ -1,18 +1,15 @@
-// Reads Excellon drill files written by other programs into a hole list:
-// inch or metric (INCH/METRIC, M71/M72), leading or trailing zeros kept
-// (LZ/TZ) with the number format of the header, decimal coordinates, tool
-// definitions TnCd in the header or the body, absolute and incremental
-// coordinates (G90/G91), R repeat codes, ';' comments. Routed paths and
-// slots are no holes: they are reported, not imported.
-//
-// Where the header names no zeros, the writer's comments (;FORMAT={...})
-// decide, then the digits of the coordinates; the choice is reported.
+// A drill file as a hole list: every hole the one reader of drill text
+// (excellon/DrillText.h) finds, with its tool's diameter; slots and routes
+// as the user chooses (Slots.h). For `import`, and for `drill` of a drill
+// file.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "tools/tarvolk/excellon/DrillText.h"
 #include "tools/tarvolk/job/HoleList.h"
+#include "tools/tarvolk/job/Slots.h"
 
 namespace tarvolk {
 
@@ -25,9 +22,23 @@ struct ImportResult {
 struct ImportOptions {
     std::string Zeros;  // "lz" or "tz"; empty: as the file says
     std::string Format; // "I:D"; empty: as the file says
+    SlotOptions Slots;
 };
 
+// The holes of a file already read; fails for a hole whose tool has no
+// diameter (or one no drill has), for slots refused, and for a file
+// without holes, saying why.
+bool HolesOfDrillFile(const excellon::DrillFile& file, const std::string& name, const SlotOptions& slots,
+                      ImportResult& result, std::string& error);
+
+bool ImportExcellon(excellon::DrillInput& input, const std::string& name, ImportResult& result, std::string& error,
+                    const ImportOptions& options = {});
 bool ImportExcellon(const std::string& text, const std::string& name, ImportResult& result, std::string& error,
                     const ImportOptions& options = {});
+
+// The file at path ("-" is standard input), read only as far as it is read:
+// an endless input stops at the driver's hole limit.
+bool ImportExcellonFile(const std::string& path, ImportResult& result, std::string& error,
+                        const ImportOptions& options = {});
 
 } // namespace tarvolk

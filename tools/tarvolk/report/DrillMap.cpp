@@ -74,9 +74,20 @@ struct ToolLayer {
     double Diameter; // mm; an unknown one is drawn at 0.5 mm
     bool DiameterKnown;
     std::vector<uint32_t> Holes; // indices into the program's holes, in its order
+    std::vector<uint32_t> Slots; // and into its slots
 };
 
-std::vector<ToolLayer> LayersOf(const ReadProgram& program, const MapOptions& options)
+// The layer of tool, made when it is new.
+std::size_t LayerOf(int32_t tool, std::vector<ToolLayer>& layers, std::map<int32_t, std::size_t>& slots)
+{
+    const auto [found, added] = slots.try_emplace(tool, layers.size());
+    if (added) {
+        layers.push_back({tool, 0, false, {}, {}});
+    }
+    return found->second;
+}
+
+std::vector<ToolLayer> LayersOf(const MapContent& program, const MapOptions& options)
 {
     std::vector<ToolLayer> layers;
     std::map<int32_t, std::size_t> slots;
@@ -84,13 +95,12 @@ std::vector<ToolLayer> LayersOf(const ReadProgram& program, const MapOptions& op
     for (uint32_t i = 0; i < program.Holes.size(); ++i) {
         const int32_t tool = program.Holes[i].ToolNumber;
         if (i == 0 || program.Holes[i - 1].ToolNumber != tool) {
-            const auto [found, added] = slots.try_emplace(tool, layers.size());
-            if (added) {
-                layers.push_back({tool, 0, false, {}});
-            }
-            slot = found->second;
+            slot = LayerOf(tool, layers, slots);
         }
         layers[slot].Holes.push_back(i);
+    }
+    for (uint32_t i = 0; i < program.Slots.size(); ++i) {
+        layers[LayerOf(program.Slots[i].ToolNumber, layers, slots)].Slots.push_back(i);
     }
     for (ToolLayer& layer : layers) {
         const auto known = [&](const std::map<int32_t, double>& table) {
@@ -114,30 +124,54 @@ struct Layout {
     double ViewWidth = 0, ViewHeight = 0;
 };
 
-void Bounds(const ReadProgram& program, const std::vector<ToolLayer>& layers, double unit, Layout& layout)
+// Grows the layout's extents to hold a circle of radius r about (x, y).
+void Include(double x, double y, double r, bool& first, Layout& layout)
+{
+    if (first) {
+        layout.MinX = layout.MaxX = x;
+        layout.MinY = layout.MaxY = y;
+        first = false;
+    }
+    layout.MinX = std::min(layout.MinX, x - r);
+    layout.MaxX = std::max(layout.MaxX, x + r);
+    layout.MinY = std::min(layout.MinY, y - r);
+    layout.MaxY = std::max(layout.MaxY, y + r);
+}
+
+// Both ends of a line; the whole circle of an arc, which it stays within.
+void IncludeSegment(const MapSegment& s, double unit, double r, bool& first, Layout& layout)
+{
+    if (s.Arc) {
+        const double radius =
+            std::hypot(static_cast<double>(s.FromX - s.CentreX), static_cast<double>(s.FromY - s.CentreY)) * unit;
+        Include(static_cast<double>(s.CentreX) * unit, static_cast<double>(s.CentreY) * unit, r + radius, first,
+                layout);
+        return;
+    }
+    Include(static_cast<double>(s.FromX) * unit, static_cast<double>(s.FromY) * unit, r, first, layout);
+    Include(static_cast<double>(s.ToX) * unit, static_cast<double>(s.ToY) * unit, r, first, layout);
+}
+
+void Bounds(const MapContent& program, const std::vector<ToolLayer>& layers, double unit, Layout& layout)
 {
     bool first = true;
     for (const ToolLayer& layer : layers) {
         const double r = layer.Diameter / 2;
         for (const uint32_t i : layer.Holes) {
-            const double x = static_cast<double>(program.Holes[i].X) * unit;
-            const double y = static_cast<double>(program.Holes[i].Y) * unit;
-            if (first) {
-                layout.MinX = layout.MaxX = x;
-                layout.MinY = layout.MaxY = y;
-                first = false;
+            Include(static_cast<double>(program.Holes[i].X) * unit, static_cast<double>(program.Holes[i].Y) * unit, r,
+                    first, layout);
+        }
+        for (const uint32_t i : layer.Slots) {
+            for (const MapSegment& segment : program.Slots[i].Segments) {
+                IncludeSegment(segment, unit, r, first, layout);
             }
-            layout.MinX = std::min(layout.MinX, x - r);
-            layout.MaxX = std::max(layout.MaxX, x + r);
-            layout.MinY = std::min(layout.MinY, y - r);
-            layout.MaxY = std::max(layout.MaxY, y + r);
         }
     }
 }
 
 // The legend stands right of the board in columns as tall as the board
 // (at least twelve rows), so it is neither over the board nor off the page.
-Layout LayoutOf(const ReadProgram& program, const std::vector<ToolLayer>& layers, double unit)
+Layout LayoutOf(const MapContent& program, const std::vector<ToolLayer>& layers, double unit)
 {
     Layout l;
     Bounds(program, layers, unit, l);
@@ -210,7 +244,7 @@ void WriteDots(std::string& svg, std::string_view element, std::string_view kind
 
 // Each tool's holes as one path of zero-length segments, one hole a line;
 // round caps make each a disc as wide as the stroke.
-void WriteHolePaths(std::string& svg, const ReadProgram& program, const std::vector<ToolLayer>& layers)
+void WriteHolePaths(std::string& svg, const MapContent& program, const std::vector<ToolLayer>& layers)
 {
     svg += "<defs>\n";
     for (std::size_t t = 0; t < layers.size(); ++t) {
@@ -225,7 +259,7 @@ void WriteHolePaths(std::string& svg, const ReadProgram& program, const std::vec
 
 // A tool's path in pieces of a few hundred moves: a browser strokes many
 // short paths much faster than one of tens of thousands of vertices.
-void WriteDrillPaths(std::string& svg, const ReadProgram& program, const std::vector<ToolLayer>& layers, double width)
+void WriteDrillPaths(std::string& svg, const MapContent& program, const std::vector<ToolLayer>& layers, double width)
 {
     constexpr std::size_t MovesPerPiece = 256;
     for (std::size_t t = 0; t < layers.size(); ++t) {
@@ -235,7 +269,7 @@ void WriteDrillPaths(std::string& svg, const ReadProgram& program, const std::ve
                    Palette[t % PaletteSize], "\" stroke-width=\"", width, "\" d=\"M");
             const std::size_t end = std::min(holes.size() - 1, start + MovesPerPiece);
             for (std::size_t k = start; k <= end; ++k) {
-                const ReadHole& h = program.Holes[holes[k]];
+                const MapHole& h = program.Holes[holes[k]];
                 Append(svg, h.X, " ", h.Y, k == start ? "L" : " ");
             }
             svg.back() = '"';
@@ -244,8 +278,55 @@ void WriteDrillPaths(std::string& svg, const ReadProgram& program, const std::ve
     }
 }
 
+// An arc to its end, as SVG draws it: the radius, whether it is the larger
+// part of its circle, and its direction; a whole circle in two halves.
+void WriteArc(std::string& svg, const MapSegment& s)
+{
+    constexpr double Pi = 3.14159265358979323846;
+    const auto dx = [&](int64_t x) { return static_cast<double>(x - s.CentreX); };
+    const auto dy = [&](int64_t y) { return static_cast<double>(y - s.CentreY); };
+    const double r = std::hypot(dx(s.FromX), dy(s.FromY));
+    double turn = std::atan2(dy(s.ToY), dx(s.ToX)) - std::atan2(dy(s.FromY), dx(s.FromX));
+    turn = s.Clockwise ? -turn : turn;
+    while (turn <= 1e-12) {
+        turn += 2 * Pi; // the same end as the start is the whole circle
+    }
+    const int sweep = s.Clockwise ? 0 : 1;
+    if (turn > 2 * Pi - 1e-9) {
+        Append(svg, "A", r, " ", r, " 0 1 ", sweep, " ", 2 * s.CentreX - s.FromX, " ", 2 * s.CentreY - s.FromY);
+    }
+    Append(svg, "A", r, " ", r, " 0 ", turn > Pi && turn <= 2 * Pi - 1e-9 ? 1 : 0, " ", sweep, " ", s.ToX, " ", s.ToY);
+}
+
+// Each slot a stroke as wide as its tool along its lines and arcs. The
+// board's Y grows upwards, so a clockwise arc sweeps the negative way.
+void WriteSlots(std::string& svg, const MapContent& program, const std::vector<ToolLayer>& layers, double unit)
+{
+    for (std::size_t t = 0; t < layers.size(); ++t) {
+        for (const uint32_t i : layers[t].Slots) {
+            Append(svg, "<path class=\"slot\" data-tool=\"T", layers[t].Tool, "\" stroke=\"", Palette[t % PaletteSize],
+                   "\" stroke-opacity=\"0.85\" stroke-width=\"", layers[t].Diameter / unit, "\" d=\"");
+            const std::vector<MapSegment>& segments = program.Slots[i].Segments;
+            for (std::size_t k = 0; k < segments.size(); ++k) {
+                const MapSegment& s = segments[k];
+                if (k == 0 || s.FromX != segments[k - 1].ToX || s.FromY != segments[k - 1].ToY) {
+                    Append(svg, "M", s.FromX, " ", s.FromY);
+                }
+                if (s.Arc) {
+                    WriteArc(svg, s);
+                } else if (s.FromX == s.ToX && s.FromY == s.ToY) {
+                    svg += "h0"; // a plunge: a dot as wide as the tool
+                } else {
+                    Append(svg, "L", s.ToX, " ", s.ToY);
+                }
+            }
+            svg += "\"/>\n";
+        }
+    }
+}
+
 // Holes (and paths) in the program's units, flipped: board Y grows upwards.
-void WriteBoard(std::string& svg, const ReadProgram& program, const std::vector<ToolLayer>& layers, const Layout& l,
+void WriteBoard(std::string& svg, const MapContent& program, const std::vector<ToolLayer>& layers, const Layout& l,
                 double unit, bool drawPath)
 {
     WriteHolePaths(svg, program, layers);
@@ -255,18 +336,35 @@ void WriteBoard(std::string& svg, const ReadProgram& program, const std::vector<
     if (drawPath) {
         WriteDrillPaths(svg, program, layers, l.Line * 0.06 / unit);
     }
+    WriteSlots(svg, program, layers, unit);
     for (std::size_t t = 0; t < layers.size(); ++t) {
-        const std::string use = "use xlink:href=\"#holes" + std::to_string(t) + "\"";
-        WriteDots(svg, use, "tool", layers[t].Tool, t, layers[t].Diameter / unit);
+        if (!layers[t].Holes.empty()) {
+            const std::string use = "use xlink:href=\"#holes" + std::to_string(t) + "\"";
+            WriteDots(svg, use, "tool", layers[t].Tool, t, layers[t].Diameter / unit);
+        }
     }
     svg += "</g>\n";
 }
 
-void WriteLegend(std::string& svg, const ReadProgram& program, const std::vector<ToolLayer>& layers, const Layout& l,
+// "12 holes", "12 holes, 2 slots", "3 slots".
+std::string Counted(const ToolLayer& layer)
+{
+    std::string text;
+    if (!layer.Holes.empty() || layer.Slots.empty()) {
+        Append(text, layer.Holes.size(), layer.Holes.size() == 1 ? " hole" : " holes");
+    }
+    if (!layer.Slots.empty()) {
+        Append(text, text.empty() ? "" : ", ", layer.Slots.size(), layer.Slots.size() == 1 ? " slot" : " slots");
+    }
+    return text;
+}
+
+void WriteLegend(std::string& svg, const MapContent& program, const std::vector<ToolLayer>& layers, const Layout& l,
                  const std::string& title)
 {
     Append(svg, "<text x=\"", l.Margin, "\" y=\"", l.Margin + l.Height + l.Line * 2.5, "\" font-size=\"", l.Line * 0.9,
-           "\" font-weight=\"bold\">", Escaped{title}, " - ", program.Holes.size(), " holes, ", layers.size(),
+           "\" font-weight=\"bold\">", Escaped{title}, " - ", program.Holes.size(), " holes, ",
+           program.Slots.empty() ? "" : std::to_string(program.Slots.size()) + " slots, ", layers.size(),
            " tools</text>\n");
     Append(svg, "<g class=\"legend\" fill=\"none\" stroke-linecap=\"round\">\n<text x=\"", l.LegendX, "\" y=\"",
            l.Margin + l.Line * 0.8, "\" font-size=\"", l.Line, "\" font-weight=\"bold\" fill=\"black\">Tools</text>\n");
@@ -284,15 +382,15 @@ void WriteLegend(std::string& svg, const ReadProgram& program, const std::vector
         }
         Append(svg, "<text y=\"", y, "\" font-size=\"", l.Line * 0.9, "\" fill=\"black\"><tspan x=\"", x + l.Line * 1.5,
                "\">T", layers[t].Tool, "</tspan><tspan x=\"", x + l.Line * 8.5, "\" text-anchor=\"end\">", diameter,
-               "</tspan><tspan x=\"", x + l.Line * 16, "\" text-anchor=\"end\">", layers[t].Holes.size(),
-               " holes</tspan></text>\n");
+               "</tspan><tspan x=\"", x + l.Line * 16, "\" text-anchor=\"end\">", Counted(layers[t]),
+               "</tspan></text>\n");
     }
     svg += "</g>\n";
 }
 
 } // namespace
 
-std::string DrillMapSvg(const ReadProgram& program, const MapOptions& options)
+std::string DrillMapSvg(const MapContent& program, const MapOptions& options)
 {
     const double unit = options.MillimetresPerUnit;
     const std::vector<ToolLayer> layers = LayersOf(program, options);

@@ -1,18 +1,45 @@
-// A picture of what a drill program drills, as an SVG page: every hole to
-// scale, a colour (and past twelve tools a mark) per tool, the legend beside
-// the board, the extents, and on request the path the drill takes.
+// A picture of what a drill program drills, as an SVG page: every hole and
+// slot to scale, a colour (and past twelve tools a mark) per tool, the
+// legend beside the board, the extents, and on request the path the drill
+// takes.
 //
 // Each tool's holes are one shared path of zero-length segments with round
 // caps, drawn through <use>: a browser strokes a few paths instead of laying
 // out an element per hole, so a page of 200000 holes stays quick to show.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
-
-#include "tools/tarvolk/excellon/ProgramReader.h"
+#include <vector>
 
 namespace tarvolk {
+
+// What the map draws, on a grid of whole units (MapOptions::MillimetresPerUnit).
+struct MapHole {
+    int64_t X;
+    int64_t Y;
+    int32_t ToolNumber;
+};
+
+// A slot or a routed path, a piece at a time: lines, or arcs about a centre.
+struct MapSegment {
+    int64_t FromX, FromY, ToX, ToY;
+    bool Arc = false;
+    bool Clockwise = false;
+    int64_t CentreX = 0, CentreY = 0;
+};
+
+struct MapSlot {
+    int32_t ToolNumber;
+    std::vector<MapSegment> Segments;
+};
+
+struct MapContent {
+    std::vector<MapHole> Holes;
+    std::vector<MapSlot> Slots;
+    std::map<int32_t, double> Diameters; // tool number -> mm, as the file defines them
+};
 
 struct MapOptions {
     double MillimetresPerUnit = 0.01;
@@ -23,6 +50,6 @@ struct MapOptions {
     bool DrawPath = false;
 };
 
-std::string DrillMapSvg(const ReadProgram& program, const MapOptions& options);
+std::string DrillMapSvg(const MapContent& program, const MapOptions& options);
 
 } // namespace tarvolk

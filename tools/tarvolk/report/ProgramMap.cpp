@@ -1,40 +1,40 @@
 #include "tools/tarvolk/report/ProgramMap.h"
 
+#include <cmath>
 #include <set>
 
-#include "tools/tarvolk/excellon/Dialect.h"
 #include "tools/tarvolk/files/WholeFile.h"
 
 namespace tarvolk {
 namespace {
 
 // Our own programs end with M30 in every style that writes a header.
-bool Whole(const ReadProgram& program, int32_t style, const std::string& title, std::string& error)
+bool Whole(const excellon::DrillFile& file, int32_t style, const std::string& title, std::string& error)
 {
-    const bool framed = StyleWritesFraming(style);
-    if (program.Holes.empty() && !(framed && program.HeaderOpen)) {
+    const bool framed = StyleWritesFraming(style) && file.Writer == excellon::Dialect::Ours;
+    if (file.Hits.empty() && file.Slots.empty() && !(framed && file.HeaderOpen)) {
         error = title + ": the program drills no holes";
         return false;
     }
-    if (framed && (program.HeaderOpen || !program.Ended)) {
+    if (framed && (file.HeaderOpen || !file.Ended)) {
         error = title +
-                (program.HeaderOpen ? ": the program ends inside its header" : ": the program has no end code (M30)") +
+                (file.HeaderOpen ? ": the program ends inside its header" : ": the program has no end code (M30)") +
                 ": it is cut off";
         return false;
     }
     return true;
 }
 
-// Tools a program that defines tools drills with but does not define: drawn
+// Tools a file that defines tools drills with but does not define: drawn
 // with the diameter unknown, never an invented one.
-void NoteUndefinedTools(const ReadProgram& program, const std::string& title, std::vector<std::string>& notes)
+void NoteUndefinedTools(const MapContent& content, const std::string& title, std::vector<std::string>& notes)
 {
-    if (program.Diameters.empty()) {
+    if (content.Diameters.empty()) {
         return; // no definitions at all: the legend says so for every tool
     }
     std::set<int32_t> undefined;
-    for (const ReadHole& hole : program.Holes) {
-        if (program.Diameters.count(hole.ToolNumber) == 0) {
+    for (const MapHole& hole : content.Holes) {
+        if (content.Diameters.count(hole.ToolNumber) == 0) {
             undefined.insert(hole.ToolNumber);
         }
     }
@@ -48,26 +48,55 @@ void NoteUndefinedTools(const ReadProgram& program, const std::string& title, st
     }
 }
 
+int64_t OnGrid(Millimetres length, double unit) { return std::llround(length.Value / unit); }
+
 } // namespace
+
+MapContent MapContentOf(const excellon::DrillFile& file, double& millimetresPerUnit)
+{
+    const double unit = file.Step.Value > 0 ? file.Step.Value : 0.001;
+    millimetresPerUnit = unit;
+    MapContent content;
+    content.Holes.reserve(file.Hits.size());
+    for (const excellon::DrillHit& hit : file.Hits) {
+        content.Holes.push_back({OnGrid(hit.At.X, unit), OnGrid(hit.At.Y, unit), hit.Tool});
+    }
+    for (const excellon::DrillSlot& slot : file.Slots) {
+        MapSlot drawn{slot.Tool, {}};
+        for (const excellon::RouteSegment& s : slot.Segments) {
+            drawn.Segments.push_back({OnGrid(s.From.X, unit), OnGrid(s.From.Y, unit), OnGrid(s.To.X, unit),
+                                      OnGrid(s.To.Y, unit), s.Arc, s.Clockwise, OnGrid(s.Centre.X, unit),
+                                      OnGrid(s.Centre.Y, unit)});
+        }
+        content.Slots.push_back(std::move(drawn));
+    }
+    for (const auto& [number, tool] : file.Tools) {
+        if (tool.Diameter.has_value()) {
+            content.Diameters[number] = tool.Diameter->Value;
+        }
+    }
+    return content;
+}
 
 bool WriteProgramMap(const ProgramMapRequest& request, const std::string& bytes, const std::string& path,
                      std::vector<std::string>& notes, std::string& error)
 {
-    const ProgramSettings& settings = request.Settings;
-    ReadProgram program;
-    std::string note;
-    if (!ParseProgramInItsCoding(bytes, settings.Coding, settings.Digits, program, note, error)) {
-        error = "cannot read the program back for the map: " + error;
+    excellon::DrillFile file;
+    if (!excellon::ReadDrillText(bytes, request.Map.Title, request.Reading, file, error)) {
+        error = "cannot read the program for the map: " + error;
         return false;
     }
-    if (!note.empty()) {
-        notes.push_back(note);
+    if (file.Writer == excellon::Dialect::Other && request.Reading.Writer == excellon::Expect::Any) {
+        notes.push_back(request.Map.Title + ": read as another writer's file: " + file.ForeignReason);
     }
-    if (!Whole(program, settings.Style, request.Map.Title, error)) {
+    notes.insert(notes.end(), file.Notes.begin(), file.Notes.end());
+    if (!Whole(file, request.Style, request.Map.Title, error)) {
         return false;
     }
-    NoteUndefinedTools(program, request.Map.Title, notes);
-    return WriteWholeFile(path, DrillMapSvg(program, request.Map), request.Inputs, error);
+    MapOptions options = request.Map;
+    const MapContent content = MapContentOf(file, options.MillimetresPerUnit);
+    NoteUndefinedTools(content, request.Map.Title, notes);
+    return WriteWholeFile(path, DrillMapSvg(content, options), request.Inputs, error);
 }
 
 } // namespace tarvolk

@@ -1,24 +1,31 @@
-// The drill map of a program the driver wrote, read back from its bytes:
-// shared by `map` and by `drill --map`.
+// The drill map of a drill file, read by the one reader of drill text:
+// shared by `map` (any drill file) and `drill --map` (the program just
+// written, read back from its bytes).
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "tools/tarvolk/excellon/Dialect.h"
+#include "tools/tarvolk/excellon/DrillFile.h"
+#include "tools/tarvolk/excellon/DrillText.h"
 #include "tools/tarvolk/report/DrillMap.h"
 
 namespace tarvolk {
 
 struct ProgramMapRequest {
-    ProgramSettings Settings;
-    MapOptions Map;
-    std::vector<std::string> Inputs; // the map may name none of these
+    excellon::ReadOptions Reading;
+    int32_t Style = TARVOLK_STYLE_EXTENDED_TABLE; // of our programs: framed ones must be whole
+    MapOptions Map;                               // its unit is the file's own step
+    std::vector<std::string> Inputs;              // the map may name none of these
 };
 
-// Reads bytes back in their coding and writes the SVG page to path; notes
-// gets what the reading assumed and any tool drawn without a diameter.
+// What the map draws of a file, on the grid of its finest step.
+MapContent MapContentOf(const excellon::DrillFile& file, double& millimetresPerUnit);
+
+// Reads bytes and draws them, writing the SVG page to path; notes gets what
+// the reading assumed and any tool drawn without a diameter. A program of
+// ours cut off (no M30, or ending in its header) is an error.
 bool WriteProgramMap(const ProgramMapRequest& request, const std::string& bytes, const std::string& path,
                      std::vector<std::string>& notes, std::string& error);
 

@@ -1,61 +1,27 @@
 #include "tools/tarvolk/report/ProgramStats.h"
 
-#include <cmath>
-
-#include "tools/tarvolk/excellon/Dialect.h"
-#include "tools/tarvolk/excellon/ReaderChecks.h"
-#include "tools/tarvolk/job/ExcellonImport.h"
 #include "tools/tarvolk/report/CostReport.h"
 
 namespace tarvolk {
 
-namespace {
-
-bool ImportHoles(const std::string& bytes, const std::string& name, ProgramHoles& holes, std::string& error)
-{
-    ImportResult imported;
-    if (!ImportExcellon(bytes, name, imported, error)) {
-        return false;
-    }
-    for (const ListedHole& h : imported.Holes) {
-        holes.Holes.push_back({h.X, h.Y, static_cast<int32_t>(std::lround(h.Diameter * 1000))});
-    }
-    holes.Notes.insert(holes.Notes.end(), imported.Notes.begin(), imported.Notes.end());
-    return true;
-}
-
-} // namespace
-
-bool ReadProgramHoles(const std::string& bytes, const std::string& name, const ProgramReading& reading,
+bool ReadProgramHoles(const std::string& bytes, const std::string& name, const excellon::ReadOptions& reading,
                       ProgramHoles& holes, std::string& error)
 {
-    if (reading.Import) {
-        return ImportHoles(bytes, name, holes, error);
-    }
-    // Another writer's file may hold bytes that are no program text (in its
-    // comments): then it is read in the coding named, as the importer would.
-    std::string text;
-    const bool decoded = DecodeTape(bytes, reading.Coding, text, error);
-    if (const std::string line = decoded ? ForeignHeaderLine(text) : ""; !line.empty()) {
-        holes.Notes.push_back(name + ": the header line '" + line + "' is another writer's: read as `import` reads it");
-        return ImportHoles(bytes, name, holes, error);
-    }
-    // In the coding the bytes are in, as the map reads it.
-    ReadProgram program;
-    std::string note;
-    if (!ParseProgramInItsCoding(bytes, reading.Coding, reading.Digits, program, note, error)) {
-        error = name + ": " + error +
-                (decoded ? " (a file of another writer: --import)"
-                         : " (is it written with other --output-code or --even-parity settings?)");
+    excellon::DrillFile file;
+    if (!excellon::ReadDrillText(bytes, name, reading, file, error)) {
         return false;
     }
-    if (!note.empty()) {
-        holes.Notes.push_back(name + ": " + note);
+    if (file.Writer == excellon::Dialect::Other && reading.Writer == excellon::Expect::Any) {
+        holes.Notes.push_back(name + ": read as another writer's file: " + file.ForeignReason);
     }
-    holes.Holes.reserve(program.Holes.size());
-    for (const ReadHole& h : program.Holes) {
-        holes.Holes.push_back({static_cast<double>(h.X) * reading.MillimetresPerUnit,
-                               static_cast<double>(h.Y) * reading.MillimetresPerUnit, h.ToolNumber});
+    holes.Notes.insert(holes.Notes.end(), file.Notes.begin(), file.Notes.end());
+    holes.Holes.reserve(file.Hits.size());
+    for (const excellon::DrillHit& hit : file.Hits) {
+        holes.Holes.push_back({hit.At.X.Value, hit.At.Y.Value, hit.Tool});
+    }
+    holes.Slots = file.Slots.size();
+    for (const excellon::DrillSlot& slot : file.Slots) {
+        holes.SlotLines += (holes.SlotLines.empty() ? "" : ", ") + std::to_string(slot.Line);
     }
     return true;
 }

@@ -1,31 +1,25 @@
 // What `tarvolk stats` tells about a drill program: its holes in the file's
-// order, read as our own program (through the program reader) or as another
-// writer's file (through the importer), and the job-cost table for them.
+// order, read by the one reader of drill text as our own program or as
+// another writer's file, its slots counted, and the job-cost table.
 #pragma once
 
 #include <span>
 #include <string>
 #include <vector>
 
-#include "tools/tarvolk/excellon/ProgramReader.h"
+#include "tools/tarvolk/excellon/DrillText.h"
 #include "tools/tarvolk/report/JobCost.h"
 
 namespace tarvolk {
 
-struct ProgramReading {
-    bool Import = false;              // another writer's file: the importer reads it
-                                      // (as it does a file whose header is not ours)
-    int32_t Digits = 5;               // our own program: its coordinate digit count,
-    TapeCoding Coding;                // its tape coding
-    double MillimetresPerUnit = 0.01; // and its resolution
-};
-
 struct ProgramHoles {
-    std::vector<CostHole> Holes; // millimetres; tools by number, imported ones by diameter (um)
+    std::vector<CostHole> Holes; // millimetres; tools by number
+    std::size_t Slots = 0;       // slots (G85) and routed paths, which are no holes
+    std::string SlotLines;       // where they start: "12, 14"
     std::vector<std::string> Notes;
 };
 
-bool ReadProgramHoles(const std::string& bytes, const std::string& name, const ProgramReading& reading,
+bool ReadProgramHoles(const std::string& bytes, const std::string& name, const excellon::ReadOptions& reading,
                       ProgramHoles& holes, std::string& error);
 
 // "NAME: N holes, M tools", then the table for the file's order and for the

@@ -1,0 +1,128 @@
+// The one reader of drill text: our programs read strictly in their own
+// units, in every tape coding; what no machine could follow refused.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/ReadBack.h"
+#include "tests/support/TapeReference.h"
+#include "tools/tarvolk/excellon/DrillText.h"
+
+namespace tarvolk::excellon {
+namespace {
+
+std::vector<std::string> Holes(const DrillFile& file)
+{
+    std::vector<std::string> holes;
+    for (const DrillHit& h : file.Hits) {
+        holes.push_back(std::to_string(readback::Units(h.At.X)) + "," + std::to_string(readback::Units(h.At.Y)) + " T" +
+                        std::to_string(h.Tool));
+    }
+    return holes;
+}
+
+TEST(DrillText, OurProgramsFollowModalCoordinatesAndRepeatCodes)
+{
+    const std::string text = "  M47     TOOL STATISTICS:\nM48\nMETRIC,LZ,000.00\nR,T\nT80C0.80\nT120C1.20\n%\n"
+                             "T80\nX01000Y02000\nR2X00254\nX05000Y03000\nY04000\nT120\nX00500Y04000\nR03Y-00500\n"
+                             "X01\nT0\nM30\n";
+    DrillFile file;
+    std::string error;
+    ASSERT_TRUE(readback::ReadOurs(text, 5, file, error)) << error;
+    EXPECT_EQ(Holes(file), (std::vector<std::string>{"1000,2000 T80", "1254,2000 T80", "1508,2000 T80", "5000,3000 T80",
+                                                     "5000,4000 T80", "500,4000 T120", "500,3500 T120", "500,3000 T120",
+                                                     "500,2500 T120", "1000,2500 T120"}));
+    EXPECT_EQ(file.Tools.at(120).Diameter, Millimetres(1.2));
+    EXPECT_EQ(file.Writer, Dialect::Ours);
+    EXPECT_TRUE(file.HasHeader);
+    EXPECT_TRUE(file.Ended);
+}
+
+TEST(DrillText, OurShortFieldsLostTheirTrailingZeroes)
+{
+    DrillFile file;
+    std::string error;
+    ASSERT_TRUE(readback::ReadOurs("%\nT1\nX01Y-012\nR2X0025\nM30\n", 5, file, error)) << error;
+    EXPECT_EQ(Holes(file), (std::vector<std::string>{"1000,-1200 T1", "1250,-1200 T1", "1500,-1200 T1"}));
+}
+
+// Where the header says METRIC,LZ,000.00, it says what a number is, as
+// outside readers take it: three integer digits of millimetres.
+TEST(DrillText, OurHeaderSaysWhatTheNumbersMean)
+{
+    const std::string text = "M48\nMETRIC,LZ,000.00\nT1C0.80\n%\nT1\nX063271Y001235\nX01Y00\nM30\n";
+    ReadOptions options;
+    options.OurDigits = 6;
+    DrillFile file;
+    std::string error;
+    ASSERT_TRUE(ReadDrillText(text, "p.exc", options, file, error)) << error;
+    ASSERT_EQ(file.Hits.size(), 2U);
+    EXPECT_DOUBLE_EQ(file.Hits[0].At.X.Value, 63.271);
+    EXPECT_DOUBLE_EQ(file.Hits[0].At.Y.Value, 1.235);
+    EXPECT_DOUBLE_EQ(file.Hits[1].At.X.Value, 10.0);
+    ASSERT_EQ(file.Notes.size(), 1U);
+    EXPECT_NE(file.Notes[0].find("2 coordinates have more digits than the format's 5 (first at line 6): read with 3 "
+                                 "integer digits, as libgerbv does"),
+              std::string::npos)
+        << file.Notes[0];
+    options.ResolutionGiven = true; // --resolution: the program's own units
+    options.OurResolution = Resolution{0.001};
+    ASSERT_TRUE(ReadDrillText(text, "p.exc", options, file, error)) << error;
+    EXPECT_DOUBLE_EQ(file.Hits[0].At.X.Value, 63.271);
+}
+
+TEST(DrillText, RejectsWhatNoMachineCouldFollow)
+{
+    const struct {
+        const char* Text;
+        const char* Error;
+    } cases[] = {
+        {"%\nT1\nX1\nM30\n", "program:3: 'X1': a hole before both coordinates are known"},
+        {"%\nR2X10\n", "program:2: 'R2X10': a repeat code before any hole"},
+        {"%\nT1\nX10Y10\nQ5\n", "program:4: 'Q5': not a code of drill text"},
+        {"%\nT1\nX1Z2\n", "program:3: 'X1Z2': a coordinate is malformed"},
+        {"%\nT1\nG90\nX1Y1\n", "program:3: 'G90': not a line of this driver's programs"},
+    };
+    for (const auto& c : cases) {
+        DrillFile file;
+        std::string error;
+        EXPECT_FALSE(readback::ReadOurs(c.Text, 5, file, error)) << c.Text;
+        EXPECT_EQ(error, c.Error);
+    }
+}
+
+TEST(DrillText, UndoesEveryTapeCodingWhereverTheBytesSayIt)
+{
+    const std::string text = "   %\nT80\nX01234Y05678\nR2X-00254\nM30\n";
+    const tapereference::Coding codings[] = {{false, false, false}, {false, true, true}, {true, false, false}};
+    for (const tapereference::Coding& coding : codings) {
+        for (const std::optional<TapeCoding>& named :
+             {std::optional<TapeCoding>{}, std::optional<TapeCoding>{TapeCoding{}}}) {
+            ReadOptions options;
+            options.Coding = named;
+            options.ResolutionGiven = true;
+            options.OurResolution = Resolution{1.0};
+            DrillFile file;
+            std::string error;
+            ASSERT_TRUE(ReadDrillText(tapereference::Encode(text, coding), "p", options, file, error)) << error;
+            EXPECT_EQ(Holes(file), (std::vector<std::string>{"1234,5678 T80", "980,5678 T80", "726,5678 T80"}));
+            EXPECT_EQ(file.Coding, (TapeCoding{coding.Eia, coding.Parity}));
+            const bool other = named.has_value() && (coding.Eia || coding.Parity);
+            EXPECT_EQ(!file.Notes.empty() && file.Notes[0].find("another coding") != std::string::npos, other);
+        }
+    }
+}
+
+TEST(DrillText, FindsBytesThatAreNotOfTheCoding)
+{
+    std::string decoded;
+    std::string error;
+    EXPECT_FALSE(DecodeTape("\xD8\x31", {false, true}, decoded, error)); // X, then 1 without its parity bit
+    EXPECT_EQ(error, "byte 1 (49) has odd parity");
+    EXPECT_FALSE(DecodeTape("\x37\xFF", {true, false}, decoded, error));
+    EXPECT_EQ(error, "byte 1 (255) is no EIA code");
+}
+
+} // namespace
+} // namespace tarvolk::excellon

@@ -1,0 +1,72 @@
+// What a drill file drills, as the reader of drill text (DrillText.h) finds
+// it: holes, slots and routes in millimetres, the tools by number with
+// their diameters, and what the reading assumed.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/tarvolk/excellon/TapeDecoding.h"
+#include "tools/tarvolk/lengths/Lengths.h"
+
+namespace tarvolk::excellon {
+
+struct Position {
+    Millimetres X;
+    Millimetres Y;
+};
+
+struct DrillHit {
+    Position At;
+    int32_t Tool = 0; // the tool number, as the file has it
+    int Line = 0;     // where the hole is drilled in the file
+};
+
+struct DrillTool {
+    std::optional<Millimetres> Diameter; // none: the file does not say
+    int Line = 0;                        // where it is defined
+};
+
+// A route's piece from one position to the next: a straight line, or an
+// arc about a centre (clockwise for G02).
+struct RouteSegment {
+    Position From;
+    Position To;
+    bool Arc = false;
+    bool Clockwise = false;
+    Position Centre;
+};
+
+// A slot (G85) is one straight segment; a routed path (M15 to M16) is as
+// many as it has.
+struct DrillSlot {
+    std::vector<RouteSegment> Segments;
+    int32_t Tool = 0;
+    int Line = 0; // where it starts
+    bool Routed = false;
+    bool Curved() const;
+};
+
+enum class Dialect { Ours, Other };
+
+struct DrillFile {
+    std::vector<DrillHit> Hits;
+    std::map<int32_t, DrillTool> Tools;
+    std::vector<DrillSlot> Slots;
+    Dialect Writer = Dialect::Other;
+    std::string ForeignReason; // another writer's: the first line ours never has, and why
+    TapeCoding Coding;         // the coding the bytes were in
+    bool HasHeader = false;
+    bool HeaderOpen = false; // M48 without the % that ends it
+    bool Ended = false;      // M30 or M00
+    // The finest step the numbers were written in (10^-decimals of their
+    // unit), for drawing on a grid of whole steps.
+    Millimetres Step = Millimetres(0.001);
+    // What was assumed, and warnings, each a sentence naming the file.
+    std::vector<std::string> Notes;
+};
+
+} // namespace tarvolk::excellon

@@ -1,0 +1,50 @@
+// One pass over drill text: each line's event (Codes.h) applied as a
+// machine would, to a DrillFile. Strict, it takes only what this driver
+// writes and stops at the first other code; tolerant, it follows every
+// code of drill text it knows, and refuses the rest with the line.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/tarvolk/excellon/Codes.h"
+#include "tools/tarvolk/excellon/DrillFile.h"
+#include "tools/tarvolk/excellon/NumberFormat.h"
+#include "tools/tarvolk/excellon/Tokenizer.h"
+
+namespace tarvolk::excellon {
+
+struct PassOptions {
+    bool Strict = false;
+    NumberFormat Format;       // as the file starts
+    FormatHints Hints;         // digits and zeros from the command line or the comments
+    bool FormatForced = false; // --format: the header's template does not count
+    bool ZerosKnown = false;   // by the options or the comments: no evidence is gathered
+    bool HeaderDecides = true; // our header's template counts (not when --resolution is given)
+};
+
+// How a pass ended.
+struct PassResult {
+    bool Read = false;              // the whole text was read
+    std::optional<int> ForeignLine; // strict: the first line that is not ours
+    std::string ForeignCode;
+    bool ZerosNamed = false;    // by a units line
+    bool CommentHinted = false; // a writer's comment said the digits or the zeros
+    DigitEvidence Evidence;
+    NumberFormat Format;      // as the file ended
+    bool ToolImplied = false; // holes before any selection, with the only tool defined
+    int32_t ImpliedTool = 0;
+    std::size_t Wider = 0; // coordinates with more digits than the format
+    int FirstWiderLine = 0;
+    std::size_t LinesAfterEnd = 0;    // codes after M30 that were not read
+    std::vector<int> UnknownSettings; // header lines of no setting this reader knows
+};
+
+// Reads the lines into file; on a line that cannot be read, returns false
+// with error as "NAME:LINE: 'CODE': reason".
+bool ReadPass(LineReader& lines, const std::string& name, const PassOptions& options, DrillFile& file,
+              PassResult& result, std::string& error);
+
+} // namespace tarvolk::excellon

@@ -1,0 +1,237 @@
+#include "tools/tarvolk/excellon/DrillText.h"
+
+#include <cmath>
+
+#include "tools/tarvolk/excellon/DrillReader.h"
+#include "tools/tarvolk/excellon/NumberFormat.h"
+#include "tools/tarvolk/excellon/ReaderChecks.h"
+
+namespace tarvolk::excellon {
+namespace {
+
+constexpr std::size_t FirstBlock = 4096; // enough to tell the coding
+
+// The text of the input in its coding, decoded as more of it is read.
+class Source {
+public:
+    Source(DrillInput& input, const TapeCoding& coding) : Input_(input), Coding_(coding)
+    {
+        if (!Plain()) {
+            DecodeTapeInto(Input_.Bytes, 0, Coding_, Decoded_, Error_);
+        }
+    }
+
+    std::string& Text() { return Plain() ? Input_.Bytes : Decoded_; }
+    MoreText More()
+    {
+        if (!Input_.More || !Error_.empty()) {
+            return {};
+        }
+        if (Plain()) {
+            return Input_.More;
+        }
+        return [this](std::string& text) {
+            const std::size_t before = Input_.Bytes.size();
+            return Input_.More(Input_.Bytes) &&
+                   DecodeTapeInto(std::string_view(Input_.Bytes).substr(before), before, Coding_, text, Error_);
+        };
+    }
+    const std::string& Error() const { return Error_; }
+
+private:
+    bool Plain() const { return !Coding_.Eia && !Coding_.Parity; }
+
+    DrillInput& Input_;
+    TapeCoding Coding_;
+    std::string Decoded_;
+    std::string Error_;
+};
+
+bool Pass(Source& source, const std::string& name, const PassOptions& options, DrillFile& file, PassResult& result,
+          std::string& error)
+{
+    LineReader lines(source.Text(), source.More());
+    if (!ReadPass(lines, name, options, file, result, error)) {
+        return false;
+    }
+    if (!source.Error().empty()) {
+        error = name + ": " + source.Error();
+        return false;
+    }
+    return true;
+}
+
+std::string Count(std::size_t n, const char* one, const char* many)
+{
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// What a pass met that the user should hear of.
+void NotePass(const std::string& name, const PassResult& result, DrillFile& file)
+{
+    if (result.Wider > 0) {
+        const NumberFormat& f = result.Format;
+        const std::string rule = f.MillimetresPerUnit > 0 ? "as counts of the resolution"
+                                 : f.LeadingZerosKept
+                                     ? "with " + std::to_string(f.IntegerDigits) + " integer digits, as libgerbv does"
+                                     : "with " + std::to_string(f.DecimalDigits) + " decimals, as libgerbv does";
+        file.Notes.push_back("warning: " + name + ": " + Count(result.Wider, "coordinate has", "coordinates have") +
+                             " more digits than the format's " + std::to_string(f.Width()) + " (first at line " +
+                             std::to_string(result.FirstWiderLine) + "): read " + rule +
+                             "; other readers may read such numbers otherwise");
+    }
+    if (!result.UnknownSettings.empty()) {
+        file.Notes.push_back(name + ": header line " + std::to_string(result.UnknownSettings.front()) +
+                             (result.UnknownSettings.size() > 1
+                                  ? " and " + Count(result.UnknownSettings.size() - 1, "other", "others")
+                                  : "") +
+                             " set nothing this reader knows; they move no hole");
+    }
+    if (result.LinesAfterEnd > 0) {
+        file.Notes.push_back(name + ": " + Count(result.LinesAfterEnd, "line", "lines") +
+                             " after the end of the program (M30) not read");
+    }
+}
+
+// --resolution with a program whose header says otherwise: the option wins.
+void NoteResolution(const std::string& name, const ReadOptions& options, DrillFile& file)
+{
+    const double headerUnit = std::pow(10.0, 3 - options.OurDigits); // what 000.00 says at this digit count
+    if (options.ResolutionGiven && file.HasHeader &&
+        std::fabs(options.OurResolution.MillimetresPerUnit / headerUnit - 1) > 1e-9) {
+        file.Notes.push_back(name + ": read in units of --resolution, not as its header's METRIC,LZ,000.00 says");
+    }
+}
+
+bool StrictPass(Source& source, const std::string& name, const ReadOptions& options, DrillFile& file,
+                PassResult& result, std::string& error)
+{
+    PassOptions strict;
+    strict.Strict = true;
+    strict.Format.Inch = false;
+    strict.Format.LeadingZerosKept = true;
+    strict.Format.IntegerDigits = std::max(1, options.OurDigits);
+    strict.Format.DecimalDigits = 0;
+    strict.Format.MillimetresPerUnit = options.OurResolution.MillimetresPerUnit;
+    strict.ZerosKnown = true;
+    strict.HeaderDecides = !options.ResolutionGiven;
+    return Pass(source, name, strict, file, result, error);
+}
+
+// The zeros and digits the command line gives another writer's file.
+bool CommandLineHints(const ReadOptions& options, PassOptions& pass, std::string& error)
+{
+    pass.ZerosKnown = !options.Zeros.empty();
+    pass.FormatForced = !options.Format.empty();
+    if (pass.ZerosKnown && !ParseZerosOption(options.Zeros, pass.Hints)) {
+        error = "--zeros takes lz (leading zeros kept) or tz (trailing zeros kept), not '" + options.Zeros + "'";
+        return false;
+    }
+    if (pass.FormatForced && !ParseFormatOption(options.Format, pass.Hints)) {
+        error = "--format takes INTEGER:DECIMAL digits such as 2:4, not '" + options.Format + "'";
+        return false;
+    }
+    pass.Format = DefaultFormat(true);
+    if (pass.FormatForced) {
+        pass.Format.IntegerDigits = pass.Hints.IntegerDigits;
+        pass.Format.DecimalDigits = pass.Hints.DecimalDigits;
+    }
+    pass.Format.LeadingZerosKept = pass.Hints.LeadingZerosKept != 0;
+    return true;
+}
+
+// Another writer's file: read once, and again under TZ when its digits say
+// that its leading zeros are left out.
+bool TolerantPasses(Source& source, const std::string& name, const ReadOptions& options, DrillFile& file,
+                    std::string& error)
+{
+    PassOptions pass;
+    PassResult result;
+    if (!CommandLineHints(options, pass, error) || !Pass(source, name, pass, file, result, error)) {
+        return false;
+    }
+    std::string reason;
+    if (result.Evidence.Any) {
+        bool leadingZerosKept = true;
+        if (!ZerosFromDigits(result.Evidence, result.Format.Width(), leadingZerosKept, reason)) {
+            error = name + ": the header names no zeros (LZ or TZ), and the digits do not settle it: " + reason +
+                    "; give --zeros lz or --zeros tz";
+            return false;
+        }
+        if (!leadingZerosKept) {
+            pass.Hints.LeadingZerosKept = 0;
+            pass.ZerosKnown = true;
+            pass.Format.LeadingZerosKept = false;
+            if (!Pass(source, name, pass, file, result, error)) {
+                return false;
+            }
+        }
+        file.Notes.push_back(name + ": the header names no zeros; assumed " + DescribeFormat(result.Format) +
+                             ", since " + reason + " (--zeros and --format override)");
+    } else if (!options.Zeros.empty() || (result.CommentHinted && !result.ZerosNamed)) {
+        file.Notes.push_back(name + ": read as " + DescribeFormat(result.Format) +
+                             (!options.Zeros.empty() ? ", as --zeros says" : ", as the writer's comment says"));
+    }
+    if (result.ToolImplied) {
+        file.Notes.push_back(name + ": holes come before any tool is selected; the file defines one tool, T" +
+                             std::to_string(result.ImpliedTool) + ", so they are drilled with it");
+    }
+    NotePass(name, result, file);
+    return true;
+}
+
+} // namespace
+
+bool ReadDrillText(DrillInput& input, const std::string& name, const ReadOptions& options, DrillFile& file,
+                   std::string& error)
+{
+    PassOptions checked;
+    if (!CommandLineHints(options, checked, error)) {
+        return false; // said before a byte is read
+    }
+    while (input.Bytes.size() < FirstBlock && input.More && input.More(input.Bytes)) {
+    }
+    input.Bytes.erase(0, input.Bytes.size() - WithoutByteOrderMark(input.Bytes).size());
+    const TapeCoding coding = DetectCoding(std::string_view(input.Bytes).substr(0, FirstBlock), options.Coding);
+    Source source(input, coding);
+    PassResult result;
+    if (options.Writer == Expect::Other) {
+        result.ForeignLine = 0;
+    } else if (!StrictPass(source, name, options, file, result, error)) {
+        return false;
+    }
+    if (result.ForeignLine.has_value() && options.Writer == Expect::Ours) {
+        error = name + ":" + std::to_string(*result.ForeignLine) + ": '" + Printable(result.ForeignCode) +
+                "': not a line of this driver's programs";
+        return false;
+    }
+    if (result.ForeignLine.has_value()) {
+        const std::string foreign = *result.ForeignLine == 0
+                                        ? "--import says so"
+                                        : "line " + std::to_string(*result.ForeignLine) + " '" +
+                                              Printable(result.ForeignCode) + "' is not in this driver's dialect";
+        if (!TolerantPasses(source, name, options, file, error)) {
+            return false;
+        }
+        file.Writer = Dialect::Other;
+        file.ForeignReason = foreign;
+    } else {
+        file.Writer = Dialect::Ours;
+        NoteResolution(name, options, file);
+        NotePass(name, result, file);
+    }
+    if (options.Coding.has_value() && coding != *options.Coding) {
+        file.Notes.insert(file.Notes.begin(), name + ": " + OtherCodingNote(coding));
+    }
+    file.Coding = coding;
+    return true;
+}
+
+bool ReadDrillText(const std::string& bytes, const std::string& name, const ReadOptions& options, DrillFile& file,
+                   std::string& error)
+{
+    DrillInput input{bytes, {}};
+    return ReadDrillText(input, name, options, file, error);
+}
+
+} // namespace tarvolk::excellon

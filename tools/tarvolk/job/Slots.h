@@ -1,0 +1,42 @@
+// Slots and routes of a drill file as the user chooses: refused (the
+// default: a program without its slots drills a board that is not the one
+// designed), drilled as rows of overlapping hits, or left out with a word.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tools/tarvolk/excellon/DrillFile.h"
+#include "tools/tarvolk/lengths/Lengths.h"
+
+namespace tarvolk {
+
+enum class SlotChoice { Refuse, Drill, Skip };
+
+struct SlotOptions {
+    SlotChoice Choice = SlotChoice::Refuse;
+    // The highest ridge that two neighbouring hits may leave on a slot's
+    // wall: the step between hits follows from it and the tool's radius.
+    Millimetres Cusp = Millimetres(0.01);
+};
+
+// "refuse", "drill" or "skip"; a cusp as millimetres above 0.
+bool ParseSlotChoice(const std::string& text, SlotChoice& choice, std::string& error);
+bool ParseSlotCusp(const std::string& text, Millimetres& cusp, std::string& error);
+
+// The step between hits of a tool of this diameter that leaves at most
+// cusp between them: 2 sqrt(2 r c - c^2) for radius r and cusp c, and at
+// most the radius, so that each hit overlaps the one before by half.
+Millimetres SlotStep(Millimetres diameter, Millimetres cusp);
+
+// The centres of the hits that drill a straight segment, both ends
+// included, evenly spaced at most step apart.
+std::vector<excellon::Position> HitsAlong(const excellon::RouteSegment& segment, Millimetres step);
+
+// The file's slots under the choice: hits (with the slot's tool and line)
+// appended to hits, or a note saying which were left out; refusing names
+// every line. Fails also on a curved route under Drill.
+bool ApplySlots(const excellon::DrillFile& file, const std::string& name, const SlotOptions& options,
+                std::vector<excellon::DrillHit>& hits, std::vector<std::string>& notes, std::string& error);
+
+} // namespace tarvolk
