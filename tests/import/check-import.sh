@@ -39,7 +39,7 @@ PY
   fi
   count=$(grep -vc '^[#x]' "$work/$name.csv")
   if ! "$tarvolk" drill "$work/$name.csv" -o "$work/$name.exc" --map "$work/$name.svg" --output-code eia \
-    --repeat-r-codes enabled --exact-tools --resolution 0.001 --number-of-digits 6 2>"$work/$name.drill.log"; then
+    --repeat-r-codes enabled --exact-tools --resolution 0.001 --number-of-digits 6 --allow-header-mismatch 2>"$work/$name.drill.log"; then
     echo "FAIL: $name: drilling the imported list: $(cat "$work/$name.drill.log")"
     failures=$((failures + 1))
   elif [ "$(grep -c 'h0$' "$work/$name.svg")" != "$count" ]; then

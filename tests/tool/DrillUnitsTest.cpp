@@ -28,7 +28,7 @@ TEST(DrillUnits, ResolutionsAndUnits)
     EXPECT_EQ(DigitsNeeded(INT64_MIN), 19);
 }
 
-TEST(DrillUnits, TheHeaderFitsOnlyThreeIntegerDigitsOfMillimetres)
+TEST(DrillUnits, TheHeaderFitsThreeIntegerDigitsAndAtMostTwoDecimals)
 {
     const struct {
         double Resolution;
@@ -37,13 +37,17 @@ TEST(DrillUnits, TheHeaderFitsOnlyThreeIntegerDigitsOfMillimetres)
         const char* Says; // "" when the header is right
     } cases[] = {
         {0.01, 5, 2, ""},
-        {0.001, 6, 1, ""},
-        {0.0001, 7, 3, ""},
         {0.1, 4, 2, ""},
+        {1, 3, 1, ""},
+        {0.001, 6, 1, "a unit of 0.001 mm needs 3 decimals: readers differ on such numbers"},
+        {0.0001, 7, 3, "a unit of 0.0001 mm needs 4 decimals"},
+        {0.001, 6, 2,
+         "; write the standard style, which has no header (--excellon-format standard), or "
+         "--allow-header-mismatch to write it anyway"},
         {0.01, 6, 2,
          "with 6 digits of 0.01 mm a coordinate has 4: a reader taking the header at its word would "
-         "misplace every hole; --number-of-digits 5 fits"},
-        {0.001, 5, 2, "with 5 digits of 0.001 mm a coordinate has 2"},
+         "misplace every hole (--number-of-digits 5 fits)"},
+        {0.1, 5, 2, "with 5 digits of 0.1 mm a coordinate has 4"},
         {0.01, 8, 258, "with 8 digits of 0.01 mm a coordinate has 6"}, // the style's low byte counts
         {0.0254, 5, 2, "a unit of 0.0254 mm is no power of ten"},
         {0.01, 6, 0, ""},   // the standard style writes no number format

@@ -129,11 +129,42 @@ expect 0 "1 holes" -- drill wide.csv -o wide.exc --number-of-digits 6 --excellon
 rm -f wide.exc
 expect 1 "but with 6 digits of 0.01 mm a coordinate has 4" -- drill wide.csv -o wide.exc --number-of-digits 6
 [ ! -e wide.exc ] || fail "a program was written under a misleading header"
-expect 1 "with 5 digits of 0.001 mm a coordinate has 2" -- drill "$board" -o mismatch.exc --resolution 0.001
+expect 1 "a unit of 0.001 mm needs 3 decimals: readers differ on such numbers" -- \
+  drill "$board" -o mismatch.exc --resolution 0.001 --number-of-digits 6
+expect 1 "(--excellon-format standard), or --allow-header-mismatch" -- drill "$board" -o mismatch.exc --resolution 0.001
+[ ! -e mismatch.exc ] || fail "a program was written under a header that readers read in two ways"
 expect 0 "warning: the header says METRIC,LZ,000.00" -- drill wide.csv -o wide.exc --number-of-digits 6 \
   --allow-header-mismatch
-expect 0 "349 holes" -- drill "$board" -o fine.exc --resolution 0.001 --number-of-digits 6 --order as-given
+expect 0 "349 holes" -- drill "$board" -o fine.exc --resolution 0.001 --number-of-digits 6 --order as-given \
+  --excellon-format standard
 grep -q '^X004000Y004000' fine.exc || fail "a 0.001 mm unit with 6 digits should write X004000 for 4 mm"
+
+# Our programs at every setting drill takes read back exactly through import,
+# map and stats: by their header where they have one, by --resolution and
+# --number-of-digits where they have none.
+awk -F, 'NF == 3 && $1 ~ /^-?[0-9]/ { printf "%.2f,%.2f\n", $1, $2 }' "$board" | sort >board-positions.txt
+settings=("1:3:2" "0.1:4:1" "0.01:5:3" "0.001:6:0" "0.025:5:0" "0.0001:7:standard")
+for setting in "${settings[@]}"; do
+  IFS=: read -r unit digits style <<<"$setting"
+  out="setting-$unit-$digits.exc"
+  expect 0 "349 holes" -- drill "$board" -o "$out" --resolution "$unit" --number-of-digits "$digits" \
+    --excellon-format "$style" --trailing-zeroes omitted
+  headerless=()
+  [ "$style" = 0 ] || [ "$style" = standard ] && headerless=(--resolution "$unit" --number-of-digits "$digits")
+  written=$(awk '$2 == "written" { print $4 }' stderr.txt)
+  expect 0 "" -- stats "$out" "${headerless[@]}" --excellon-format "$style"
+  [ "$(awk '$1 == "as-given" { print $3 }' stdout.txt)" = "$written" ] || fail "$out: stats reads another travel"
+  expect 0 "drill map" -- map "$out" -o "$out.svg" "${headerless[@]}" --excellon-format "$style"
+  [ "$(grep -c 'h0$' "$out.svg")" = 349 ] || fail "$out: the map does not draw 349 holes"
+  if [ ${#headerless[@]} -eq 0 ]; then
+    expect 0 "349 holes" -- import "$out" -o "$out.csv"
+    awk -F, 'NR > 2 { printf "%.2f,%.2f\n", $1, $2 }' "$out.csv" | sort >"$out.positions"
+    # Positions rounded to the unit: at 1 mm and 0.1 mm some move, at 0.01 mm none.
+    if [ "$unit" = 0.01 ]; then
+      cmp -s board-positions.txt "$out.positions" || fail "$out: import reads other positions than the list's"
+    fi
+  fi
+done
 awk 'BEGIN { print "x,y,diameter"; for (i = 0; i < 201; i++) printf "%d,0,%.2f\n", i, 0.1 + i * 0.01 }' >tools.csv
 expect 1 "or more different tools; a job can have at most 200" -- drill tools.csv -o tools.exc --exact-tools
 

@@ -140,7 +140,7 @@ int CheckSettings(DrillArgs& args, Session& session)
     const std::string mismatch =
         HeaderMismatch(args.Resolution, session.Value(TARVOLK_PARAM_DIGITS), session.Value(TARVOLK_PARAM_FORMAT));
     if (!mismatch.empty() && !args.AllowHeaderMismatch) {
-        return Fail(mismatch + "; --allow-header-mismatch writes it anyway");
+        return Fail(mismatch);
     }
     if (!mismatch.empty()) {
         Note("warning: " + mismatch);

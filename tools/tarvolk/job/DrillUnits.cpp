@@ -11,7 +11,7 @@ namespace {
 std::string Shortest(double value)
 {
     char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value);
+    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
     return {text, result.ptr};
 }
 
@@ -56,10 +56,20 @@ std::string HeaderMismatch(double resolution, int32_t digits, int32_t formatStyl
         return ""; // the standard header (and no header) names no format
     }
     const double decimals = std::round(-std::log10(resolution));
-    const std::string header = "the header says METRIC,LZ,000.00 (3 integer digits of millimetres)";
+    const std::string header = "the header says METRIC,LZ,000.00: 3 integer digits and 2 decimals of millimetres";
+    const std::string ways = "; write the standard style, which has no header (--excellon-format standard), or "
+                             "--allow-header-mismatch to write it anyway";
     if (std::fabs(std::pow(10.0, -decimals) / resolution - 1) > 1e-9) {
         return header + ", but a unit of " + Shortest(resolution) +
-               " mm is no power of ten, so a reader would scale every coordinate wrongly";
+               " mm is no power of ten, so every reader would scale every coordinate wrongly" + ways;
+    }
+    if (decimals > 2) {
+        return header + ", but a unit of " + Shortest(resolution) + " mm needs " +
+               std::to_string(static_cast<int>(decimals)) +
+               " decimals: readers differ on such numbers, those that follow the integer digits (as libgerbv) "
+               "reading them right, those that follow the decimals reading them 10 times or more too far, or "
+               "cutting their last digits" +
+               ways;
     }
     const int integerDigits = digits - static_cast<int>(decimals);
     if (integerDigits == 3) {
@@ -68,8 +78,8 @@ std::string HeaderMismatch(double resolution, int32_t digits, int32_t formatStyl
     const int fitting = static_cast<int>(decimals) + 3;
     return header + ", but with " + std::to_string(digits) + " digits of " + Shortest(resolution) +
            " mm a coordinate has " + std::to_string(integerDigits) +
-           ": a reader taking the header at its word would misplace every hole" +
-           (fitting >= 1 && fitting <= 8 ? "; --number-of-digits " + std::to_string(fitting) + " fits" : "");
+           ": a reader taking the header at its word would misplace every hole (--number-of-digits " +
+           std::to_string(fitting) + " fits)" + ways;
 }
 
 } // namespace tarvolk

@@ -18,10 +18,12 @@ int DigitsNeeded(int64_t value);
 // round(millimetres / resolution); false when it does not fit 32 bits.
 bool ToUnits(double millimetres, double resolution, int32_t& units);
 
-// The extended header always says METRIC,LZ,000.00: three integer digits of
-// millimetres. That is right only when the resolution is 10^-k mm and the
-// digit count is k + 3. Returns why not, or "" when it is right or when the
-// style (the low byte of the format parameter) writes no such header.
+// The extended header always says METRIC,LZ,000.00: three integer digits
+// and two decimals of millimetres. Every reader agrees on the program only
+// when the resolution is 1, 0.1 or 0.01 mm (10^-k with k <= 2) and the
+// digit count is k + 3. Returns why not, with both ways out, or "" when it
+// is right or when the style (the low byte of the format parameter) writes
+// no such header.
 std::string HeaderMismatch(double resolution, int32_t digits, int32_t formatStyle);
 
 } // namespace tarvolk
