@@ -40,7 +40,7 @@ std::string RandomHoleList()
     std::vector<tarvolk::ListedHole> holes;
     holes.reserve(TARVOLK_MAX_HOLES);
     for (int32_t i = 0; i < TARVOLK_MAX_HOLES; ++i) {
-        holes.push_back({coordinate(random) / 100.0, coordinate(random) / 100.0, diameters[random() % 5], 0});
+        holes.push_back({coordinate(random) / 100.0, coordinate(random) / 100.0, diameters[random() % 5], 0, 0});
     }
     return tarvolk::FormatHoleList(holes, "random holes");
 }

@@ -14,7 +14,7 @@ TEST(ExcellonImport, SlotsAndRoutesAreNeverLostInSilence)
     ImportResult result;
     std::string error;
     EXPECT_FALSE(ImportExcellon(text, "i.drl", result, error));
-    EXPECT_EQ(error, "i.drl: 1 slot (G85) and 1 route at line 11, 16, which are no holes: --slots drill drills "
+    EXPECT_EQ(error, "i.drl: 1 slot (G85) and 1 route at lines 11, 16, which are no holes: --slots drill drills "
                      "each straight one as a row of hits, --slots skip leaves them out");
     ImportOptions options;
     options.Slots.Choice = SlotChoice::Skip;
@@ -23,7 +23,7 @@ TEST(ExcellonImport, SlotsAndRoutesAreNeverLostInSilence)
     EXPECT_DOUBLE_EQ(result.Holes[1].X, 2.0);
     EXPECT_DOUBLE_EQ(result.Holes[2].X, 2.5);
     EXPECT_EQ(result.Notes,
-              std::vector<std::string>{"i.drl: left out 1 slot (G85) and 1 route (--slots skip), at line 11, 16"});
+              std::vector<std::string>{"i.drl: left out 1 slot (G85) and 1 route (--slots skip), at lines 11, 16"});
     options.Slots.Choice = SlotChoice::Drill;
     ASSERT_TRUE(ImportExcellon(text, "i.drl", result, error, options)) << error;
     // Each 1 mm long with a 0.5 mm tool: steps of 2 sqrt(2 * 0.25 * 0.01 - 0.01^2) = 0.14 mm for the

@@ -81,7 +81,7 @@ TEST(HoleList, WrittenAsPrintfWritesFourDecimals)
     std::vector<ListedHole> holes;
     std::string expected = "x,y,diameter\n";
     for (double value : values) {
-        holes.push_back({value, -value, value, 0});
+        holes.push_back({value, -value, value, 0, 0});
         char line[256];
         std::snprintf(line, sizeof line, "%.4f,%.4f,%.4f\n", value, -value, value);
         expected += line;

@@ -86,7 +86,7 @@ refusals=(
   "did you mean --resolution?|drill $board -o x.exc --resolutoin 0.1"
   "did you mean --number-of-digits?|map x.exc --number-of-digit 5"
   "unknown command 'dril'; did you mean drill?|dril $board"
-  "unexpected argument 'extra.csv' for tarvolk drill|drill $board extra.csv -o x.exc"
+  "unexpected argument 'extra.csv' for tarvolk map|map x.exc extra.csv -o x.svg"
   "--order: sideways not in {shortest,as-given,by-tool}|drill $board -o x.exc --order sideways"
   "--optimise-seconds: takes seconds above 0 (at most 3600), not '0'|drill $board -o x.exc --optimise-seconds 0"
   "--map-path requires --map|drill $board -o x.exc --map-path"
@@ -171,7 +171,7 @@ expect 1 "or more different tools; a job can have at most 200" -- drill tools.cs
 # The driver's own limit: nothing half-written, an old program left alone.
 awk 'BEGIN { for (i = 0; i < 200001; i++) printf "%d,%d,0.8\n", i % 500, int(i / 500) }' >many.csv
 echo "old program" >many.exc
-expect 2 "the driver refused hole 200001 of 200001: Too many holes; no program was written" -- drill many.csv -o many.exc
+expect 1 "many.csv:200001: more than 200000 holes, the most a job can drill" -- drill many.csv -o many.exc
 [ "$(cat many.exc)" = "old program" ] || fail "the old program was overwritten"
 [ -z "$(find . -maxdepth 1 \( -name '*.partial' -o -name '.*.tmp' \))" ] || fail "a partial file was left behind"
 

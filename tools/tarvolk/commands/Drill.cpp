@@ -13,10 +13,12 @@
 #include "tools/tarvolk/cli/Command.h"
 #include "tools/tarvolk/cli/MachineOptions.h"
 #include "tools/tarvolk/cli/ParamFlags.h"
+#include "tools/tarvolk/cli/SlotFlags.h"
 #include "tools/tarvolk/files/WholeFile.h"
 #include "tools/tarvolk/job/DrillUnits.h"
 #include "tools/tarvolk/job/HoleList.h"
 #include "tools/tarvolk/job/HoleOrder.h"
+#include "tools/tarvolk/job/JobInputs.h"
 #include "tools/tarvolk/job/ToolFitting.h"
 #include "tools/tarvolk/report/CostReport.h"
 #include "tools/tarvolk/report/ProgramMap.h"
@@ -25,7 +27,7 @@ namespace tarvolk {
 namespace {
 
 struct DrillArgs {
-    std::string Input;
+    std::vector<std::string> Inputs;
     std::string Output;
     std::string Map;
     HoleOrderChoice Order;
@@ -42,6 +44,8 @@ struct DrillArgs {
     std::string FitRuleText = "nearest";
     std::string FitToleranceText = "0.1";
     FitOptions Fit;
+    ImportOptions DrillFiles; // --zeros and --format of drill files
+    SlotFlags Slots;
     ParamFlags Params;
 };
 
@@ -51,7 +55,7 @@ struct UnitHoles {
 };
 
 // The holes in the driver's units, each coordinate checked against the digit count.
-int ToUnitHoles(const DrillArgs& args, const HoleList& list, int32_t digits, UnitHoles& units)
+int ToUnitHoles(const DrillArgs& args, const JobInput& list, int32_t digits, UnitHoles& units)
 {
     units.Holes.reserve(list.Holes.size());
     units.Diameters.reserve(list.Holes.size());
@@ -60,7 +64,7 @@ int ToUnitHoles(const DrillArgs& args, const HoleList& list, int32_t digits, Uni
     double lastDiameter = std::numeric_limits<double>::quiet_NaN(); // unequal to any diameter
     int32_t lastMicrometres = 0;
     for (const ListedHole& h : list.Holes) {
-        const auto where = [&] { return args.Input + ":" + std::to_string(h.Line) + ": "; };
+        const auto where = [&] { return list.Where(h) + ": "; };
         int32_t x = 0;
         int32_t y = 0;
         if (!ToUnits(h.X, args.Resolution, x) || !ToUnits(h.Y, args.Resolution, y)) {
@@ -93,7 +97,7 @@ int ToUnitHoles(const DrillArgs& args, const HoleList& list, int32_t digits, Uni
 }
 
 // The job's tools, each hole's tool index, and the diameters the map shows.
-int FitJobTools(const DrillArgs& args, const Session& session, const HoleList& list, UnitHoles& units, ToolFit& fit,
+int FitJobTools(const DrillArgs& args, const Session& session, const JobInput& list, UnitHoles& units, ToolFit& fit,
                 std::vector<hostkit::JobTool>& tools, std::map<int32_t, double>& diameters)
 {
     std::string error;
@@ -109,11 +113,11 @@ int FitJobTools(const DrillArgs& args, const Session& session, const HoleList& l
                   options, fit, error)) {
         // A refused diameter is named by the first hole that has it.
         const auto refused = std::find(units.Diameters.begin(), units.Diameters.end(), fit.Refused);
-        const std::string line =
+        const std::string where =
             fit.Refused != 0 && refused != units.Diameters.end()
-                ? std::to_string(list.Holes[static_cast<std::size_t>(refused - units.Diameters.begin())].Line) + ":"
-                : "";
-        return Fail(args.Input + ":" + line + " " + error);
+                ? list.Where(list.Holes[static_cast<std::size_t>(refused - units.Diameters.begin())]) + ":"
+                : list.Inputs.front().Name + ":";
+        return Fail(where + " " + error);
     }
     for (const FittedTool& tool : fit.Tools) {
         const int32_t number = tool.Tool.ToolNumber; // copies: the record is packed
@@ -146,16 +150,28 @@ int CheckSettings(DrillArgs& args, Session& session)
         Note("warning: " + mismatch);
     }
     if (args.Output.empty()) {
-        args.Output = DefaultOutput(args.Input, session.FileExtension());
+        args.Output = DefaultOutput(args.Inputs.front(), session.FileExtension());
     }
     // Found before anything is written: the program would be written, then the map refused.
     if (!args.Map.empty() && (args.Map == args.Output || SameFile(args.Map, args.Output))) {
         return Fail(args.Map + ": is also the program's output; name another map");
     }
-    if (!args.Map.empty() && args.Map != "-" && SameFile(args.Map, args.Input)) {
-        return Fail(args.Map + ": is the input " + args.Input + "; name another output");
+    for (const std::string& input : args.Inputs) {
+        if (!args.Map.empty() && args.Map != "-" && SameFile(args.Map, input)) {
+            return Fail(args.Map + ": is the input " + input + "; name another output");
+        }
     }
     return Ok;
+}
+
+// The map's title: the inputs it was drilled from.
+std::string MapTitle(const JobInput& list)
+{
+    std::string title;
+    for (const InputSummary& input : list.Inputs) {
+        title += (title.empty() ? "" : " + ") + input.Name;
+    }
+    return title;
 }
 
 JobCost CostOfUnits(const DrillArgs& args, const std::vector<hostkit::JobHole>& holes)
@@ -178,7 +194,7 @@ void ReportCost(const DrillArgs& args, const UnitHoles& units, const JobCost& as
 
 int Drill(DrillArgs& args, Session& session)
 {
-    HoleList list;
+    JobInput list;
     std::string error;
     UnitHoles units;
     ToolFit fit;
@@ -187,8 +203,13 @@ int Drill(DrillArgs& args, Session& session)
     if (const int checked = CheckSettings(args, session); checked != Ok) {
         return checked;
     }
-    if (!ReadHoleList(args.Input, args.Inch ? LengthUnit::Inch : LengthUnit::Millimetre, list, error)) {
+    InputOptions inputs{args.Inch ? LengthUnit::Inch : LengthUnit::Millimetre, args.DrillFiles};
+    if (!SlotOptionsOf(args.Slots, inputs.DrillFiles.Slots, error) ||
+        !ReadJobInputs(args.Inputs, inputs, list, error)) {
         return Fail(error);
+    }
+    for (const std::string& note : list.Notes) {
+        Note(note);
     }
     if (const int failed = ToUnitHoles(args, list, session.Value(TARVOLK_PARAM_DIGITS), units); failed != Ok) {
         return failed;
@@ -208,9 +229,10 @@ int Drill(DrillArgs& args, Session& session)
                     DriverRefused);
     }
     const std::string& output = args.Output;
-    if (!WriteWholeFile(output, job.Program, {args.Input}, error)) {
+    if (!WriteWholeFile(output, job.Program, args.Inputs, error)) {
         return Fail(error);
     }
+    Note(InputsReport(list));
     for (const std::string& line : SubstitutionReport(fit)) {
         Note(line);
     }
@@ -223,8 +245,9 @@ int Drill(DrillArgs& args, Session& session)
         request.Reading = session.OurReading(args.Resolution, false);
         request.Reading.Writer = excellon::Expect::Ours;
         request.Style = session.Value(TARVOLK_PARAM_FORMAT);
-        request.Inputs = {args.Input, output};
-        request.Map.Title = args.Input;
+        request.Inputs = args.Inputs;
+        request.Inputs.push_back(output);
+        request.Map.Title = MapTitle(list);
         request.Map.KnownDiameters = diameters;
         request.Map.DrawPath = args.MapPath;
         std::vector<std::string> notes;
@@ -242,15 +265,19 @@ int Drill(DrillArgs& args, Session& session)
 
 void AddDrillOptions(CLI::App& app, DrillArgs& args)
 {
-    app.add_option("HOLES", args.Input, "the hole list: x,y,diameter per line (\"-\" for standard input)")->required();
+    app.add_option("INPUT", args.Inputs,
+                   "hole lists (x,y,diameter per line) and drill files, told apart by their content, one program "
+                   "of them all (\"-\" for standard input)")
+        ->required();
     app.add_option("-o,--output", args.Output,
-                   "the program (\"-\" for standard output); default: HOLES with the driver's file extension")
+                   "the program (\"-\" for standard output); default: the first INPUT with the driver's file "
+                   "extension")
         ->type_name("FILE");
     CLI::Option* map =
         app.add_option("--map", args.Map, "also draw what the program drills, as an SVG page")->type_name("FILE");
     app.add_flag("--map-path", args.MapPath, "draw the drill path in the map: a thin line per tool")->needs(map);
-    CLI::Option* inch = app.add_flag("--inch", args.Inch, "the hole list is in inches");
-    app.add_flag("--mm", args.Millimetre, "the hole list is in millimetres (the default)")->excludes(inch);
+    CLI::Option* inch = app.add_flag("--inch", args.Inch, "the hole lists are in inches (drill files say their units)");
+    app.add_flag("--mm", args.Millimetre, "the hole lists are in millimetres (the default)")->excludes(inch);
     app.add_option("--resolution", args.ResolutionText, "millimetres per coordinate unit (default 0.01)")
         ->type_name("MM");
     app.add_flag("--exact-tools", args.ExactTools,
@@ -282,6 +309,13 @@ void AddDrillOptions(CLI::App& app, DrillArgs& args)
     app.add_flag("--allow-overflow", args.AllowOverflow, "write coordinates wider than the digit count anyway");
     app.add_flag("--allow-header-mismatch", args.AllowHeaderMismatch,
                  "write the program even where the header's METRIC,LZ,000.00 misdescribes its coordinates");
+    app.add_option("--zeros", args.DrillFiles.Zeros,
+                   "a drill file's zeros where it does not say: lz (leading zeros kept) or tz (trailing zeros kept)")
+        ->type_name("lz|tz");
+    app.add_option("--format", args.DrillFiles.Format,
+                   "a drill file's digits before and after the implied point, such as 2:4, over what it says")
+        ->type_name("I:D");
+    AddSlotOptions(app, args.Slots);
     AddMachineOptions(app, args.MachineText);
 }
 
@@ -290,7 +324,8 @@ void AddDrillOptions(CLI::App& app, DrillArgs& args)
 Command AddDrillCommand(CLI::App& parent, Session& session)
 {
     auto args = std::make_shared<DrillArgs>();
-    CLI::App* app = parent.add_subcommand("drill", "drill a board: a hole list in, the driver's program out");
+    CLI::App* app =
+        parent.add_subcommand("drill", "drill a board: hole lists and drill files in, the driver's program out");
     AddDrillOptions(*app, *args);
     AddLibraryOption(*app);
     args->Params = AddParamFlags(*app, session.Options);

@@ -66,7 +66,7 @@ bool HolesOfDrillFile(const excellon::DrillFile& file, const std::string& name, 
     }
     result.Holes.reserve(hits.size());
     for (const excellon::DrillHit& hit : hits) {
-        result.Holes.push_back({hit.At.X.Value, hit.At.Y.Value, diameters[hit.Tool], hit.Line});
+        result.Holes.push_back({hit.At.X.Value, hit.At.Y.Value, diameters[hit.Tool], hit.Line, 0});
     }
     return true;
 }

@@ -220,7 +220,7 @@ bool ParseHoleList(const std::string& text, const std::string& name, LengthUnit 
             error = where() + "the diameter must be greater than 0";
             return false;
         }
-        list.Holes.push_back({values[0] * scale, values[1] * scale, values[2] * scale, lineNumber});
+        list.Holes.push_back({values[0] * scale, values[1] * scale, values[2] * scale, lineNumber, 0});
     }
     if (list.Holes.empty()) {
         error = NoHoles(name, header, lineNumber);

@@ -14,6 +14,7 @@ struct ListedHole {
     double Y;        // millimetres
     double Diameter; // millimetres
     int Line;        // where it stands in the file
+    int Source;      // which input it comes from, when there are several
 };
 
 struct HoleList {

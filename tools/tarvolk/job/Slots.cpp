@@ -13,11 +13,12 @@ namespace {
 using excellon::DrillSlot;
 using excellon::Position;
 
+// "line 7", "lines 7, 12".
 std::string Lines(const std::vector<const DrillSlot*>& slots)
 {
-    std::string text;
+    std::string text = slots.size() == 1 ? "line " : "lines ";
     for (const DrillSlot* slot : slots) {
-        text += (text.empty() ? "" : ", ") + std::to_string(slot->Line);
+        text += (slot == slots.front() ? "" : ", ") + std::to_string(slot->Line);
     }
     return text;
 }
@@ -128,12 +129,12 @@ bool ApplySlots(const excellon::DrillFile& file, const std::string& name, const 
     }
     switch (options.Choice) {
     case SlotChoice::Refuse:
-        error = name + ": " + Kinds(slots) + " at line " + Lines(slots) +
-                ", which are no holes: --slots drill drills each straight one as a row of hits, --slots skip "
-                "leaves them out";
+        error = name + ": " + Kinds(slots) + " at " + Lines(slots) +
+                (slots.size() == 1 ? ", which is no hole" : ", which are no holes") +
+                ": --slots drill drills each straight one as a row of hits, --slots skip leaves them out";
         return false;
     case SlotChoice::Skip:
-        notes.push_back(name + ": left out " + Kinds(slots) + " (--slots skip), at line " + Lines(slots));
+        notes.push_back(name + ": left out " + Kinds(slots) + " (--slots skip), at " + Lines(slots));
         return true;
     case SlotChoice::Drill:
         break;

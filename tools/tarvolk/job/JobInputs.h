@@ -1,0 +1,48 @@
+// What `drill` reads: hole lists and drill files, told apart by their
+// content, several of them making one job (the plated and the non-plated
+// file of a board, or lists and drill files mixed).
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/tarvolk/job/ExcellonImport.h"
+#include "tools/tarvolk/job/HoleList.h"
+
+namespace tarvolk {
+
+struct InputSummary {
+    std::string Name; // as messages name it ("<stdin>" for -)
+    bool DrillFile = false;
+    std::size_t Holes = 0;
+};
+
+struct JobInput {
+    std::vector<ListedHole> Holes; // each hole's Source is its input's index
+    std::vector<InputSummary> Inputs;
+    std::vector<std::string> Notes; // what each input's reading assumed
+    // "NAME:LINE" of a hole.
+    std::string Where(const ListedHole& hole) const;
+};
+
+struct InputOptions {
+    LengthUnit Unit = LengthUnit::Millimetre; // of hole lists: drill files say their own
+    ImportOptions DrillFiles;
+};
+
+// Whether the first lines of a text are drill text rather than a hole list:
+// its first line that is no '#' comment begins with a code (%, M48, a ';'
+// comment, T1, X1, G90, INCH, METRIC ...) and not with a field of a list.
+bool LooksLikeDrillFile(std::string_view first);
+
+// Reads every input into one list; stops at the first error, and at the
+// hole that passes the driver's limit, whichever input it is in.
+bool ReadJobInputs(const std::vector<std::string>& paths, const InputOptions& options, JobInput& job,
+                   std::string& error);
+
+// "349 holes from board.csv (hole list)", or one line for several inputs.
+std::string InputsReport(const JobInput& job);
+
+} // namespace tarvolk
