@@ -105,8 +105,9 @@ TEST(ExcellonImport, ZerosTheFileDoesNotSettleAreAnError)
     EXPECT_EQ(error, "u.drl: the header names no zeros (LZ or TZ), and the digits do not settle it: some "
                      "coordinates start with 0, as when leading zeros are kept, and some shorter than 6 digits end "
                      "in 0, as when trailing zeros are kept; give --zeros lz or --zeros tz");
-    for (const ImportOptions& bad : {ImportOptions{"leading", "", {}}, ImportOptions{"", "2.4", {}},
-                                     ImportOptions{"", "2:4:6", {}}, ImportOptions{"", "2:4:", {}}}) {
+    for (const ImportOptions& bad :
+         {ImportOptions{"leading", "", {}}, ImportOptions{"", "2.4", {}}, ImportOptions{"", "2:4:6", {}},
+          ImportOptions{"", "2:4:", {}}, ImportOptions{"", "1999999999:999999999", {}}}) {
         EXPECT_FALSE(ImportExcellon("M48\n", "u.drl", result, error, bad));
         EXPECT_NE(error.find("takes"), std::string::npos) << error;
     }
