@@ -125,7 +125,7 @@ TEST(HoleList, AMalformedLineIsReportedWithFileAndLine)
 
 TEST(HoleList, FormattedListsReadBack)
 {
-    const std::vector<ListedHole> holes = {{1.25, -2.5, 0.8, 0}, {100, 0, 3.175, 0}};
+    const std::vector<ListedHole> holes = {{1.25, -2.5, 0.8, 0, 0}, {100, 0, 3.175, 0, 0}};
     HoleList list;
     std::string error;
     ASSERT_TRUE(ParseHoleList(FormatHoleList(holes, "from a test"), "f.csv", LengthUnit::Millimetre, list, error));

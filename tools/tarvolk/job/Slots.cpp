@@ -58,7 +58,7 @@ bool DrillSlotHits(const DrillSlot& slot, const excellon::DrillFile& file, const
             along.front().Y == hits.back().At.Y && hits.back().Line == slot.Line) {
             along.erase(along.begin()); // where the last segment ended
         }
-        if (static_cast<int64_t>(hits.size() + along.size()) > HoleLimit) {
+        if (static_cast<int64_t>(hits.size()) + static_cast<int64_t>(along.size()) > HoleLimit) {
             error =
                 where + "the slots make more than " + std::to_string(HoleLimit) + " holes, the most a job can drill";
             return false;
