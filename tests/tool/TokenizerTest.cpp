@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/tarvolk/excellon/NumberFormat.h"
 #include "tools/tarvolk/excellon/Tokenizer.h"
 
 namespace tarvolk::excellon {
@@ -83,9 +84,16 @@ TEST(Tokenizer, FieldsAndTheirValues)
         double decimal = 0;
         EXPECT_TRUE(DecimalValue(field, decimal));
         EXPECT_DOUBLE_EQ(decimal, c.Decimal) << c.Text;
-        int64_t implied = 0;
-        EXPECT_EQ(ImpliedValue(field, c.LeadingZerosKept, c.Width, implied), !field.HasPoint) << c.Text;
-        EXPECT_EQ(field.HasPoint ? 0 : implied, c.Implied) << c.Text;
+        // Without a point, in a format of Width integer digits: a count of its last place.
+        NumberFormat format;
+        format.Inch = false;
+        format.LeadingZerosKept = c.LeadingZerosKept;
+        format.IntegerDigits = c.Width;
+        format.DecimalDigits = 0;
+        Millimetres implied;
+        bool wider = false;
+        ASSERT_TRUE(CoordinateValue(field, format, implied, wider)) << c.Text;
+        EXPECT_EQ(field.HasPoint ? 0 : implied.Value, static_cast<double>(c.Implied)) << c.Text;
     }
     std::string_view wide = "1234567890123456789";
     Field field;

@@ -138,18 +138,4 @@ bool DecimalValue(const Field& field, double& value)
     return true;
 }
 
-bool ImpliedValue(const Field& field, bool leadingZerosKept, int width, int64_t& value)
-{
-    if (!IntegerValue(field, value)) {
-        return false;
-    }
-    for (auto length = static_cast<int>(field.Digits.size()); leadingZerosKept && length < width; ++length) {
-        if (length >= 18) {
-            return false;
-        }
-        value *= 10; // a trailing zero the writer left out
-    }
-    return true;
-}
-
 } // namespace tarvolk::excellon

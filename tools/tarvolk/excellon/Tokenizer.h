@@ -69,9 +69,4 @@ bool IntegerValue(const Field& field, int64_t& value);
 // The value of any field as a decimal number.
 bool DecimalValue(const Field& field, double& value);
 
-// A field of implied decimals as an integer count of the last place: when
-// leading zeros are kept, a field shorter than width lost its trailing
-// zeros, which come back; otherwise it stands as written. Within 18 digits.
-bool ImpliedValue(const Field& field, bool leadingZerosKept, int width, int64_t& value);
-
 } // namespace tarvolk::excellon
