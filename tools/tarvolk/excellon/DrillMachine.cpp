@@ -75,10 +75,11 @@ bool Machine::SelectedTool(std::string& why)
     return false;
 }
 
+// A hole at a position its caller has checked (the end of a repeat bounds
+// every hole of it).
 bool Machine::AddHit(const Position& at, std::string& why)
 {
-    if (!SelectedTool(why) || !CheckOneMoreHole(File_.Hits.size(), why) ||
-        !CheckCoordinate(at.X.Value, UnitLimit(), why) || !CheckCoordinate(at.Y.Value, UnitLimit(), why)) {
+    if (!SelectedTool(why) || !CheckOneMoreHole(File_.Hits.size(), why)) {
         return false;
     }
     File_.Hits.push_back({at, Tool_, Line_});

@@ -1,5 +1,6 @@
 #include "tools/tarvolk/excellon/Tokenizer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
@@ -64,11 +65,13 @@ bool LineReader::Next(Line& line)
 
 std::string_view CleanCode(std::string_view code, std::string& buffer)
 {
-    bool clean = true;
+    // A blank, a tab or a small letter is rare: one pass without a branch a
+    // character tells whether the line has any.
+    unsigned char any = 0;
     for (const char c : code) {
-        clean = clean && c != ' ' && c != '\t' && !(c >= 'a' && c <= 'z');
+        any |= static_cast<unsigned char>(c == ' ' || c == '\t' || (c >= 'a' && c <= 'z'));
     }
-    if (clean) {
+    if (any == 0) {
         return code; // as most lines are
     }
     buffer.clear();
@@ -113,14 +116,15 @@ bool IntegerValue(const Field& field, int64_t& value)
     if (field.HasPoint || field.Digits.empty() || field.Digits.size() > 18) {
         return false;
     }
-    const char* end = field.Digits.data() + field.Digits.size();
     int64_t magnitude = 0;
     if (field.Digits.size() <= 9) {
         uint32_t small = 0; // 32-bit arithmetic where it suffices: 64-bit is slow on i386
-        std::from_chars(field.Digits.data(), end, small);
+        for (const char c : field.Digits) {
+            small = small * 10 + static_cast<uint32_t>(c - '0'); // a field has digits alone
+        }
         magnitude = small;
     } else {
-        std::from_chars(field.Digits.data(), end, magnitude);
+        std::from_chars(field.Digits.data(), field.Digits.data() + field.Digits.size(), magnitude);
     }
     value = field.Negative ? -magnitude : magnitude;
     return true;
