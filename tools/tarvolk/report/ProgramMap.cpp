@@ -50,8 +50,8 @@ void NoteUndefinedTools(const ReadProgram& program, const std::string& title, st
 
 } // namespace
 
-bool WriteProgramMap(const ProgramMapRequest& request, const std::string& bytes, const std::string& path,
-                     std::vector<std::string>& notes, std::string& error)
+bool ProgramMapPage(const ProgramMapRequest& request, const std::string& bytes, std::string& page,
+                    std::vector<std::string>& notes, std::string& error)
 {
     const ProgramSettings& settings = request.Settings;
     ReadProgram program;
@@ -67,7 +67,16 @@ bool WriteProgramMap(const ProgramMapRequest& request, const std::string& bytes,
         return false;
     }
     NoteUndefinedTools(program, request.Map.Title, notes);
-    return WriteWholeFile(path, DrillMapSvg(program, request.Map), request.Inputs, error);
+    page = DrillMapSvg(program, request.Map);
+    return true;
+}
+
+bool WriteProgramMap(const ProgramMapRequest& request, const std::string& bytes, const std::string& path,
+                     std::vector<std::string>& notes, std::string& error)
+{
+    std::string page;
+    return ProgramMapPage(request, bytes, page, notes, error) &&
+           WriteWholeFile(path, page, request.Inputs, notes, error);
 }
 
 } // namespace tarvolk

@@ -17,8 +17,12 @@ struct ProgramMapRequest {
     std::vector<std::string> Inputs; // the map may name none of these
 };
 
-// Reads bytes back in their coding and writes the SVG page to path; notes
-// gets what the reading assumed and any tool drawn without a diameter.
+// Reads bytes back in their coding and draws the SVG page; notes gets what
+// the reading assumed and any tool drawn without a diameter.
+bool ProgramMapPage(const ProgramMapRequest& request, const std::string& bytes, std::string& page,
+                    std::vector<std::string>& notes, std::string& error);
+
+// The same page, written to path.
 bool WriteProgramMap(const ProgramMapRequest& request, const std::string& bytes, const std::string& path,
                      std::vector<std::string>& notes, std::string& error);
 
