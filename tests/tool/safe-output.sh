@@ -141,6 +141,12 @@ if [ "$target" = linux ]; then
   done
   grep -qF "<title>M�ller.csv</title>" $'M\xfcller.svg' || fail "a Latin-1 name's title: $(grep -a title $'M\xfcller.svg')"
   grep -qF '<title>bell\x07.csv</title>' $'bell\x07.svg' || fail "a control byte's title: $(grep -a title $'bell\x07.svg')"
+  # The same for the comment import writes: a line break in the name once
+  # broke the hole list in two.
+  cp 基板/板.exc $'two\nlines.drl'
+  "${tarvolk[@]}" import $'two\nlines.drl' -o two-lines.csv >/dev/null 2>err.txt || fail "import two lines: $(cat err.txt)"
+  [ "$(head -n 1 two-lines.csv)" = '# imported from two\x0Alines.drl' ] || fail "import's comment: $(head -n 2 two-lines.csv)"
+  "${tarvolk[@]}" drill two-lines.csv -o two-lines.exc >/dev/null 2>err.txt || fail "drill two-lines.csv: $(cat err.txt)"
 
   # The streams' names are written as "-" is: appended where the stream appends.
   "${tarvolk[@]}" drill board.csv -o streams.exc >/dev/null 2>&1 || fail "drill -o streams.exc"
