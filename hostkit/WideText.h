@@ -10,6 +10,7 @@ namespace hostkit {
 
 // Bytes that are not UTF-8 become U+FFFD.
 std::wstring WideText(const std::string& utf8);
+bool IsUtf8(const std::string& text);
 // A lone surrogate becomes U+FFFD.
 std::string Utf8Text(const wchar_t* wide, std::size_t length);
 std::string Utf8Text(const wchar_t* wide);

@@ -48,7 +48,9 @@ std::string EnvironmentValue(const char* name)
 
 void* OpenLibrary(const std::string& path, std::string& error)
 {
-    HMODULE module = LoadLibraryW(WideText(path).c_str());
+    // UTF-8, as every name of ours; a host's path that is not UTF-8 is in the
+    // ANSI code page, as the C API took it before.
+    HMODULE module = IsUtf8(path) ? LoadLibraryW(WideText(path).c_str()) : LoadLibraryA(path.c_str());
     if (module == nullptr) {
         const DWORD code = GetLastError();
         const std::string reason = SystemErrorText(code);

@@ -17,6 +17,12 @@ std::wstring WideText(const std::string& utf8)
     return wide;
 }
 
+bool IsUtf8(const std::string& text)
+{
+    return text.empty() || MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(),
+                                               static_cast<int>(text.size()), nullptr, 0) > 0;
+}
+
 std::string Utf8Text(const wchar_t* wide, std::size_t length)
 {
     if (length == 0) {
