@@ -1,7 +1,5 @@
 #include "hostkit/DriverHost.h"
 
-#include <cstdlib>
-
 #include "hostkit/HostPlatform.h"
 
 namespace hostkit {
@@ -24,8 +22,7 @@ const char* LibraryFileName() { return TARVOLK_LIBRARY_FILE; }
 
 std::string DefaultLibraryPath()
 {
-    const char* overridden = std::getenv("TARVOLK_LIBRARY");
-    if (overridden != nullptr && overridden[0] != '\0') {
+    if (std::string overridden = platform::EnvironmentValue("TARVOLK_LIBRARY"); !overridden.empty()) {
         return overridden;
     }
     return platform::LibraryPathWhenNotBeside(platform::ProgramDirectory() + platform::PathSeparator() +

@@ -14,6 +14,8 @@ namespace hostkit::platform {
 std::string ProgramDirectory();
 // What joins a directory and a file name here.
 char PathSeparator();
+// An environment variable's value ("" when unset), as UTF-8 on Windows too.
+std::string EnvironmentValue(const char* name);
 
 // The library to load when it is not beside the program: on Linux the bare
 // soname, which the loader finds through the program's run path once

@@ -98,7 +98,9 @@ typedef struct TarvolkHostJob {
 
 /* Loads the library at path; NULL or "" means $TARVOLK_LIBRARY when set, else
  * the library beside the running program. On success *host is the handle;
- * otherwise *host is NULL and the status TARVOLK_HOST_LOAD_FAILED. */
+ * otherwise *host is NULL and the status TARVOLK_HOST_LOAD_FAILED. On Windows
+ * path is UTF-8, so that a folder named in any language works; a path that is
+ * not UTF-8 is taken in the ANSI code page. */
 TarvolkHostError tarvolk_host_open(const char* path, TarvolkHost** host);
 
 /* Unloads the library; the handle and the records it gave are gone. NULL is

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdlib>
 
 #include "hostkit/HostPlatform.h"
 
@@ -20,6 +21,12 @@ std::string ProgramDirectory()
 }
 
 char PathSeparator() { return '/'; }
+
+std::string EnvironmentValue(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
 
 std::string LibraryPathWhenNotBeside(const std::string& beside)
 {

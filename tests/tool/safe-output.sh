@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # What `tarvolk` does to files that are not the plain new file it writes: a
 # file-size limit, a link planted where the temporary file once was, the
-# input named as the output, a FIFO, an old program that must survive.
+# input named as the output, a FIFO, an old program that must survive,
+# names in any language and of any legal length, streams, write-protected
+# files, a program and its map that must appear together.
 #   safe-output.sh SOURCE_DIR WORK_DIR linux|windows COMMAND...
 set -uo pipefail
 source_dir=$1
@@ -58,7 +60,123 @@ for case in "import -|board.exc|# imported from -" "drill -|board.csv|M48" "map 
 done
 [ -z "$(find . -name '-.*')" ] || fail "standard input gave files: $(find . -name '-.*')"
 
+# Names outside any one code page, for the input, the program, the map, and
+# what reads them back. Wine reads the Unix command line in the locale's
+# coding, so the runs name theirs.
+utf8() { LC_ALL=C.UTF-8 "${tarvolk[@]}" "$@"; }
+mkdir -p 基板 Müller
+cp board.csv плата.csv
+cp board.csv Müller/board.csv
+utf8 drill плата.csv -o 基板/板.exc --map 基板/плата.svg >/dev/null 2>err.txt || fail "drill плата.csv: $(cat err.txt)"
+grep -qF -- "-> 基板/板.exc" err.txt || fail "drill плата.csv did not name its program: $(cat err.txt)"
+[ -f 基板/板.exc ] && [ -f 基板/плата.svg ] || fail "drill плата.csv wrote: $(ls 基板)"
+grep -qF "<title>плата.csv</title>" 基板/плата.svg || fail "the map's title is not плата.csv"
+utf8 map 基板/板.exc -o 地图.svg >/dev/null 2>err.txt || fail "map 基板/板.exc: $(cat err.txt)"
+grep -qF "<title>基板/板.exc</title>" 地图.svg || fail "the map of 基板/板.exc is not titled so"
+utf8 stats 基板/板.exc >stdout.txt 2>err.txt || fail "stats 基板/板.exc: $(cat err.txt)"
+grep -qF "基板/板.exc: 349 holes, 7 tools" stdout.txt || fail "stats 基板/板.exc: $(cat stdout.txt)"
+utf8 import 基板/板.exc -o 导入.csv >/dev/null 2>err.txt || fail "import 基板/板.exc: $(cat err.txt)"
+[ "$(head -n 1 导入.csv)" = "# imported from 基板/板.exc" ] || fail "import 基板/板.exc: $(head -n 1 导入.csv)"
+utf8 drill Müller/board.csv --map Müller/board.svg >/dev/null 2>err.txt || fail "drill Müller/board.csv: $(cat err.txt)"
+grep -qF "<title>Müller/board.csv</title>" Müller/board.svg || fail "the map's title is not Müller/board.csv"
+utf8 drill нет.csv >/dev/null 2>err.txt
+grep -qF "tarvolk: нет.csv: cannot open: No such file or directory" err.txt || fail "drill нет.csv: $(cat err.txt)"
+
+# A name of 255 bytes, the longest a folder takes, written and replaced: its
+# temporary name is cut to fit.
+long=$(printf 'n%.0s' {1..251}).exc
+for run in new replaced; do
+  "${tarvolk[@]}" drill board.csv -o "$long" >/dev/null 2>err.txt || fail "-o a name of 255 bytes ($run): $(cat err.txt)"
+done
+cmp -s "$long" 基板/板.exc || fail "the program named with 255 bytes is not the program"
+
+# A write-protected program is refused, as cp refuses it (Windows: read-only).
+cp 基板/板.exc kept.exc
+chmod 444 kept.exc
+expect 1 "kept.exc: is " -- drill board.csv -o kept.exc --repeat-r-codes enabled
+grep -qE "kept.exc: is (write-protected|read-only): a file is replaced only where it may be written" stderr.txt ||
+  fail "a write-protected program: $(cat stderr.txt)"
+cmp -s kept.exc 基板/板.exc || fail "the write-protected program was changed"
+chmod 644 kept.exc
+
+# The program and its map appear together: a map that cannot be written is
+# found before the program is, and a temporary file that a stopped run left
+# is named and left alone.
+expect 1 "missing/board.svg: cannot create a file in missing/: No such file or directory" -- \
+  drill board.csv -o together.exc --map missing/board.svg
+[ ! -e together.exc ] || fail "the program was written though its map's folder is missing"
+echo "cut off" >.together.exc.0123456789ab.tmp
+expect 0 "warning: .together.exc.0123456789ab.tmp: a temporary file of another run writing together.exc" -- \
+  drill board.csv -o together.exc --map together.svg
+[ "$(cat .together.exc.0123456789ab.tmp)" = "cut off" ] || fail "another run's temporary file was touched"
+rm .together.exc.0123456789ab.tmp
+
+if [ "$target" = windows ]; then
+  # A console gets the characters (WriteConsoleW), not UTF-8 bytes taken
+  # for its code page: script gives Wine a terminal, which Wine makes a
+  # console (and draws some spaces as cursor moves: they are left out).
+  LC_ALL=C.UTF-8 script -qec "$(printf '%q ' "${tarvolk[@]}") drill нет.csv" console.txt </dev/null >/dev/null 2>&1
+  sed 's/\x1b\[[?0-9;]*[a-zA-Z]//g' console.txt | tr -d '\r ' >console-text.txt
+  grep -qF "tarvolk:нет.csv:cannotopen" console-text.txt || fail "the console shows: $(grep -a tarvolk console-text.txt)"
+  # The library by a name in any language: --library, TARVOLK_LIBRARY, and
+  # beside the program in such a folder.
+  program=${tarvolk[${#tarvolk[@]} - 1]}
+  mkdir -p библиотека программа
+  cp "$(dirname "$program")/Tarvolk.dll" библиотека/
+  cp "$program" "$(dirname "$program")/Tarvolk.dll" программа/
+  utf8 tools --library библиотека/Tarvolk.dll >/dev/null 2>err.txt || fail "--library библиотека/Tarvolk.dll: $(cat err.txt)"
+  TARVOLK_LIBRARY=библиотека/Tarvolk.dll utf8 tools >/dev/null 2>err.txt ||
+    fail "TARVOLK_LIBRARY=библиотека/Tarvolk.dll: $(cat err.txt)"
+  LC_ALL=C.UTF-8 "${tarvolk[@]:0:${#tarvolk[@]}-1}" программа/tarvolk.exe tools >/dev/null 2>err.txt ||
+    fail "a program in программа/ did not load the library beside it: $(cat err.txt)"
+fi
+
 if [ "$target" = linux ]; then
+  # Names that are not UTF-8, or hold control bytes, still give a
+  # well-formed map (every map here is read by an XML parser too).
+  cp board.csv $'M\xfcller.csv'
+  cp board.csv $'bell\x07.csv'
+  for name in $'M\xfcller' $'bell\x07'; do
+    "${tarvolk[@]}" drill "$name.csv" --map "$name.svg" >/dev/null 2>err.txt || fail "drill $name.csv: $(cat err.txt)"
+  done
+  grep -qF "<title>M�ller.csv</title>" $'M\xfcller.svg' || fail "a Latin-1 name's title: $(grep -a title $'M\xfcller.svg')"
+  grep -qF '<title>bell\x07.csv</title>' $'bell\x07.svg' || fail "a control byte's title: $(grep -a title $'bell\x07.svg')"
+  # The same for the comment import writes: a line break in the name once
+  # broke the hole list in two.
+  cp 基板/板.exc $'two\nlines.drl'
+  "${tarvolk[@]}" import $'two\nlines.drl' -o two-lines.csv >/dev/null 2>err.txt || fail "import two lines: $(cat err.txt)"
+  [ "$(head -n 1 two-lines.csv)" = '# imported from two\x0Alines.drl' ] || fail "import's comment: $(head -n 2 two-lines.csv)"
+  "${tarvolk[@]}" drill two-lines.csv -o two-lines.exc >/dev/null 2>err.txt || fail "drill two-lines.csv: $(cat err.txt)"
+
+  # The streams' names are written as "-" is: appended where the stream appends.
+  "${tarvolk[@]}" drill board.csv -o streams.exc >/dev/null 2>&1 || fail "drill -o streams.exc"
+  echo "log" >log.txt
+  "${tarvolk[@]}" drill board.csv -o /dev/stdout >>log.txt 2>err.txt || fail "-o /dev/stdout: $(cat err.txt)"
+  "${tarvolk[@]}" map streams.exc -o /dev/fd/3 3>>log.txt 2>err.txt || fail "-o /dev/fd/3: $(cat err.txt)"
+  { echo log; cat streams.exc; "${tarvolk[@]}" map streams.exc -o - 2>/dev/null; } >expected-log.txt
+  cmp -s log.txt expected-log.txt || fail "-o /dev/stdout >>log.txt did not append to log.txt"
+
+  # A mode is kept; a file that the folder lets only its owner replace (a
+  # sticky folder, another user's file) is refused with what to do.
+  chmod 600 streams.exc
+  "${tarvolk[@]}" drill board.csv -o streams.exc >/dev/null 2>&1 || fail "drill over a file of mode 600"
+  [ "$(stat -c %a streams.exc)" = 600 ] || fail "the replaced program is mode $(stat -c %a streams.exc), not 600"
+  if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null; then
+    mkdir -m 1777 sticky
+    echo "someone else's" >sticky/other.exc
+    chmod 666 sticky/other.exc
+    as_nobody=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+    "${as_nobody[@]}" "${tarvolk[@]}" drill board.csv -o sticky/other.exc >/dev/null 2>err.txt
+    [ $? -eq 1 ] || fail "another user's file in a sticky folder: not exit 1"
+    grep -qF "sticky/other.exc: belongs to another user, in a folder where only a file's owner may replace it" err.txt ||
+      fail "another user's file in a sticky folder: $(cat err.txt)"
+    [ "$(cat sticky/other.exc)" = "someone else's" ] || fail "another user's file in a sticky folder was changed"
+    "${as_nobody[@]}" "${tarvolk[@]}" drill board.csv -o sticky/mine.exc >/dev/null 2>err.txt ||
+      fail "a new file in a sticky folder: $(cat err.txt)"
+  else
+    echo "safe output: the sticky folder needs root (and setpriv) to act as another user; left out"
+  fi
+
   # A planted link where the temporary file used to be.
   echo precious >victim
   ln -s victim out.exc.partial

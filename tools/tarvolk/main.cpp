@@ -8,10 +8,11 @@
 
 #include "tools/tarvolk/cli/Command.h"
 #include "tools/tarvolk/cli/CommandLine.h"
+#include "tools/tarvolk/files/CommandText.h"
 
 namespace {
 
-int Run(int argc, char** argv)
+int Run(int argc, const char* const* argv)
 {
     using namespace tarvolk;
     // The parameter options come from the driver's table, so the library is
@@ -47,7 +48,15 @@ int main(int argc, char** argv)
     // Running out of memory is said as such, with exit 1: unhandled, it
     // would abort, which Windows reports as exit 3, "no library".
     try {
-        return Run(argc, argv);
+        // As UTF-8 on every system (on Windows from the wide command line).
+        const std::vector<std::string> arguments = tarvolk::ProgramArguments(argc, argv);
+        std::vector<const char*> words;
+        words.reserve(arguments.size() + 1);
+        for (const std::string& argument : arguments) {
+            words.push_back(argument.c_str());
+        }
+        words.push_back(nullptr);
+        return Run(static_cast<int>(arguments.size()), words.data());
     } catch (const std::bad_alloc&) {
         return tarvolk::Fail("out of memory: the input is too large for this machine");
     } catch (const std::exception& failure) { // nothing expected: say so rather than abort

@@ -3,16 +3,18 @@
 #include <cstdio>
 
 #include "tools/tarvolk/cli/ParamFlags.h"
+#include "tools/tarvolk/files/CommandText.h"
 
 namespace tarvolk {
 
 int Fail(const std::string& message, int code)
 {
-    std::fprintf(stderr, "tarvolk: %s\n", message.c_str());
+    Note(message);
     return code;
 }
 
-void Note(const std::string& message) { std::fprintf(stderr, "tarvolk: %s\n", message.c_str()); }
+// UTF-8 bytes, or the characters themselves in a Windows console.
+void Note(const std::string& message) { PrintText(stderr, "tarvolk: " + message + "\n"); }
 
 std::string DefaultOutput(const std::string& input, const std::string& extension)
 {

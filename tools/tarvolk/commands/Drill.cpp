@@ -156,10 +156,12 @@ int CheckSettings(DrillArgs& args, Session& session)
     if (!args.Map.empty() && (args.Map == args.Output || SameFile(args.Map, args.Output))) {
         return Fail(args.Map + ": is also the program's output; name another map");
     }
-    for (const std::string& input : args.Inputs) {
-        if (!args.Map.empty() && args.Map != "-" && SameFile(args.Map, input)) {
-            return Fail(args.Map + ": is the input " + input + "; name another output");
-        }
+    std::vector<std::string> outputs = {args.Output};
+    if (!args.Map.empty()) {
+        outputs.push_back(args.Map);
+    }
+    if (!CheckOutputs(outputs, args.Inputs, error)) { // both folders, before the work
+        return Fail(error);
     }
     return Ok;
 }
@@ -190,6 +192,44 @@ void ReportCost(const DrillArgs& args, const UnitHoles& units, const JobCost& as
     const CostRow rows[] = {{"written", args.Order.Order == "as-given" ? asGiven : CostOfUnits(args, units.Holes)},
                             {"as-given", asGiven}};
     std::fputs(CostTable(rows, args.Machine, "tarvolk: ").c_str(), stderr);
+}
+
+// The map, drawn from the program's bytes read back as `map` reads them:
+// its header, where it has one, says what its numbers are.
+bool DrawMap(const DrillArgs& args, const Session& session, const JobInput& list, const std::string& program,
+             const std::map<int32_t, double>& diameters, std::string& page, std::vector<std::string>& notes,
+             std::string& error)
+{
+    ProgramMapRequest request;
+    request.Reading = session.OurReading(args.Resolution, false);
+    request.Reading.Writer = excellon::Expect::Ours;
+    request.Style = session.Value(TARVOLK_PARAM_FORMAT);
+    request.Map.Title = MapTitle(list);
+    request.Map.KnownDiameters = diameters;
+    request.Map.DrawPath = args.MapPath;
+    return ProgramMapPage(request, program, page, notes, error);
+}
+
+// The program and its map appear together or not at all.
+bool WriteOutputs(const DrillArgs& args, const Session& session, const JobInput& list, const std::string& program,
+                  const std::map<int32_t, double>& diameters, std::vector<std::string>& notes, std::string& error)
+{
+    std::string page;
+    if (!args.Map.empty() && !DrawMap(args, session, list, program, diameters, page, notes, error)) {
+        return false;
+    }
+    std::vector<Output> outputs = {{args.Output, program}};
+    if (!args.Map.empty()) {
+        outputs.push_back({args.Map, page});
+    }
+    return WriteTogether(outputs, args.Inputs, notes, error);
+}
+
+void NoteAll(const std::vector<std::string>& notes)
+{
+    for (const std::string& note : notes) {
+        Note(note);
+    }
 }
 
 int Drill(DrillArgs& args, Session& session)
@@ -229,7 +269,9 @@ int Drill(DrillArgs& args, Session& session)
                     DriverRefused);
     }
     const std::string& output = args.Output;
-    if (!WriteWholeFile(output, job.Program, args.Inputs, error)) {
+    std::vector<std::string> notes;
+    if (!WriteOutputs(args, session, list, job.Program, diameters, notes, error)) {
+        NoteAll(notes);
         return Fail(error);
     }
     Note(InputsReport(list));
@@ -239,25 +281,8 @@ int Drill(DrillArgs& args, Session& session)
     Note(std::to_string(units.Holes.size()) + " holes, " + std::to_string(fit.Tools.size()) + " tools, " +
          std::to_string(job.Program.size()) + " bytes -> " + Destination(output));
     ReportCost(args, units, asGiven);
+    NoteAll(notes);
     if (!args.Map.empty()) {
-        // Read back as `map` reads it: its header, where it has one, says what its numbers are.
-        ProgramMapRequest request;
-        request.Reading = session.OurReading(args.Resolution, false);
-        request.Reading.Writer = excellon::Expect::Ours;
-        request.Style = session.Value(TARVOLK_PARAM_FORMAT);
-        request.Inputs = args.Inputs;
-        request.Inputs.push_back(output);
-        request.Map.Title = MapTitle(list);
-        request.Map.KnownDiameters = diameters;
-        request.Map.DrawPath = args.MapPath;
-        std::vector<std::string> notes;
-        const bool drawn = WriteProgramMap(request, job.Program, args.Map, notes, error);
-        for (const std::string& note : notes) {
-            Note(note);
-        }
-        if (!drawn) {
-            return Fail(error);
-        }
         Note("drill map -> " + Destination(args.Map));
     }
     return Ok;

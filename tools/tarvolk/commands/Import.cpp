@@ -1,10 +1,9 @@
 // tarvolk import OTHER.drl: another program's drill file as a hole list.
 #include <memory>
 
-#include <sys/stat.h>
-
 #include "tools/tarvolk/cli/Command.h"
 #include "tools/tarvolk/cli/SlotFlags.h"
+#include "tools/tarvolk/files/PrintableName.h"
 #include "tools/tarvolk/files/WholeFile.h"
 #include "tools/tarvolk/job/ExcellonImport.h"
 
@@ -32,13 +31,15 @@ int Import(const ImportArgs& args)
     const std::string output = args.Output.empty() ? DefaultOutput(args.Input, ".csv") : args.Output;
     // The name made from OTHER.drl is often the hole list the file was drilled
     // from (`drill board.csv` writes board.Exc): replaced only when named.
-    if (struct stat status{}; args.Output.empty() && output != "-" && stat(output.c_str(), &status) == 0) {
+    if (args.Output.empty() && output != "-" && Exists(output)) {
         return Fail(output + ": already exists; import replaces a file only when -o names it (-o " + output + ")");
     }
-    if (!WriteWholeFile(output, FormatHoleList(imported.Holes, "imported from " + args.Input), {args.Input}, error)) {
+    std::vector<std::string> notes = imported.Notes;
+    const std::string list = FormatHoleList(imported.Holes, "imported from " + PrintableName(args.Input));
+    if (!WriteWholeFile(output, list, {args.Input}, notes, error)) {
         return Fail(error);
     }
-    for (const std::string& note : imported.Notes) {
+    for (const std::string& note : notes) {
         Note(note);
     }
     Note(std::to_string(imported.Holes.size()) + " holes -> " + Destination(output));

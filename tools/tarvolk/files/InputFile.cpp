@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 
 #include "tools/tarvolk/files/FileSystem.h"
 
@@ -22,8 +21,7 @@ InputFile::~InputFile()
 bool InputFile::Open(const std::string& path, std::string& error)
 {
     Path_ = path;
-    struct stat status {};
-    if (path != "-" && stat(path.c_str(), &status) == 0 && (status.st_mode & S_IFMT) == S_IFDIR) {
+    if (path != "-" && KindOf(path) == Kind::Directory) {
         error = path + ": cannot read: " + std::strerror(EISDIR);
         return false;
     }
@@ -33,9 +31,7 @@ bool InputFile::Open(const std::string& path, std::string& error)
         error = path + ": cannot open: " + std::strerror(errno);
         return false;
     }
-    if (Fd_ != 0 && fstat(Fd_, &status) == 0 && (status.st_mode & S_IFMT) == S_IFREG && status.st_size > 0) {
-        SizeHint_ = static_cast<std::size_t>(status.st_size);
-    }
+    SizeHint_ = Fd_ != 0 ? RegularSize(Fd_) : 0;
     return true;
 }
 

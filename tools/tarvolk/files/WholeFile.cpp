@@ -2,160 +2,217 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
-#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <random>
+#include <iterator>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 
 #include "tools/tarvolk/files/FileSystem.h"
 #include "tools/tarvolk/files/InputFile.h"
+#include "tools/tarvolk/files/OutputTargets.h"
+#include "tools/tarvolk/files/Temporaries.h"
 
 namespace tarvolk {
 namespace {
 
 using namespace files;
 
-std::string Reason(int code) { return std::strerror(code); }
-
-// Every byte, through short writes and interruptions; errno on failure.
-bool WriteAll(int fd, const std::string& bytes)
+void Observe(const StepObserver& observe, const std::string& step)
 {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const int written = WriteSome(fd, bytes.data() + done, bytes.size() - done);
-        if (written < 0 && errno == EINTR) {
+    if (observe) {
+        observe(step);
+    }
+}
+
+void NoteTemporariesLeft(const std::vector<Target>& targets, std::vector<std::string>& notes)
+{
+    for (const Target& target : targets) {
+        if (target.How != Way::Replace) {
             continue;
         }
-        if (written <= 0) {
-            if (written == 0) {
-                errno = EIO;
+        const std::string name = SplitPath(target.Final).Name;
+        const std::vector<std::string> left = TemporariesBeside(target.Final);
+        std::transform(left.begin(), left.end(), std::back_inserter(notes), [&](const std::string& file) {
+            return "warning: " + file + ": a temporary file of another run writing " + name +
+                   ", stopped or still running; left alone: remove it once no run is writing " + name;
+        });
+    }
+}
+
+// Streams, devices and FIFOs take the bytes as they come; a write that
+// fails there comes before any file is replaced.
+bool WriteDirectly(const std::vector<Target>& targets, std::string& error, const StepObserver& observe)
+{
+    for (const Target& target : targets) {
+        if (target.How == Way::Replace) {
+            continue;
+        }
+        const bool stream = target.How == Way::Stream;
+        const int fd = stream ? target.Stream : OpenExisting(target.Final, O_WRONLY);
+        if (fd < 0) {
+            error = target.Path + ": cannot open: " + std::strerror(errno);
+            return false;
+        }
+        if (stream) {
+            BinaryStandardStreams();
+            std::fflush(target.Stream == 2 ? stderr : stdout);
+        }
+        int failure = WriteAll(fd, target.Bytes) ? 0 : errno;
+        if (!stream && CloseFile(fd) != 0 && failure == 0) {
+            failure = errno;
+        }
+        if (failure != 0) {
+            error =
+                (target.Path == "-" ? "standard output" : target.Path) + ": cannot write: " + std::strerror(failure);
+            return false;
+        }
+        Observe(observe, "wrote " + target.Path);
+    }
+    return true;
+}
+
+bool MoveOldAside(Target& target, std::string& error)
+{
+    std::string reason;
+    for (int attempt = 0; attempt < 10; ++attempt) { // a name taken meanwhile is refused, never replaced
+        const std::string aside = TemporaryBeside(target.Final);
+        if (MoveAside(target.Final, aside, reason)) {
+            target.Aside = aside;
+            return true;
+        }
+    }
+    error = target.Path + ": cannot move the old file aside: " + reason;
+    return false;
+}
+
+void PutBack(const std::vector<Target*>& files)
+{
+    for (Target* target : files) {
+        if (std::string reason; !target->Aside.empty() && MoveAside(target->Aside, target->Final, reason)) {
+            target->Aside.clear();
+        }
+    }
+}
+
+// The renames, in the order of WholeFile.h: the old files of all outputs
+// but the first aside, the first in place, then the others.
+bool PutInPlace(const std::vector<Target*>& files, std::string& error, const StepObserver& observe)
+{
+    for (std::size_t i = 1; i < files.size(); ++i) {
+        if (!files[i]->Replacing) {
+            continue;
+        }
+        if (!MoveOldAside(*files[i], error)) {
+            PutBack(files);
+            return false;
+        }
+        Observe(observe, "moved aside the old " + files[i]->Path);
+    }
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        Target& target = *files[i];
+        if (std::string reason; !Replace(target.Temporary, target.Final, reason)) {
+            error = target.Path + ": cannot put the file in place: " + reason;
+            if (i == 0) {
+                PutBack(files);
+            } else {
+                error += "; " + files.front()->Path + " is written without it";
             }
             return false;
         }
-        done += static_cast<std::size_t>(written);
+        target.Temporary.clear();
+        Observe(observe, "renamed " + target.Path);
     }
     return true;
 }
 
-enum class Kind { Missing, Regular, Directory, Special };
-
-Kind KindOf(const std::string& path, unsigned& mode)
+// The old files moved aside, once a new output is in place.
+void RemoveOldFiles(const std::vector<Target*>& files, std::vector<std::string>& notes, const StepObserver& observe)
 {
-    struct stat status {};
-    if (IsDevice(path)) {
-        return Kind::Special;
+    for (Target* target : files) {
+        if (target->Aside.empty()) {
+            continue;
+        }
+        if (RemoveFile(target->Aside) != 0) {
+            notes.push_back("warning: " + target->Aside + ": the old " + target->Path +
+                            " could not be removed: " + std::strerror(errno));
+        }
+        Observe(observe, "removed the old " + target->Path);
     }
-    if (stat(path.c_str(), &status) != 0) {
-        return Kind::Missing;
-    }
-    mode = static_cast<unsigned>(status.st_mode) & 07777U;
-    if ((status.st_mode & S_IFMT) == S_IFREG) {
-        return Kind::Regular;
-    }
-    return (status.st_mode & S_IFMT) == S_IFDIR ? Kind::Directory : Kind::Special;
 }
 
-// A name beside target that no one is likely to have taken; taken names are
-// skipped, never opened.
-std::string TemporaryName(const std::string& target)
+bool Commit(const std::vector<Target*>& files, std::vector<std::string>& notes, std::string& error,
+            const StepObserver& observe)
 {
-    static std::mt19937_64 engine(std::random_device{}() ^
-                                  static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-                                  static_cast<uint64_t>(ProcessNumber()));
-    const std::string::size_type slash = target.find_last_of(Separators);
-    const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    char tag[24];
-    std::snprintf(tag, sizeof tag, "%012llx", static_cast<unsigned long long>(engine() & 0xFFFFFFFFFFFFULL));
-    return folder + "." + name + "." + tag + ".tmp";
+    HoldStopSignals(true);
+    const bool placed = PutInPlace(files, error, observe);
+    if (!files.empty() && files.front()->Temporary.empty()) { // the first is new: the old files are no one's
+        RemoveOldFiles(files, notes, observe);
+    }
+    HoldStopSignals(false);
+    return placed;
 }
 
-bool WriteDirectly(int fd, const std::string& shown, const std::string& bytes, std::string& error)
+void RemoveTemporaries(std::vector<Target>& targets)
 {
-    if (!WriteAll(fd, bytes)) {
-        error = shown + ": cannot write: " + Reason(errno);
-        return false;
-    }
-    return true;
-}
-
-bool WriteSpecial(const std::string& path, const std::string& bytes, std::string& error)
-{
-    const int fd = OpenExisting(path, O_WRONLY);
-    if (fd < 0) {
-        error = path + ": cannot open: " + Reason(errno);
-        return false;
-    }
-    const bool written = WriteDirectly(fd, path, bytes, error);
-    if (CloseFile(fd) != 0 && written) {
-        error = path + ": cannot write: " + Reason(errno);
-        return false;
-    }
-    return written;
-}
-
-// The temporary file, written, flushed and closed; removed on any failure.
-bool WriteTemporary(const std::string& target, const std::string& bytes, bool keepMode, unsigned mode,
-                    std::string& temporary, std::string& error)
-{
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = TemporaryName(target);
-        fd = OpenExclusive(temporary);
-        if (fd < 0 && errno != EEXIST) {
-            break;
+    for (Target& target : targets) {
+        if (!target.Temporary.empty()) {
+            RemoveFile(target.Temporary);
+            target.Temporary.clear();
         }
     }
-    if (fd < 0) {
-        error = target + ": cannot create a file beside it: " + Reason(errno);
-        return false;
-    }
-    if (keepMode) {
-        KeepMode(fd, mode);
-    }
-    int failure = 0;
-    if (!WriteAll(fd, bytes) || Flush(fd) != 0) {
-        failure = errno;
-    }
-    if (CloseFile(fd) != 0 && failure == 0) {
-        failure = errno;
-    }
-    if (failure != 0) {
-        error = target + ": cannot write: " + Reason(failure);
-        std::remove(temporary.c_str());
-    }
-    return failure == 0;
-}
-
-bool WriteRegular(const std::string& path, const std::string& bytes, std::string& error)
-{
-    std::string target;
-    bool dangling = false;
-    if (!FinalPath(path, target, dangling)) {
-        error = path + ": a link to a file that does not exist; remove it or name another output";
-        return false;
-    }
-    unsigned mode = 0;
-    const bool replacing = KindOf(target, mode) == Kind::Regular;
-    std::string temporary;
-    if (!WriteTemporary(target, bytes, replacing, mode, temporary, error)) {
-        return false;
-    }
-    std::string reason;
-    if (!Replace(temporary, target, reason)) {
-        std::remove(temporary.c_str());
-        error = path + ": cannot put the file in place: " + reason;
-        return false;
-    }
-    return true;
 }
 
 } // namespace
+
+bool WriteTogether(const std::vector<Output>& outputs, const std::vector<std::string>& inputs,
+                   std::vector<std::string>& notes, std::string& error, const StepObserver& observe)
+{
+    IgnoreFileSizeSignal();
+    std::vector<Target> targets;
+    if (!PlanTargets(outputs, inputs, targets, error)) {
+        return false;
+    }
+    NoteTemporariesLeft(targets, notes);
+    Observe(observe, "checked");
+    std::vector<Target*> files;
+    for (Target& target : targets) {
+        if (target.How == Way::Replace) {
+            if (!WriteTemporary(target, error)) {
+                RemoveTemporaries(targets);
+                return false;
+            }
+            files.push_back(&target);
+            Observe(observe, "wrote a temporary file for " + target.Path);
+        }
+    }
+    const bool written = WriteDirectly(targets, error, observe) && Commit(files, notes, error, observe);
+    RemoveTemporaries(targets);
+    return written;
+}
+
+bool CheckOutputs(const std::vector<std::string>& paths, const std::vector<std::string>& inputs, std::string& error)
+{
+    std::vector<Output> outputs;
+    std::transform(paths.begin(), paths.end(), std::back_inserter(outputs), [](const std::string& path) {
+        return Output{path, {}};
+    });
+    std::vector<Target> targets;
+    return PlanTargets(outputs, inputs, targets, error);
+}
+
+bool WriteWholeFile(const std::string& path, std::string_view bytes, const std::vector<std::string>& inputs,
+                    std::vector<std::string>& notes, std::string& error)
+{
+    return WriteTogether({{path, bytes}}, inputs, notes, error);
+}
+
+bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string& error)
+{
+    std::vector<std::string> notes;
+    return WriteWholeFile(path, bytes, {}, notes, error);
+}
 
 bool SameFile(const std::string& a, const std::string& b)
 {
@@ -167,37 +224,7 @@ bool SameFile(const std::string& a, const std::string& b)
            indexA == indexB;
 }
 
-bool WriteWholeFile(const std::string& path, const std::string& bytes, const std::vector<std::string>& inputs,
-                    std::string& error)
-{
-    IgnoreFileSizeSignal();
-    const auto input =
-        std::find_if(inputs.begin(), inputs.end(), [&](const std::string& in) { return SameFile(path, in); });
-    if (input != inputs.end()) {
-        error = path + ": is the input " + *input + "; name another output";
-        return false;
-    }
-    if (path == "-") {
-        BinaryStandardStreams();
-        std::fflush(stdout);
-        return WriteDirectly(1, "standard output", bytes, error);
-    }
-    unsigned mode = 0;
-    switch (KindOf(path, mode)) {
-    case Kind::Directory:
-        error = path + ": cannot write: " + Reason(EISDIR);
-        return false;
-    case Kind::Special:
-        return WriteSpecial(path, bytes, error);
-    default:
-        return WriteRegular(path, bytes, error);
-    }
-}
-
-bool WriteWholeFile(const std::string& path, const std::string& bytes, std::string& error)
-{
-    return WriteWholeFile(path, bytes, {}, error);
-}
+bool Exists(const std::string& path) { return KindOf(path) != Kind::Missing; }
 
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error)
 {

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/tarvolk/files/PrintableName.h"
+
 namespace tarvolk {
 namespace {
 
@@ -45,9 +47,10 @@ void Put(std::string& out, Fixed number)
 
 void Put(std::string& out, double value) { Put(out, Fixed{value, 3}); }
 
+// Well-formed XML whatever the name's bytes: see PrintableName.
 void Put(std::string& out, Escaped escaped)
 {
-    for (char c : escaped.Text) {
+    for (char c : PrintableName(escaped.Text)) {
         switch (c) {
         case '<':
             out += "&lt;";

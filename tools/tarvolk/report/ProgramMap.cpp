@@ -83,8 +83,8 @@ MapContent MapContentOf(const excellon::DrillFile& file, double& millimetresPerU
     return content;
 }
 
-bool WriteProgramMap(const ProgramMapRequest& request, const std::string& bytes, const std::string& path,
-                     std::vector<std::string>& notes, std::string& error)
+bool ProgramMapPage(const ProgramMapRequest& request, const std::string& bytes, std::string& page,
+                    std::vector<std::string>& notes, std::string& error)
 {
     excellon::DrillFile file;
     if (!excellon::ReadDrillText(bytes, request.Map.Title, request.Reading, file, error)) {
@@ -101,7 +101,16 @@ bool WriteProgramMap(const ProgramMapRequest& request, const std::string& bytes,
     MapOptions options = request.Map;
     const MapContent content = MapContentOf(file, options.MillimetresPerUnit);
     NoteUndefinedTools(content, request.Map.Title, notes);
-    return WriteWholeFile(path, DrillMapSvg(content, options), request.Inputs, error);
+    page = DrillMapSvg(content, options);
+    return true;
+}
+
+bool WriteProgramMap(const ProgramMapRequest& request, const std::string& bytes, const std::string& path,
+                     std::vector<std::string>& notes, std::string& error)
+{
+    std::string page;
+    return ProgramMapPage(request, bytes, page, notes, error) &&
+           WriteWholeFile(path, page, request.Inputs, notes, error);
 }
 
 } // namespace tarvolk

@@ -23,9 +23,13 @@ struct ProgramMapRequest {
 // What the map draws of a file, on the grid of its finest step.
 MapContent MapContentOf(const excellon::DrillFile& file, double& millimetresPerUnit);
 
-// Reads bytes and draws them, writing the SVG page to path; notes gets what
-// the reading assumed and any tool drawn without a diameter. A program of
-// ours cut off (no M30, or ending in its header) is an error.
+// Reads bytes and draws the SVG page; notes gets what the reading assumed
+// and any tool drawn without a diameter. A program of ours cut off (no
+// M30, or ending in its header) is an error.
+bool ProgramMapPage(const ProgramMapRequest& request, const std::string& bytes, std::string& page,
+                    std::vector<std::string>& notes, std::string& error);
+
+// The same page, written to path.
 bool WriteProgramMap(const ProgramMapRequest& request, const std::string& bytes, const std::string& path,
                      std::vector<std::string>& notes, std::string& error);
 

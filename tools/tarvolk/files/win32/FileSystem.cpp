@@ -8,26 +8,12 @@
 #include <windows.h>
 
 #include "hostkit/SystemError.h"
+#include "hostkit/WideText.h"
 
 namespace tarvolk::files {
-
-const char* const Separators = "/\\";
-int OpenExclusive(const std::string& path)
-{
-    return _open(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
-}
-int OpenExisting(const std::string& path, int flags) { return _open(path.c_str(), flags | _O_BINARY); }
-int WriteSome(int fd, const char* data, std::size_t size)
-{
-    return _write(fd, data, static_cast<unsigned>(size < (1U << 30) ? size : (1U << 30)));
-}
-int ReadSome(int fd, char* data, std::size_t size) { return _read(fd, data, static_cast<unsigned>(size)); }
-int Flush(int fd) { return _commit(fd); }
-int CloseFile(int fd) { return _close(fd); }
-void KeepMode(int /*fd*/, unsigned /*mode*/) {}
-int ProcessNumber() { return _getpid(); }
-
 namespace {
+
+using hostkit::WideText;
 
 std::string SystemReason(DWORD code)
 {
@@ -35,22 +21,155 @@ std::string SystemReason(DWORD code)
     return reason.empty() ? "error " + std::to_string(code) : reason;
 }
 
+HANDLE OpenForQuery(const std::string& path)
+{
+    return CreateFileW(WideText(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
+// NUL, CON, COM1 and named pipes have no place in stat's answer.
+bool IsDevice(const std::string& path)
+{
+    HANDLE file = OpenForQuery(path);
+    if (file == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    const DWORD type = GetFileType(file);
+    CloseHandle(file);
+    return type == FILE_TYPE_CHAR || type == FILE_TYPE_PIPE;
+}
+
+// What a rename that Windows refused needs, where the reason alone leaves the user guessing.
+std::string RenameReason(DWORD code)
+{
+    std::string reason = SystemReason(code);
+    if (code == ERROR_ACCESS_DENIED || code == ERROR_SHARING_VIOLATION) {
+        reason += "; the file may be open in another program, or read-only: close it, or name another output";
+    }
+    return reason;
+}
+
 } // namespace
+
+const char* const Separators = "/\\";
+
+Kind KindOf(const std::string& path)
+{
+    if (IsDevice(path)) {
+        return Kind::Special;
+    }
+    struct _stat64 status {};
+    if (_wstat64(WideText(path).c_str(), &status) != 0) {
+        return Kind::Missing;
+    }
+    if ((status.st_mode & _S_IFMT) == _S_IFREG) {
+        return Kind::Regular;
+    }
+    return (status.st_mode & _S_IFMT) == _S_IFDIR ? Kind::Directory : Kind::Special;
+}
+
+int OpenExclusive(const std::string& path)
+{
+    return _wopen(WideText(path).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
+                  _S_IREAD | _S_IWRITE);
+}
+int OpenExisting(const std::string& path, int flags) { return _wopen(WideText(path).c_str(), flags | _O_BINARY); }
+int WriteSome(int fd, const char* data, std::size_t size)
+{
+    return _write(fd, data, static_cast<unsigned>(size < (1U << 30) ? size : (1U << 30)));
+}
+int ReadSome(int fd, char* data, std::size_t size) { return _read(fd, data, static_cast<unsigned>(size)); }
+int Flush(int fd) { return _commit(fd); }
+int CloseFile(int fd) { return _close(fd); }
+std::size_t RegularSize(int fd)
+{
+    struct _stat64 status {};
+    return _fstat64(fd, &status) == 0 && (status.st_mode & _S_IFMT) == _S_IFREG && status.st_size > 0
+               ? static_cast<std::size_t>(status.st_size)
+               : 0;
+}
+int RemoveFile(const std::string& path) { return _wunlink(WideText(path).c_str()); }
+int ProcessNumber() { return _getpid(); }
+
+// Windows keeps no mode: the attributes a copy of the file has reason to
+// keep are what it has. A read-only file is never replaced at all.
+void KeepPermissions(const std::string& target, int /*fd*/, const std::string& temporary)
+{
+    const DWORD attributes = GetFileAttributesW(WideText(target).c_str());
+    const DWORD kept =
+        attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
+    if (attributes != INVALID_FILE_ATTRIBUTES && kept != 0) {
+        SetFileAttributesW(WideText(temporary).c_str(), kept | FILE_ATTRIBUTE_ARCHIVE);
+    }
+}
+
+std::string ReplaceRefusal(const std::string& target, const std::string& /*folder*/)
+{
+    const DWORD attributes = GetFileAttributesW(WideText(target).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+        return "is read-only: a file is replaced only where it may be written; clear its read-only attribute "
+               "(attrib -r) or name another output";
+    }
+    return "";
+}
+
+int FolderProblem(const std::string& folder)
+{
+    const DWORD attributes = GetFileAttributesW(WideText(folder).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        return ENOENT;
+    }
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? 0 : ENOTDIR;
+}
+
+// Counted in bytes of UTF-8, never more than the characters of UTF-16 that
+// Windows counts: a name this short fits both Windows and Wine's folders.
+std::size_t LongestName(const std::string& /*folder*/) { return 255; }
+// Windows counts characters of UTF-16, Wine the bytes of its Unix names: the system says.
+bool NameFits(const std::string& /*folder*/, const std::string& /*name*/) { return true; }
+
+std::vector<std::string> FolderNames(const std::string& folder)
+{
+    std::vector<std::string> names;
+    WIN32_FIND_DATAW found{};
+    std::string pattern = folder;
+    if (!pattern.empty() && pattern.find_last_of(Separators) != pattern.size() - 1) {
+        pattern += '\\';
+    }
+    HANDLE search = FindFirstFileW(WideText(pattern + "*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        return names;
+    }
+    do {
+        names.push_back(hostkit::Utf8Text(found.cFileName));
+    } while (FindNextFileW(search, &found) != 0);
+    FindClose(search);
+    return names;
+}
 
 bool Replace(const std::string& from, const std::string& to, std::string& reason)
 {
-    if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0) {
+    if (MoveFileExW(WideText(from).c_str(), WideText(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) !=
+        0) {
         return true;
     }
-    reason = SystemReason(GetLastError());
+    reason = RenameReason(GetLastError());
+    return false;
+}
+
+bool MoveAside(const std::string& from, const std::string& to, std::string& reason)
+{
+    if (MoveFileExW(WideText(from).c_str(), WideText(to).c_str(), MOVEFILE_WRITE_THROUGH) != 0) {
+        return true;
+    }
+    reason = RenameReason(GetLastError());
     return false;
 }
 
 // Volume and file number: Windows has no inode in stat.
 bool FileKey(const std::string& path, uint64_t& volume, uint64_t& index)
 {
-    HANDLE file = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    HANDLE file = OpenForQuery(path);
     if (file == INVALID_HANDLE_VALUE) {
         return false;
     }
@@ -70,18 +189,10 @@ bool FinalPath(const std::string& path, std::string& final, bool& dangling)
     return true;
 }
 
-// NUL, CON, COM1 and named pipes have no place in stat's answer.
-bool IsDevice(const std::string& path)
-{
-    HANDLE file = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        return false;
-    }
-    const DWORD type = GetFileType(file);
-    CloseHandle(file);
-    return type == FILE_TYPE_CHAR || type == FILE_TYPE_PIPE;
-}
+// Windows has no names for the streams; CON and NUL are devices.
+int StreamNumber(const std::string& /*path*/) { return -1; }
+
+void HoldStopSignals(bool hold) { SetConsoleCtrlHandler(nullptr, hold ? TRUE : FALSE); }
 
 void IgnoreFileSizeSignal() {}
 void BinaryStandardStreams()
