@@ -1,7 +1,7 @@
 // What the command itself prints on standard output (reports, tables, help,
 // the version, a profile): written and flushed at once and checked, so that a
-// full disk or a closed pipe ends the command with exit 1 and the system's
-// reason instead of a silent 0.
+// full disk or any other write error ends the command with exit 1 and the
+// system's reason instead of a silent 0.
 #pragma once
 
 #include <string>
