@@ -183,7 +183,7 @@ bool LeftOut(const Setting& setting, const std::set<const CLI::Option*>& inProfi
     }
     for (const CLI::Option* excluded : option.get_excludes()) {
         if (inProfile.count(excluded) > 0) {
-            throw ProfileError(setting.Where + setting.Item->name + " and " + excluded->get_lnames().front() +
+            throw ProfileError(setting.Where + setting.Item->name + " and " + excluded->get_single_name() +
                                " exclude each other");
         }
         if (!excluded->empty()) {
