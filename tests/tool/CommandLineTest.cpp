@@ -108,6 +108,39 @@ TEST(EarlyArguments, TheLibraryAndWhetherTheDriverIsNeeded)
     }
 }
 
+TEST(CommandLine, AfterTheDashesEveryArgumentIsAnInput)
+{
+    const struct {
+        std::vector<const char*> Arguments;
+        int Code;
+        std::vector<std::string> Inputs;
+    } cases[] = {
+        {{"drill", "-o", "x.exc", "--", "a.csv", "b.csv"}, -1, {"a.csv", "b.csv"}},
+        // inputs before "--" and after it, an odd name among them
+        {{"drill", "a.csv", "-o", "x.exc", "--", "b.csv", "-c.csv"}, -1, {"a.csv", "b.csv", "-c.csv"}},
+        {{"drill", "a.csv", "--", "b.csv", "--map", "m.svg"}, BadInput, {}},
+        {{"drill", "-o", "x.exc", "--", "a.csv", "-o"}, BadInput, {}},
+    };
+    for (const auto& c : cases) {
+        Session session;
+        CLI::App app{"tarvolk", "tarvolk"};
+        ConfigureApplication(app, session);
+        CLI::App* drill = app.add_subcommand("drill");
+        std::vector<std::string> inputs;
+        std::string output;
+        std::string map;
+        drill->add_option("INPUT", inputs)->required();
+        drill->add_option("-o,--output", output);
+        drill->add_option("--map", map);
+        std::vector<const char*> argv = c.Arguments;
+        argv.insert(argv.begin(), "tarvolk");
+        EXPECT_EQ(ParseCommandLine(app, static_cast<int>(argv.size()), argv.data()), c.Code) << argv.back();
+        if (c.Code < 0) {
+            EXPECT_EQ(inputs, c.Inputs) << argv.back();
+        }
+    }
+}
+
 // A command line of the application's shape, for profiles: drill and map
 // read them, import does not; drill has an option of each kind a profile
 // meets (a checked value, flags that exclude each other, a file to write,

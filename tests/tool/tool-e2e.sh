@@ -96,7 +96,7 @@ refusals=(
   "'-o' $misplaced|drill -- $board -o x.exc"
   "'--map' $misplaced|drill $board -o x.exc -- y.csv --map m.svg"
   "'--map=m.svg' $misplaced|drill -o x.exc -- --map=m.svg $board"
-  "unexpected argument 'y.csv' for tarvolk drill|drill $board -o x.exc -- y.csv"
+  "unexpected argument 'b.exc' for tarvolk map|map example.exc -o x.svg -- b.exc"
 )
 for entry in "${refusals[@]}"; do
   read -r -a arguments <<<"${entry#*|}"
@@ -108,7 +108,7 @@ done
 expect 1 "" -- drill -dash.csv
 [ "$(tr -d '\r' <stderr.txt)" = "tarvolk: unknown option -dash.csv for tarvolk drill (tarvolk drill --help lists them)" ] ||
   fail "an unknown option before a missing file: $(cat stderr.txt)"
-[ ! -e x.exc ] && [ ! -e x.csv ] && [ ! -e m.svg ] || fail "a refused command wrote its output"
+[ ! -e x.exc ] && [ ! -e x.csv ] && [ ! -e x.svg ] && [ ! -e m.svg ] || fail "a refused command wrote its output"
 expect 0 "" -- --version
 grep -q '^tarvolk [0-9]' stdout.txt || fail "--version does not print the version"
 name=$(grep '^driver: ' stdout.txt | sed 's/^driver: //')

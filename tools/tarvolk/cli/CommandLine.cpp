@@ -38,10 +38,36 @@ std::vector<std::string> AfterOptions(int argc, const char* const* argv)
     return {dashes == end ? end : dashes + 1, end};
 }
 
+// CLI11 2.1.2 hands what follows "--" back to the application once the
+// subcommand's positionals have their least (`drill a.csv -- b.csv`); where
+// its last positional takes more, those arguments are its all the same.
+// Returns whether they were given to it.
+bool GiveBack(CLI::App& app, const std::vector<std::string>& after)
+{
+    const std::vector<CLI::App*> chosen = app.get_subcommands();
+    std::vector<std::string> left = app.remaining();
+    left.erase(std::remove(left.begin(), left.end(), "--"), left.end());
+    if (chosen.empty() || left.empty() || !std::all_of(left.begin(), left.end(), [&](const std::string& argument) {
+            return Contains(after, argument);
+        })) {
+        return false;
+    }
+    CLI::Option* last = nullptr;
+    for (CLI::Option* option : chosen.front()->get_options()) {
+        last = option->get_positional() ? option : last;
+    }
+    if (last == nullptr || last->get_items_expected_max() <= static_cast<int>(last->count())) {
+        return false;
+    }
+    last->add_result(left);
+    last->run_callback();
+    return true;
+}
+
 // An option written after "--", more likely misplaced than the name of a
 // file: one of the command's options, or anything beginning with '-' that
 // the command was left with; or, before any command, the command itself.
-std::string MisplacedOption(CLI::App& app, const std::vector<std::string>& after)
+std::string MisplacedOption(CLI::App& app, const std::vector<std::string>& after, bool givenBack)
 {
     const std::vector<CLI::App*> chosen = app.get_subcommands();
     if (chosen.empty()) {
@@ -52,8 +78,10 @@ std::string MisplacedOption(CLI::App& app, const std::vector<std::string>& after
     }
     CLI::App& command = *chosen.front();
     std::vector<std::string> left = command.remaining();
-    const std::vector<std::string> above = app.remaining(); // "--" ends a subcommand whose inputs are all there
-    left.insert(left.end(), above.begin(), above.end());
+    if (!givenBack) {
+        const std::vector<std::string> above = app.remaining(); // "--" ends a subcommand whose inputs are all there
+        left.insert(left.end(), above.begin(), above.end());
+    }
     for (const std::string& argument : after) {
         if (NamesOption(command, argument) || (argument.size() > 1 && argument[0] == '-' && Contains(left, argument))) {
             return AfterDashes(argument);
@@ -64,8 +92,9 @@ std::string MisplacedOption(CLI::App& app, const std::vector<std::string>& after
 
 // The first argument the application or its subcommand did not take, "--"
 // apart (CLI11 keeps it among the extras when it ends the options); one the
-// application was left with after "--" belongs to the subcommand.
-std::string FirstUnexpected(CLI::App& app, const std::vector<std::string>& after)
+// application was left with after "--" belongs to the subcommand, unless it
+// was given back to it.
+std::string FirstUnexpected(CLI::App& app, const std::vector<std::string>& after, bool givenBack)
 {
     const std::vector<CLI::App*> chosen = app.get_subcommands();
     for (CLI::App* sub : chosen) {
@@ -75,7 +104,7 @@ std::string FirstUnexpected(CLI::App& app, const std::vector<std::string>& after
             }
         }
     }
-    for (const std::string& argument : app.remaining()) {
+    for (const std::string& argument : givenBack ? std::vector<std::string>{} : app.remaining()) {
         if (argument != "--") {
             return Unexpected(!chosen.empty() && Contains(after, argument) ? *chosen.front() : app, argument);
         }
@@ -94,10 +123,10 @@ std::string HelpHint(CLI::App& app)
 // the help.
 int Refused(CLI::App& app, const CLI::ParseError& refused, const std::vector<std::string>& after)
 {
-    if (const std::string misplaced = MisplacedOption(app, after); !misplaced.empty()) {
+    if (const std::string misplaced = MisplacedOption(app, after, false); !misplaced.empty()) {
         return Fail(misplaced);
     }
-    const std::string unexpected = FirstUnexpected(app, after);
+    const std::string unexpected = FirstUnexpected(app, after, false);
     if (unexpected.empty()) {
         return Fail(std::string(refused.what()) + "; see " + HelpHint(app));
     }
@@ -169,8 +198,10 @@ int ParseCommandLine(CLI::App& app, int argc, const char* const* argv)
         sub->allow_extras();
     }
     const std::vector<std::string> after = AfterOptions(argc, argv);
+    bool givenBack = false;
     try {
         app.parse(argc, argv);
+        givenBack = GiveBack(app, after);
     } catch (const Finished& finished) {
         return finished.get_exit_code();
     } catch (const ProfileError& refused) {
@@ -184,7 +215,8 @@ int ParseCommandLine(CLI::App& app, int argc, const char* const* argv)
     } catch (const CLI::ParseError& refused) {
         return Refused(app, refused, after);
     }
-    for (const std::string& problem : {MisplacedOption(app, after), FirstUnexpected(app, after), UnreadProfile(app)}) {
+    for (const std::string& problem :
+         {MisplacedOption(app, after, givenBack), FirstUnexpected(app, after, givenBack), UnreadProfile(app)}) {
         if (!problem.empty()) {
             return Fail(problem);
         }
