@@ -9,7 +9,7 @@ find_program(TARVOLK_HELP2MAN help2man REQUIRED)
 set(man_page ${CMAKE_BINARY_DIR}/man/tarvolk.1)
 add_custom_command(OUTPUT ${man_page}.gz
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
-  COMMAND ${TARVOLK_HELP2MAN} --no-info --section=1
+  COMMAND ${CMAKE_COMMAND} -E env --unset=TARVOLK_PROFILE ${TARVOLK_HELP2MAN} --no-info --section=1
     "--name=drill Excellon programs from hole lists with the Tarvolk driver" --output=${man_page}
     $<TARGET_FILE:tarvolk>
   COMMAND gzip -n -9 -f ${man_page}

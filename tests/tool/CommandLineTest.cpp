@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <map>
+
 #include "tools/tarvolk/cli/CommandLine.h"
+#include "tools/tarvolk/cli/OptionChecks.h"
+#include "tools/tarvolk/cli/Profile.h"
 #include "tools/tarvolk/cli/Unexpected.h"
+#include "tools/tarvolk/job/DrillUnits.h"
 
 namespace tarvolk {
 namespace {
@@ -60,10 +67,24 @@ TEST(Suggestion, WhatIsSaidAboutAnArgumentNotTaken)
     for (const auto& c : cases) {
         EXPECT_EQ(Unexpected(*c.Command, c.Argument), c.Says);
     }
+    // After "--" an option's name is taken for a misplaced option, another name for a file's.
+    for (const char* option : {"--map", "--map=m.svg", "--resolution"}) {
+        EXPECT_TRUE(NamesOption(*drill, option)) << option;
+    }
+    for (const char* file : {"-board.csv", "--mapping.svg", "board.csv", "-", "--"}) {
+        EXPECT_FALSE(NamesOption(*drill, file)) << file;
+    }
 }
+
+Command AddWithDriver(CLI::App& parent, Session&) { return {parent.add_subcommand("x"), {}}; }
+Command AddWithoutDriver(CLI::App& parent) { return {parent.add_subcommand("y"), {}}; }
 
 TEST(EarlyArguments, TheLibraryAndWhetherTheDriverIsNeeded)
 {
+    const CommandEntry commands[] = {{"drill", AddWithDriver},
+                                     {"params", AddWithDriver},
+                                     {"stats", AddWithDriver},
+                                     {"import", nullptr, AddWithoutDriver}};
     const struct {
         std::vector<const char*> Arguments;
         const char* Library;
@@ -76,14 +97,224 @@ TEST(EarlyArguments, TheLibraryAndWhetherTheDriverIsNeeded)
         {{"--version"}, "", true},
         {{"import", "--", "drill", "--library", "z.so"}, "", false}, // after "--" nothing counts
         {{"frobnicate"}, "", false},
+        {{"--config", "drill", "import"}, "", false}, // a profile's file is no subcommand
     };
     for (const auto& c : cases) {
         std::vector<const char*> argv = c.Arguments;
         argv.insert(argv.begin(), "tarvolk");
         const EarlyArguments early = ScanEarly(static_cast<int>(argv.size()), argv.data());
         EXPECT_EQ(early.Library, c.Library);
-        EXPECT_EQ(early.NeedsDriver(), c.NeedsDriver) << early.Subcommand;
+        EXPECT_EQ(early.NeedsDriver(commands), c.NeedsDriver) << early.Subcommand;
     }
+}
+
+TEST(CommandLine, AfterTheDashesEveryArgumentIsAnInput)
+{
+    const struct {
+        std::vector<const char*> Arguments;
+        int Code;
+        std::vector<std::string> Inputs;
+    } cases[] = {
+        {{"drill", "-o", "x.exc", "--", "a.csv", "b.csv"}, -1, {"a.csv", "b.csv"}},
+        // inputs before "--" and after it, an odd name among them
+        {{"drill", "a.csv", "-o", "x.exc", "--", "b.csv", "-c.csv"}, -1, {"a.csv", "b.csv", "-c.csv"}},
+        {{"drill", "a.csv", "--", "b.csv", "--map", "m.svg"}, BadInput, {}},
+        {{"drill", "-o", "x.exc", "--", "a.csv", "-o"}, BadInput, {}},
+    };
+    for (const auto& c : cases) {
+        Session session;
+        CLI::App app{"tarvolk", "tarvolk"};
+        ConfigureApplication(app, session);
+        CLI::App* drill = app.add_subcommand("drill");
+        std::vector<std::string> inputs;
+        std::string output;
+        std::string map;
+        drill->add_option("INPUT", inputs)->required();
+        drill->add_option("-o,--output", output);
+        drill->add_option("--map", map);
+        std::vector<const char*> argv = c.Arguments;
+        argv.insert(argv.begin(), "tarvolk");
+        EXPECT_EQ(ParseCommandLine(app, static_cast<int>(argv.size()), argv.data()), c.Code) << argv.back();
+        if (c.Code < 0) {
+            EXPECT_EQ(inputs, c.Inputs) << argv.back();
+        }
+    }
+}
+
+// A command line of the application's shape, for profiles: drill and map
+// read them, import does not; drill has an option of each kind a profile
+// meets (a checked value, flags that exclude each other, a file to write,
+// one that needs it) and the driver's parameters.
+struct ProfiledLine {
+    std::vector<ParamOption> Options = {
+        {0, ">Number of Digits", "number-of-digits", TARVOLK_KIND_RANGE, {}, 1, 8, 5},
+        {1, "Repeat (R) >Codes", "repeat-r-codes", TARVOLK_KIND_CHOICE, {">Disabled", ">Enabled"}, 0, 0, 0}};
+    CLI::App App{"tarvolk", "tarvolk"};
+    std::string Resolution = "0.01";
+    std::string MapResolution = "0.01";
+    bool Inch = false;
+    bool Millimetre = false;
+    std::string Map;
+    bool MapPath = false;
+    ParamFlags DrillParams;
+    ParamFlags MapParams;
+    // A file of each test's own: the tests run in processes side by side.
+    std::string Path =
+        (std::filesystem::temp_directory_path() /
+         (std::string("tarvolk-profile-") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".toml"))
+            .string();
+
+    ProfiledLine()
+    {
+        EnableProfiles(App);
+        CLI::App* drill = App.add_subcommand("drill");
+        drill->add_option("--resolution", Resolution)->check(Checked(ParseResolution));
+        CLI::Option* inch = drill->add_flag("--inch", Inch);
+        drill->add_flag("--mm", Millimetre)->excludes(inch);
+        CLI::Option* map = drill->add_option("--map", Map)->configurable(false);
+        drill->add_flag("--map-path", MapPath)->needs(map);
+        DrillParams = AddParamFlags(*drill, Options);
+        AddProfileOptions(*drill, DrillParams);
+        CLI::App* mapCommand = App.add_subcommand("map");
+        mapCommand->add_option("--resolution", MapResolution);
+        MapParams = AddParamFlags(*mapCommand, Options);
+        AddProfileOptions(*mapCommand, MapParams);
+        App.add_subcommand("import")->add_option("--zeros");
+    }
+    ~ProfiledLine()
+    {
+        std::error_code ignored;
+        std::filesystem::remove(Path, ignored);
+    }
+    ProfiledLine(const ProfiledLine&) = delete;
+    ProfiledLine& operator=(const ProfiledLine&) = delete;
+
+    // Parses arguments with profile as the application's --config; what was
+    // refused, or "".
+    std::string Parse(const std::string& profile, std::vector<const char*> arguments)
+    {
+        std::ofstream(Path, std::ios::binary) << profile;
+        arguments.insert(arguments.begin(), {"tarvolk", "--config", Path.c_str()});
+        try {
+            App.parse(static_cast<int>(arguments.size()), arguments.data());
+        } catch (const CLI::CallForHelp&) {
+            return "help";
+        } catch (const CLI::ParseError& refused) {
+            const std::string message = refused.what();
+            return message.rfind(Path, 0) == 0 ? "PROFILE" + message.substr(Path.size()) : message;
+        }
+        return "";
+    }
+
+    // Each parameter's value in force, by option name.
+    std::map<std::string, int32_t> Values(const ParamFlags& flags) const
+    {
+        std::map<std::string, int32_t> values;
+        for (const ParamOption& option : Options) {
+            values[option.OptionName] = option.Value;
+        }
+        std::vector<hostkit::ParamSetting> settings;
+        std::string error;
+        EXPECT_TRUE(CollectSettings(flags, Options, settings, error)) << error;
+        for (const hostkit::ParamSetting& setting : settings) {
+            values[Options[static_cast<std::size_t>(setting.Index)].OptionName] = setting.Value;
+        }
+        return values;
+    }
+};
+
+TEST(Profile, TheCommandLineWinsAndTheCommandsSectionOverTheTopLevel)
+{
+    const struct {
+        const char* Profile;
+        std::vector<const char*> Arguments;
+        const char* Resolution;
+        int32_t Digits;
+        int32_t Repeat;
+    } cases[] = {
+        {"resolution = 0.02\nnumber-of-digits = 6\n", {"drill"}, "0.02", 6, 0},
+        {"resolution = 0.02\n", {"drill", "--resolution", "0.05"}, "0.05", 5, 0},
+        // a parameter given on the command line wins, whichever way either names it
+        {"number-of-digits = 6\n", {"drill", "--set", "Number of Digits=7"}, "0.01", 7, 0},
+        {"set = [\"Number of Digits=6\"]\n", {"drill", "--number-of-digits", "7"}, "0.01", 7, 0},
+        // --set adds to the profile's; within the profile a parameter's own key wins over set
+        {"set = [\"Number of Digits=6\", \"repeat r codes=enabled\"]\n",
+         {"drill", "--set", "number of digits=4"},
+         "0.01",
+         4,
+         1},
+        {"number-of-digits = 3\nset = [\"Number of Digits=6\"]\n", {"drill"}, "0.01", 3, 0},
+        {"number-of-digits = 4\n[drill]  # its own\nnumber-of-digits = 3\n[map]\nnumber-of-digits = 2\n",
+         {"drill"},
+         "0.01",
+         3,
+         0},
+        {"drill.resolution = 0.04\n", {"drill"}, "0.04", 5, 0},
+        {"", {"drill"}, "0.01", 5, 0},
+    };
+    for (const auto& c : cases) {
+        ProfiledLine line;
+        ASSERT_EQ(line.Parse(c.Profile, c.Arguments), "") << c.Profile;
+        EXPECT_EQ(line.Resolution, c.Resolution) << c.Profile;
+        const std::map<std::string, int32_t> values = line.Values(line.DrillParams);
+        EXPECT_EQ(values.at("number-of-digits"), c.Digits) << c.Profile;
+        EXPECT_EQ(values.at("repeat-r-codes"), c.Repeat) << c.Profile;
+    }
+}
+
+TEST(Profile, FlagsAndOptionsThatDependOnOthers)
+{
+    ProfiledLine excluded;
+    ASSERT_EQ(excluded.Parse("inch = true\n", {"drill", "--mm"}), ""); // the command line's flag wins
+    EXPECT_TRUE(excluded.Millimetre);
+    EXPECT_FALSE(excluded.Inch);
+    ProfiledLine offs;
+    ASSERT_EQ(offs.Parse("inch = false\nmm = false\nmap-path = true\n", {"drill"}), "");
+    EXPECT_FALSE(offs.MapPath); // it needs --map, which is not given
+    ProfiledLine needed;
+    ASSERT_EQ(needed.Parse("map-path = true\n", {"drill", "--map", "m.svg"}), "");
+    EXPECT_TRUE(needed.MapPath);
+    ProfiledLine otherCommand; // a key of drill's only leaves map alone; import reads no profile
+    ASSERT_EQ(otherCommand.Parse("inch = true\nresolution = 0.02\nnumber-of-digits = 7\n", {"map"}), "");
+    EXPECT_EQ(otherCommand.MapResolution, "0.02");
+    EXPECT_EQ(otherCommand.Values(otherCommand.MapParams).at("number-of-digits"), 7);
+    ProfiledLine import;
+    EXPECT_EQ(import.Parse("frobnicate = 1\n", {"import"}), "");
+}
+
+TEST(Profile, WhatIsRefusedNamesTheFileAndLine)
+{
+    const struct {
+        const char* Profile;
+        const char* Says;
+    } cases[] = {
+        {"# machine 3\nresolutoin = 0.02\n", "PROFILE:2: unknown setting 'resolutoin'; did you mean resolution?"},
+        {"number-of-digit = 6\n", "PROFILE:1: unknown setting 'number-of-digit'; did you mean number-of-digits?"},
+        {"frobnicate = 1\n",
+         "PROFILE:1: unknown setting 'frobnicate' (a profile holds options of drill and map by their long names)"},
+        {"[map]\ninch = true\n", "PROFILE:2: unknown setting 'inch' in [map]: it is a setting of drill"},
+        {"[drill]  # its own\nresolutoin = 0.02\n",
+         "PROFILE:2: unknown setting 'resolutoin' in [drill]; did you mean resolution?"},
+        {"[mill]\nresolution = 0.02\n",
+         "PROFILE:2: unknown section [mill]: a profile's sections are [drill] and [map]"},
+        {"map = \"m.svg\"\n", "PROFILE:1: 'map' cannot be set in a profile: give it on the command line"},
+        {"config = \"other.toml\"\n", "PROFILE:1: 'config' cannot be set in a profile: give it on the command line"},
+        {"\nresolution = 0\n", "PROFILE:2: --resolution: takes millimetres per unit greater than 0, not '0'"},
+        {"number-of-digits = 9\n",
+         "PROFILE:1: --number-of-digits: '9' is not allowed for Number of Digits: give a whole number from 1 to 8"},
+        {"set = [\"Digits=5\"]\n", "PROFILE:1: --set: the driver has no parameter 'Digits' (see `tarvolk params`)"},
+        {"inch = perhaps\n", "PROFILE:1: inch takes true or false, not 'perhaps'"},
+        {"inch = true\nmm = true\n", "PROFILE:1: inch and mm exclude each other"},
+    };
+    for (const auto& c : cases) {
+        ProfiledLine line;
+        EXPECT_EQ(line.Parse(c.Profile, {"drill"}), c.Says) << c.Profile;
+    }
+    ProfiledLine twice;
+    EXPECT_EQ(twice.Parse("", {"drill", "--config", "other.toml"}),
+              "--config is given twice: a command reads one profile");
+    ProfiledLine help; // help is shown whatever the profile holds
+    EXPECT_EQ(help.Parse("frobnicate = 1\n", {"drill", "--help"}), "help");
 }
 
 } // namespace

@@ -84,10 +84,10 @@ TEST(ParamOptions, ValuesByChoiceNameIndexOrRange)
         const char* Error;
     } bad[] = {
         {0, "fancy",
-         "'fancy' is not a choice of Excellon Format; choose one of: 0 Standard, 1 Extended, 2 Extended  +  "
-         "Table, 3 Table  +  Extended"},
+         "'fancy' is not a choice of Excellon Format; choose one of: 0 Standard | 1 Extended | 2 Extended  +  "
+         "Table | 3 Table  +  Extended"},
         {0, "4",
-         "'4' is not a choice of Excellon Format; choose one of: 0 Standard, 1 Extended, 2 Extended  +  Table, "
+         "'4' is not a choice of Excellon Format; choose one of: 0 Standard | 1 Extended | 2 Extended  +  Table | "
          "3 Table  +  Extended"},
         {1, "0", "'0' is not allowed for Number of Digits: give a whole number from 1 to 8"},
         {1, "9", "'9' is not allowed for Number of Digits: give a whole number from 1 to 8"},
@@ -102,7 +102,8 @@ TEST(ParamOptions, ValuesByChoiceNameIndexOrRange)
     }
 }
 
-// The table's records as options of a subcommand, and what parsing them sets.
+// The table's records as options of a subcommand, and what parsing them
+// sets; a value is refused as it is parsed.
 bool SettingsOf(std::vector<const char*> arguments, std::vector<hostkit::ParamSetting>& settings, std::string& error)
 {
     static std::vector<ParamOption> options;
@@ -111,7 +112,12 @@ bool SettingsOf(std::vector<const char*> arguments, std::vector<hostkit::ParamSe
     CLI::App* sub = app.add_subcommand("drill");
     const ParamFlags flags = AddParamFlags(*sub, options);
     arguments.insert(arguments.begin(), {"tarvolk", "drill"});
-    app.parse(static_cast<int>(arguments.size()), arguments.data());
+    try {
+        app.parse(static_cast<int>(arguments.size()), arguments.data());
+    } catch (const CLI::ParseError& refused) {
+        error = refused.what();
+        return false;
+    }
     return CollectSettings(flags, options, settings, error);
 }
 
@@ -138,10 +144,11 @@ TEST(ParamFlags, RefusedSettingsSayWhy)
         const char* Error;
     } cases[] = {
         {{"--set", "digits=5"}, "--set: the driver has no parameter 'digits' (see `tarvolk params`)"},
-        {{"--set", "5"}, "--set takes LABEL=VALUE, not '5'"},
-        {{"--number-of-digits", "9"}, "'9' is not allowed for Number of Digits: give a whole number from 1 to 8"},
+        {{"--set", "5"}, "--set: takes LABEL=VALUE, not '5'"},
+        {{"--number-of-digits", "9"},
+         "--number-of-digits: '9' is not allowed for Number of Digits: give a whole number from 1 to 8"},
         {{"--repeat-r-codes=maybe"},
-         "'maybe' is not a choice of Repeat (R) Codes; choose one of: 0 Disabled, 1 Enabled"},
+         "--repeat-r-codes: 'maybe' is not a choice of Repeat (R) Codes; choose one of: 0 Disabled | 1 Enabled"},
     };
     for (const auto& c : cases) {
         std::vector<hostkit::ParamSetting> settings;

@@ -45,7 +45,7 @@ expect 0 "" -- stats cost.exc --rapid-speed 100
 grep -q "^cost.exc: 349 holes, 7 tools" stdout.txt || fail "stats: $(cat stdout.txt)"
 [ -n "$written" ] && [ "$(awk '$1 == "as-given" { print $3 }' stdout.txt)" = "$written" ] ||
   fail "stats gives another travel than the report after drilling ($written mm): $(cat stdout.txt)"
-expect 1 "--tool-change-time takes a number of 0 or more, not 'soon'" -- stats cost.exc --tool-change-time soon
+expect 1 "--tool-change-time: takes a number of 0 or more, not 'soon'" -- stats cost.exc --tool-change-time soon
 expect 0 "read as another writer's file: line 2 'INCH,TZ' is not in this driver's dialect" -- \
   stats "$source_dir/tests/import/inch-2-4-tz.drl"
 grep -q "8 holes, 2 tools" stdout.txt || fail "stats of an imported file: $(cat stdout.txt)"
@@ -75,14 +75,16 @@ expect 1 "bad.csv:3: expected x, y, diameter (3 fields), found 2" -- drill bad.c
 [ ! -e bad.exc ] || fail "a program was written for a bad hole list"
 expect 1 "unknown option --frobnicate" -- drill "$board" -o x.exc --frobnicate 1
 
-# Each subcommand takes its own options only, and a typo gets a suggestion.
+# Each subcommand takes its own options only, and a typo gets a suggestion;
+# each refusal is said in one line, and nothing is written.
+misplaced="comes after '--', so it is taken as an input file, not an option; put options before '--'"
 refusals=(
   "unknown option --frobnicate for tarvolk import|import $board -o x.csv --frobnicate 1"
   "unknown option --map for tarvolk import: it is an option of drill|import $board -o x.csv --map y.svg"
   "unknown option --inch for tarvolk tools: it is an option of drill|tools --inch"
   "unknown option --order for tarvolk tools: it is an option of drill|tools --order by-tool"
   "unknown option --settings for tarvolk params; did you mean --set?|params --settings=3"
-  "--set takes LABEL=VALUE, not '3'|params --set=3"
+  "--set: takes LABEL=VALUE, not '3'|params --set=3"
   "did you mean --resolution?|drill $board -o x.exc --resolutoin 0.1"
   "did you mean --number-of-digits?|map x.exc --number-of-digit 5"
   "unknown command 'dril'; did you mean drill?|dril $board"
@@ -90,17 +92,24 @@ refusals=(
   "--order: sideways not in {shortest,as-given,by-tool}|drill $board -o x.exc --order sideways"
   "--optimise-seconds: takes seconds above 0 (at most 3600), not '0'|drill $board -o x.exc --optimise-seconds 0"
   "--map-path requires --map|drill $board -o x.exc --map-path"
+  # After "--" every argument is an input: an option there is misplaced.
+  "'--map' $misplaced|drill -o x.exc -- $board --map m.svg"
+  "'-o' $misplaced|drill -- $board -o x.exc"
+  "'--map' $misplaced|drill $board -o x.exc -- y.csv --map m.svg"
+  "'--map=m.svg' $misplaced|drill -o x.exc -- --map=m.svg $board"
+  "unexpected argument 'b.exc' for tarvolk map|map example.exc -o x.svg -- b.exc"
 )
 for entry in "${refusals[@]}"; do
   read -r -a arguments <<<"${entry#*|}"
   expect 1 "${entry%%|*}" -- "${arguments[@]}"
+  [ "$(wc -l <stderr.txt)" -eq 1 ] || fail "tarvolk ${entry#*|} took more than a line: $(cat stderr.txt)"
 done
 # Said once: an option taken for the file leaves the file missing too, and
 # the message points to the help once.
 expect 1 "" -- drill -dash.csv
 [ "$(tr -d '\r' <stderr.txt)" = "tarvolk: unknown option -dash.csv for tarvolk drill (tarvolk drill --help lists them)" ] ||
   fail "an unknown option before a missing file: $(cat stderr.txt)"
-[ ! -e x.exc ] && [ ! -e x.csv ] || fail "a refused command wrote its output"
+[ ! -e x.exc ] && [ ! -e x.csv ] && [ ! -e x.svg ] && [ ! -e m.svg ] || fail "a refused command wrote its output"
 expect 0 "" -- --version
 grep -q '^tarvolk [0-9]' stdout.txt || fail "--version does not print the version"
 name=$(grep '^driver: ' stdout.txt | sed 's/^driver: //')
@@ -115,7 +124,65 @@ grep -q -- '--resolution' stdout.txt || fail "map --help does not list --resolut
 cp "$board" ./-board.csv
 expect 0 "349 holes" -- drill -o dash.exc --new-line-code lf --repeat-r-codes enabled -- -board.csv
 cmp -s dash.exc example.exc || fail "'--' should end the options"
-expect 1 "'morse' is not a choice of Output Code; choose one of: 0 ASCII, 1 EIA" -- drill "$board" --output-code morse
+
+# Standard output is checked for every command: one that cannot take the
+# output (a device that is full, a descriptor open for reading only) gives
+# exit 1 and the system's reason. Under Wine /dev/full gives no reason of
+# its own.
+case "${tarvolk[0]}" in
+*wine-run) full_reason="" ;;
+*) full_reason="No space left on device" ;;
+esac
+for command in "stats example.exc" "params" "tools" "--help" "drill --help" "--version" "drill --print-config" \
+  "drill $board -o -" "import example.exc -o -"; do
+  read -r -a arguments <<<"$command"
+  "${tarvolk[@]}" "${arguments[@]}" 2>stderr.txt 1<example.exc
+  code=$?
+  [ "$code" -eq 1 ] && grep -qF "tarvolk: standard output: cannot write: Bad file descriptor" stderr.txt ||
+    fail "tarvolk $command to a read-only standard output exited $code: $(cat stderr.txt)"
+  if [ -w /dev/full ]; then
+    "${tarvolk[@]}" "${arguments[@]}" >/dev/full 2>stderr.txt
+    code=$?
+    [ "$code" -eq 1 ] && grep -qF "tarvolk: standard output: cannot write: $full_reason" stderr.txt ||
+      fail "tarvolk $command >/dev/full exited $code: $(cat stderr.txt)"
+  fi
+done
+
+# A machine profile: --print-config writes the settings in force, and
+# --config reads them back to the same settings and the same program; the
+# command line wins over it; map and stats take what they have of it.
+expect 0 "" -- drill --print-config --new-line-code lf --repeat-r-codes enabled --rapid-speed 100 --fit up
+cp stdout.txt shop.toml
+tr -d '\r' <shop.toml | grep -qx 'rapid-speed=100' && tr -d '\r' <shop.toml | grep -qx 'new-line-code="LF"' ||
+  fail "--print-config does not write the settings given: $(cat shop.toml)"
+expect 0 "" -- drill --config shop.toml --print-config
+cmp -s stdout.txt shop.toml || fail "a profile read back gives other settings: $(diff shop.toml stdout.txt)"
+expect 0 "349 holes" -- drill "$board" -o optioned.exc --new-line-code lf --repeat-r-codes enabled --fit up
+expect 0 "at 100 mm/s rapids" -- drill "$board" -o profiled.exc --config shop.toml
+cmp -s profiled.exc optioned.exc || fail "the profile gives another program than the same options"
+expect 0 "" -- drill "$board" -o crlf.exc --config shop.toml --new-line-code cr-lf
+grep -q $'\r$' crlf.exc || fail "the command line's --new-line-code did not win over the profile's"
+expect 0 "" -- stats profiled.exc --config shop.toml
+grep -q "at 100 mm/s rapids" stdout.txt || fail "stats did not take the profile's rapid speed: $(cat stdout.txt)"
+TARVOLK_PROFILE=shop.toml expect 0 "drill map ->" -- map profiled.exc -o profiled.svg
+TARVOLK_PROFILE=shop.toml expect 0 "at 100 mm/s rapids" -- drill "$board" -o env.exc
+TARVOLK_PROFILE=shop.toml expect 0 "at 250 mm/s rapids" -- drill "$board" -o env.exc --config ""
+printf 'rapid-speed = 100\n[drill]\nfit-tolerence = 0.2\n' >typo.toml
+profile_refusals=(
+  "typo.toml:3: unknown setting 'fit-tolerence' in [drill]; did you mean fit-tolerance?|--config typo.toml"
+  "missing.toml: cannot read the profile: No such file or directory|--config missing.toml"
+  "--config is given twice: a command reads one profile|--config shop.toml --config typo.toml"
+)
+for entry in "${profile_refusals[@]}"; do
+  read -r -a arguments <<<"${entry#*|}"
+  expect 1 "${entry%%|*}" -- drill "$board" -o x.exc "${arguments[@]}"
+done
+TARVOLK_PROFILE=missing.toml expect 1 "missing.toml (named by \$TARVOLK_PROFILE): cannot read the profile" -- \
+  drill "$board" -o x.exc
+expect 0 "" -- drill --help --config typo.toml
+TARVOLK_PROFILE=typo.toml expect 0 "" -- import example.exc -o typo.csv
+[ ! -e x.exc ] || fail "a command refused for its profile wrote its output"
+expect 1 "'morse' is not a choice of Output Code; choose one of: 0 ASCII | 1 EIA" -- drill "$board" --output-code morse
 expect 1 "'9' is not allowed for Number of Digits: give a whole number from 1 to 8" -- params --number-of-digits 9
 expect 1 "missing.csv: cannot open" -- drill missing.csv
 expect 1 "unknown command" -- frobnicate

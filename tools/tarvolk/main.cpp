@@ -8,18 +8,25 @@
 
 #include "tools/tarvolk/cli/Command.h"
 #include "tools/tarvolk/cli/CommandLine.h"
+#include "tools/tarvolk/cli/StandardOutput.h"
 #include "tools/tarvolk/files/CommandText.h"
 
 namespace {
 
+using namespace tarvolk;
+
+// Every subcommand, once.
+const CommandEntry Commands[] = {
+    {"drill", AddDrillCommand},   {"map", AddMapCommand},     {"import", nullptr, AddImportCommand},
+    {"params", AddParamsCommand}, {"tools", AddToolsCommand}, {"stats", AddStatsCommand}};
+
 int Run(int argc, const char* const* argv)
 {
-    using namespace tarvolk;
     // The parameter options come from the driver's table, so the library is
     // loaded before the command line is parsed.
     const EarlyArguments early = ScanEarly(argc, argv);
     Session session;
-    if (early.NeedsDriver()) {
+    if (early.NeedsDriver(Commands)) {
         OpenSession(early.Library, session);
         if (!session.Loaded && !early.Help && !early.Version) {
             return Fail(session.LoadError, NoLibrary);
@@ -27,15 +34,17 @@ int Run(int argc, const char* const* argv)
     }
     CLI::App app{"tarvolk: NC drill programs from hole lists, written by the Tarvolk driver", "tarvolk"};
     ConfigureApplication(app, session);
-    const std::vector<Command> commands = {AddDrillCommand(app, session), AddMapCommand(app, session),
-                                           AddImportCommand(app),         AddParamsCommand(app, session),
-                                           AddToolsCommand(app, session), AddStatsCommand(app, session)};
+    std::vector<Command> commands;
+    for (const CommandEntry& entry : Commands) {
+        commands.push_back(entry.AddWithDriver != nullptr ? entry.AddWithDriver(app, session)
+                                                          : entry.AddWithoutDriver(app));
+    }
     if (const int done = ParseCommandLine(app, argc, argv); done >= 0) {
-        return done == Ok && early.Version && !session.Loaded ? NoLibrary : done;
+        return FinishStandardOutput(done == Ok && early.Version && !session.Loaded ? NoLibrary : done);
     }
     for (const Command& command : commands) {
         if (command.App->parsed()) {
-            return command.Run();
+            return FinishStandardOutput(command.Run());
         }
     }
     return BadInput;

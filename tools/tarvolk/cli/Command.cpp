@@ -46,7 +46,8 @@ void AddLibraryOption(CLI::App& app)
     app.add_option("--library", CLI::callback_t{},
                    "the driver library (default: beside this program, or $TARVOLK_LIBRARY)")
         ->type_name("PATH")
-        ->expected(1);
+        ->expected(1)
+        ->configurable(false); // loaded before any profile is read
 }
 
 } // namespace tarvolk

@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "tools/tarvolk/cli/Session.h"
 
@@ -17,8 +18,16 @@ struct Command {
     std::function<int()> Run;
 };
 
-// The subcommands that drive the library get the session loaded before
-// parsing, since their parameter options come from its table.
+// A subcommand as main.cpp lists it, once: the name is read before parsing,
+// since a subcommand added with the session needs the driver loaded first
+// (its parameter options come from the driver's table, or it shows the
+// driver); the others are added without it.
+struct CommandEntry {
+    std::string_view Name;
+    Command (*AddWithDriver)(CLI::App& parent, Session& session) = nullptr;
+    Command (*AddWithoutDriver)(CLI::App& parent) = nullptr;
+};
+
 Command AddDrillCommand(CLI::App& parent, Session& session);
 Command AddMapCommand(CLI::App& parent, Session& session);
 Command AddParamsCommand(CLI::App& parent, Session& session);

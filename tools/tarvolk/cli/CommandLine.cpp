@@ -1,8 +1,11 @@
 #include "tools/tarvolk/cli/CommandLine.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "tools/tarvolk/cli/Command.h"
+#include "tools/tarvolk/cli/Profile.h"
+#include "tools/tarvolk/cli/StandardOutput.h"
 #include "tools/tarvolk/cli/Unexpected.h"
 
 #ifndef TARVOLK_VERSION
@@ -21,27 +24,92 @@ std::string VersionText(const Session& session)
     return text + "driver: not loaded: " + session.LoadError;
 }
 
-// The first argument of command left over, "--" apart (CLI11 keeps it
-// among the extras when it ends the options).
-std::string FirstLeftOver(CLI::App& command)
+bool Contains(const std::vector<std::string>& arguments, const std::string& argument)
 {
-    for (const std::string& argument : command.remaining()) {
-        if (argument != "--") {
-            return Unexpected(command, argument);
+    return std::find(arguments.begin(), arguments.end(), argument) != arguments.end();
+}
+
+// The arguments after the first "--": inputs, whatever they look like.
+std::vector<std::string> AfterOptions(int argc, const char* const* argv)
+{
+    const char* const* end = argv + argc;
+    const char* const* dashes =
+        std::find_if(argv + std::min(argc, 1), end, [](const char* argument) { return std::string(argument) == "--"; });
+    return {dashes == end ? end : dashes + 1, end};
+}
+
+// CLI11 2.1.2 hands what follows "--" back to the application once the
+// subcommand's positionals have their least (`drill a.csv -- b.csv`); where
+// its last positional takes more, those arguments are its all the same.
+// Returns whether they were given to it.
+bool GiveBack(CLI::App& app, const std::vector<std::string>& after)
+{
+    const std::vector<CLI::App*> chosen = app.get_subcommands();
+    std::vector<std::string> left = app.remaining();
+    left.erase(std::remove(left.begin(), left.end(), "--"), left.end());
+    if (chosen.empty() || left.empty() || !std::all_of(left.begin(), left.end(), [&](const std::string& argument) {
+            return Contains(after, argument);
+        })) {
+        return false;
+    }
+    CLI::Option* last = nullptr;
+    for (CLI::Option* option : chosen.front()->get_options()) {
+        last = option->get_positional() ? option : last;
+    }
+    if (last == nullptr || last->get_items_expected_max() <= static_cast<int>(last->count())) {
+        return false;
+    }
+    last->add_result(left);
+    last->run_callback();
+    return true;
+}
+
+// An option written after "--", more likely misplaced than the name of a
+// file: one of the command's options, or anything beginning with '-' that
+// the command was left with; or, before any command, the command itself.
+std::string MisplacedOption(CLI::App& app, const std::vector<std::string>& after, bool givenBack)
+{
+    const std::vector<CLI::App*> chosen = app.get_subcommands();
+    if (chosen.empty()) {
+        return after.empty() ? ""
+                             : "'" + after.front() +
+                                   "' comes after '--', so it is not taken as a command; "
+                                   "put the command before '--'";
+    }
+    CLI::App& command = *chosen.front();
+    std::vector<std::string> left = command.remaining();
+    if (!givenBack) {
+        const std::vector<std::string> above = app.remaining(); // "--" ends a subcommand whose inputs are all there
+        left.insert(left.end(), above.begin(), above.end());
+    }
+    for (const std::string& argument : after) {
+        if (NamesOption(command, argument) || (argument.size() > 1 && argument[0] == '-' && Contains(left, argument))) {
+            return AfterDashes(argument);
         }
     }
     return "";
 }
 
-// The first argument the application or its subcommand did not take.
-std::string FirstUnexpected(CLI::App& app)
+// The first argument the application or its subcommand did not take, "--"
+// apart (CLI11 keeps it among the extras when it ends the options); one the
+// application was left with after "--" belongs to the subcommand, unless it
+// was given back to it.
+std::string FirstUnexpected(CLI::App& app, const std::vector<std::string>& after, bool givenBack)
 {
-    for (CLI::App* sub : app.get_subcommands()) {
-        if (std::string message = FirstLeftOver(*sub); !message.empty()) {
-            return message;
+    const std::vector<CLI::App*> chosen = app.get_subcommands();
+    for (CLI::App* sub : chosen) {
+        for (const std::string& argument : sub->remaining()) {
+            if (argument != "--") {
+                return Unexpected(*sub, argument);
+            }
         }
     }
-    return FirstLeftOver(app);
+    for (const std::string& argument : givenBack ? std::vector<std::string>{} : app.remaining()) {
+        if (argument != "--") {
+            return Unexpected(!chosen.empty() && Contains(after, argument) ? *chosen.front() : app, argument);
+        }
+    }
+    return "";
 }
 
 std::string HelpHint(CLI::App& app)
@@ -50,12 +118,35 @@ std::string HelpHint(CLI::App& app)
     return chosen.empty() ? "tarvolk --help" : "tarvolk " + chosen.front()->get_name() + " --help";
 }
 
+// A refused parse: an unexpected argument is what went wrong (an option
+// taken for a file leaves the file missing), said once, with one pointer to
+// the help.
+int Refused(CLI::App& app, const CLI::ParseError& refused, const std::vector<std::string>& after)
+{
+    if (const std::string misplaced = MisplacedOption(app, after, false); !misplaced.empty()) {
+        return Fail(misplaced);
+    }
+    const std::string unexpected = FirstUnexpected(app, after, false);
+    if (unexpected.empty()) {
+        return Fail(std::string(refused.what()) + "; see " + HelpHint(app));
+    }
+    return Fail(unexpected.find("--help") != std::string::npos ? unexpected
+                                                               : unexpected + " (see " + HelpHint(app) + ")");
+}
+
+int Print(const std::string& text)
+{
+    std::string error;
+    return WriteStandardOutput(text, error) ? Ok : Fail(error);
+}
+
 } // namespace
 
-bool EarlyArguments::NeedsDriver() const
+bool EarlyArguments::NeedsDriver(std::span<const CommandEntry> commands) const
 {
-    return Version || Subcommand == "drill" || Subcommand == "map" || Subcommand == "params" || Subcommand == "tools" ||
-           Subcommand == "stats";
+    return Version || std::any_of(commands.begin(), commands.end(), [this](const CommandEntry& entry) {
+               return entry.Name == Subcommand && entry.AddWithDriver != nullptr;
+           });
 }
 
 EarlyArguments ScanEarly(int argc, const char* const* argv)
@@ -68,6 +159,8 @@ EarlyArguments ScanEarly(int argc, const char* const* argv)
         }
         if (arg == "--library" && i + 1 < argc) {
             early.Library = argv[++i];
+        } else if (arg == "--config" && i + 1 < argc) {
+            ++i; // its file is no subcommand
         } else if (arg.rfind("--library=", 0) == 0) {
             early.Library = arg.substr(10);
         } else if (arg == "--version") {
@@ -88,12 +181,11 @@ void ConfigureApplication(CLI::App& app, const Session& session)
     app.require_subcommand(1);
     app.set_version_flag(
         "--version", [&session] { return VersionText(session); }, "print the version of tarvolk and the driver's name");
-    app.add_option("--library", CLI::callback_t{},
-                   "the driver library (default: beside this program, or $TARVOLK_LIBRARY)")
-        ->type_name("PATH")
-        ->expected(1);
+    AddLibraryOption(app);
+    EnableProfiles(app);
     app.footer("Exit codes: 0 done, 1 bad input or options, 2 the driver refused, 3 no library.\n"
-               "`tarvolk SUBCOMMAND --help` shows the options of each.");
+               "`tarvolk SUBCOMMAND --help` shows the options of each; `tarvolk drill --print-config` writes them as\n"
+               "a machine profile, which --config FILE or $TARVOLK_PROFILE reads back.");
 }
 
 int ParseCommandLine(CLI::App& app, int argc, const char* const* argv)
@@ -105,24 +197,29 @@ int ParseCommandLine(CLI::App& app, int argc, const char* const* argv)
     for (CLI::App* sub : app.get_subcommands([](CLI::App*) { return true; })) {
         sub->allow_extras();
     }
+    const std::vector<std::string> after = AfterOptions(argc, argv);
+    bool givenBack = false;
     try {
         app.parse(argc, argv);
-    } catch (const CLI::CallForHelp& help) {
-        return app.exit(help);
+        givenBack = GiveBack(app, after);
+    } catch (const Finished& finished) {
+        return finished.get_exit_code();
+    } catch (const ProfileError& refused) {
+        return Fail(refused.what());
+    } catch (const CLI::FileError&) {
+        return Fail(UnreadableProfile(app));
+    } catch (const CLI::CallForHelp&) {
+        return Print(app.help());
     } catch (const CLI::CallForVersion& version) {
-        return app.exit(version);
+        return Print(std::string(version.what()) + "\n");
     } catch (const CLI::ParseError& refused) {
-        // An unexpected argument is what went wrong (an option taken for a file
-        // leaves the file missing): said once, with one pointer to the help.
-        const std::string unexpected = FirstUnexpected(app);
-        if (unexpected.empty()) {
-            return Fail(std::string(refused.what()) + "; see " + HelpHint(app));
-        }
-        return Fail(unexpected.find("--help") != std::string::npos ? unexpected
-                                                                   : unexpected + " (see " + HelpHint(app) + ")");
+        return Refused(app, refused, after);
     }
-    if (const std::string unexpected = FirstUnexpected(app); !unexpected.empty()) {
-        return Fail(unexpected);
+    for (const std::string& problem :
+         {MisplacedOption(app, after, givenBack), FirstUnexpected(app, after, givenBack), UnreadProfile(app)}) {
+        if (!problem.empty()) {
+            return Fail(problem);
+        }
     }
     return -1;
 }

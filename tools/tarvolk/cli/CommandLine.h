@@ -4,9 +4,10 @@
 #pragma once
 
 #include <CLI/CLI.hpp>
+#include <span>
 #include <string>
 
-#include "tools/tarvolk/cli/Session.h"
+#include "tools/tarvolk/cli/Command.h"
 
 namespace tarvolk {
 
@@ -16,7 +17,7 @@ struct EarlyArguments {
     bool Version = false;
     bool Help = false;
     // Whether parsing needs the driver's parameter table (or its name).
-    bool NeedsDriver() const;
+    bool NeedsDriver(std::span<const CommandEntry> commands) const;
 };
 
 // Looks through the arguments before "--" without parsing them.

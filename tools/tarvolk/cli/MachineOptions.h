@@ -15,6 +15,7 @@ struct MachineFlags {
     std::string ToolChangeTime;
 };
 
+// The options, each given its typical value as text to begin with.
 void AddMachineOptions(CLI::App& app, MachineFlags& flags);
 
 // The settings given, typical values for the rest.

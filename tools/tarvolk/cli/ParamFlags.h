@@ -14,16 +14,20 @@ namespace tarvolk {
 
 struct ParamFlags {
     CLI::App* App = nullptr;
-    std::vector<std::pair<const CLI::Option*, const ParamOption*>> Named;
-    const CLI::Option* Set = nullptr;
+    const std::vector<ParamOption>* Options = nullptr; // the table they were made from
+    std::vector<std::pair<CLI::Option*, const ParamOption*>> Named;
+    CLI::Option* Set = nullptr;
 };
 
 // A parameter whose name another option of app already has stays reachable
-// through --set only.
+// through --set only. Each value is checked as it is parsed. options must
+// outlive the parse.
 ParamFlags AddParamFlags(CLI::App& app, const std::vector<ParamOption>& options);
 
-// The settings as given, in command-line order (a later one wins). Fails on
-// a label no parameter has or a value the parameter does not allow.
+// The settings, a later one winning: a profile's values first (--set's, then
+// each parameter's own), then the command line's in command-line order, so
+// that the command line wins whichever way it names a parameter. Fails on a
+// label no parameter has or a value the parameter does not allow.
 bool CollectSettings(const ParamFlags& flags, const std::vector<ParamOption>& options,
                      std::vector<hostkit::ParamSetting>& settings, std::string& error);
 

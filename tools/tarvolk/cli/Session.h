@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "hostkit/DriverHost.h"
+#include "hostkit/RecordText.h"
 #include "tarvolk.h"
 #include "tools/tarvolk/excellon/Dialect.h"
 #include "tools/tarvolk/excellon/DrillText.h"
@@ -38,9 +39,9 @@ struct Session {
         reading.ResolutionGiven = resolutionGiven;
         return reading;
     }
-    std::string Name() const { return {Descriptor->Name.Chars, Descriptor->Name.Length}; }
-    std::string ModuleName() const { return {Descriptor->ModuleName.Chars, Descriptor->ModuleName.Length}; }
-    std::string FileExtension() const { return {Descriptor->FileExt.Chars, Descriptor->FileExt.Length}; }
+    std::string Name() const { return hostkit::RecordText(Descriptor->Name); }
+    std::string ModuleName() const { return hostkit::RecordText(Descriptor->ModuleName); }
+    std::string FileExtension() const { return hostkit::RecordText(Descriptor->FileExt); }
 };
 
 // Loads the library at path (the default one when empty) and reads its

@@ -131,4 +131,17 @@ std::string Unexpected(CLI::App& command, const std::string& argument)
     return "unexpected argument '" + argument + "' for " + CommandName(command);
 }
 
+bool NamesOption(const CLI::App& command, const std::string& argument)
+{
+    const std::vector<std::string> names = OptionNames(command);
+    const std::string name = argument.rfind("--", 0) == 0 ? argument.substr(0, argument.find('=')) : argument;
+    return name.size() > 1 && name[0] == '-' && std::find(names.begin(), names.end(), name) != names.end();
+}
+
+std::string AfterDashes(const std::string& argument)
+{
+    return "'" + argument +
+           "' comes after '--', so it is taken as an input file, not an option; put options before '--'";
+}
+
 } // namespace tarvolk

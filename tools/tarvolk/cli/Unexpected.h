@@ -21,4 +21,12 @@ std::string Nearest(std::string_view word, const std::vector<std::string>& candi
 // or the application itself) did not take.
 std::string Unexpected(CLI::App& command, const std::string& argument);
 
+// Whether argument is one of command's options as written on a command line:
+// "--map", "-o", "--map=m.svg".
+bool NamesOption(const CLI::App& command, const std::string& argument);
+
+// The message for an option written after "--", where every argument is an
+// input.
+std::string AfterDashes(const std::string& argument);
+
 } // namespace tarvolk

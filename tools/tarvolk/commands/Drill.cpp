@@ -12,13 +12,16 @@
 #include "hostkit/Job.h"
 #include "tools/tarvolk/cli/Command.h"
 #include "tools/tarvolk/cli/MachineOptions.h"
+#include "tools/tarvolk/cli/OptionChecks.h"
 #include "tools/tarvolk/cli/ParamFlags.h"
+#include "tools/tarvolk/cli/Profile.h"
 #include "tools/tarvolk/cli/SlotFlags.h"
 #include "tools/tarvolk/files/WholeFile.h"
 #include "tools/tarvolk/job/DrillUnits.h"
 #include "tools/tarvolk/job/HoleList.h"
 #include "tools/tarvolk/job/HoleOrder.h"
 #include "tools/tarvolk/job/JobInputs.h"
+#include "tools/tarvolk/job/OptionNumber.h"
 #include "tools/tarvolk/job/ToolFitting.h"
 #include "tools/tarvolk/report/CostReport.h"
 #include "tools/tarvolk/report/ProgramMap.h"
@@ -297,23 +300,28 @@ void AddDrillOptions(CLI::App& app, DrillArgs& args)
     app.add_option("-o,--output", args.Output,
                    "the program (\"-\" for standard output); default: the first INPUT with the driver's file "
                    "extension")
-        ->type_name("FILE");
-    CLI::Option* map =
-        app.add_option("--map", args.Map, "also draw what the program drills, as an SVG page")->type_name("FILE");
+        ->type_name("FILE")
+        ->configurable(false); // a job's file, never a profile's
+    CLI::Option* map = app.add_option("--map", args.Map, "also draw what the program drills, as an SVG page")
+                           ->type_name("FILE")
+                           ->configurable(false);
     app.add_flag("--map-path", args.MapPath, "draw the drill path in the map: a thin line per tool")->needs(map);
     CLI::Option* inch = app.add_flag("--inch", args.Inch, "the hole lists are in inches (drill files say their units)");
     app.add_flag("--mm", args.Millimetre, "the hole lists are in millimetres (the default)")->excludes(inch);
     app.add_option("--resolution", args.ResolutionText, "millimetres per coordinate unit (default 0.01)")
-        ->type_name("MM");
+        ->type_name("MM")
+        ->check(Checked(ParseResolution));
     app.add_flag("--exact-tools", args.ExactTools,
                  "a tool for each diameter, numbered in 10 um units, instead of the nearest library tool");
     app.add_option("--fit", args.FitRuleText,
                    "which library tool drills a diameter: nearest (default), or up, the nearest not smaller")
-        ->type_name("RULE");
+        ->type_name("RULE")
+        ->check(Checked(ParseFitRule));
     app.add_option("--fit-tolerance", args.FitToleranceText,
                    "how far that tool may be from the hole, in mm or as a percentage (5%); default 0.1 mm; a hole "
                    "beyond it is refused")
-        ->type_name("TOL");
+        ->type_name("TOL")
+        ->check(Checked(ParseFitTolerance));
     app.add_option("--order", args.Order.Order,
                    "shortest (default: tools ascending, each a short path), by-tool (as listed within a tool) or "
                    "as-given")
@@ -325,8 +333,7 @@ void AddDrillOptions(CLI::App& app, DrillArgs& args)
         ->check(CLI::Validator(
             [](const std::string& text) {
                 double seconds = 0;
-                const auto [end, failed] = std::from_chars(text.data(), text.data() + text.size(), seconds);
-                return failed == std::errc() && end == text.data() + text.size() && seconds > 0 && seconds <= 3600
+                return ParseOptionNumber(text, NumberFloor::AboveZero, seconds) && seconds <= 3600
                            ? std::string()
                            : "takes seconds above 0 (at most 3600), not '" + text + "'";
             },
@@ -354,6 +361,7 @@ Command AddDrillCommand(CLI::App& parent, Session& session)
     AddDrillOptions(*app, *args);
     AddLibraryOption(*app);
     args->Params = AddParamFlags(*app, session.Options);
+    AddProfileOptions(*app, args->Params);
     return {app, [args, &session] { return Drill(*args, session); }};
 }
 

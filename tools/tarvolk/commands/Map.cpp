@@ -2,7 +2,9 @@
 #include <memory>
 
 #include "tools/tarvolk/cli/Command.h"
+#include "tools/tarvolk/cli/OptionChecks.h"
 #include "tools/tarvolk/cli/ParamFlags.h"
+#include "tools/tarvolk/cli/Profile.h"
 #include "tools/tarvolk/files/WholeFile.h"
 #include "tools/tarvolk/job/DrillUnits.h"
 #include "tools/tarvolk/report/ProgramMap.h"
@@ -58,12 +60,15 @@ Command AddMapCommand(CLI::App& parent, Session& session)
     app->add_option("PROGRAM", args->Input, "the drill program")->required();
     app->add_option("-o,--output", args->Output,
                     "the map (\"-\" for standard output); default: PROGRAM with .svg for its extension")
-        ->type_name("FILE");
+        ->type_name("FILE")
+        ->configurable(false); // a job's file, never a profile's
     app->add_option("--resolution", args->Resolution, "millimetres per coordinate unit (default 0.01)")
-        ->type_name("MM");
+        ->type_name("MM")
+        ->check(Checked(ParseResolution));
     app->add_flag("--map-path", args->DrawPath, "draw the drill path: a thin line per tool in the program's order");
     AddLibraryOption(*app);
     args->Params = AddParamFlags(*app, session.Options);
+    AddProfileOptions(*app, args->Params);
     return {app, [args, &session] { return Map(*args, session); }};
 }
 

@@ -5,7 +5,9 @@
 
 #include "tools/tarvolk/cli/Command.h"
 #include "tools/tarvolk/cli/MachineOptions.h"
+#include "tools/tarvolk/cli/OptionChecks.h"
 #include "tools/tarvolk/cli/ParamFlags.h"
+#include "tools/tarvolk/cli/Profile.h"
 #include "tools/tarvolk/files/WholeFile.h"
 #include "tools/tarvolk/job/DrillUnits.h"
 #include "tools/tarvolk/report/ProgramStats.h"
@@ -59,10 +61,12 @@ Command AddStatsCommand(CLI::App& parent, Session& session)
                   "the program is another writer's: read it so from its start (also chosen at the first code ours "
                   "never has)");
     app->add_option("--resolution", args->Resolution, "millimetres per coordinate unit of our program (default 0.01)")
-        ->type_name("MM");
+        ->type_name("MM")
+        ->check(Checked(ParseResolution));
     AddMachineOptions(*app, args->Machine);
     AddLibraryOption(*app);
     args->Params = AddParamFlags(*app, session.Options);
+    AddProfileOptions(*app, args->Params);
     return {app, [args, &session] { return Stats(*args, session); }};
 }
 

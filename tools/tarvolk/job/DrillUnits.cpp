@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "tools/tarvolk/excellon/Dialect.h"
+#include "tools/tarvolk/job/OptionNumber.h"
 
 namespace tarvolk {
 namespace {
@@ -19,14 +20,10 @@ std::string Shortest(double value)
 
 bool ParseResolution(const std::string& text, double& millimetres, std::string& error)
 {
-    double value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, failure] = std::from_chars(text.data(), end, value);
-    if (failure != std::errc{} || stop != end || !std::isfinite(value) || !(value > 0)) {
+    if (!ParseOptionNumber(text, NumberFloor::AboveZero, millimetres)) {
         error = "--resolution takes millimetres per unit greater than 0, not '" + text + "'";
         return false;
     }
-    millimetres = value;
     return true;
 }
 

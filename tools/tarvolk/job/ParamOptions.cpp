@@ -4,10 +4,10 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "hostkit/RecordText.h"
+
 namespace tarvolk {
 namespace {
-
-std::string RecordText(const uint8_t* at) { return std::string(reinterpret_cast<const char*>(at + 1), at[0]); }
 
 std::vector<std::string> SplitChoices(const std::string& choices)
 {
@@ -102,18 +102,19 @@ std::vector<ParamOption> ReadParamOptions(const DriverDescr& descriptor, Tarvolk
 {
     std::vector<ParamOption> options;
     for (int32_t i = 0; i < descriptor.ParamCount && i < 256; ++i) {
-        const auto* record = reinterpret_cast<const uint8_t*>(getParamPtr(i));
+        const DriverParam* record = getParamPtr(i);
         if (record == nullptr) {
             break;
         }
-        const DriverParam& param = *reinterpret_cast<const DriverParam*>(record);
+        const DriverParam& param = *record;
         ParamOption option;
         option.Index = i;
-        option.Label = RecordText(record);
+        option.Label = hostkit::RecordText(param.Name);
         option.OptionName = OptionNameFor(option.Label);
         option.Kind = param.Kind;
+        option.Value = param.Value;
         if (param.Kind == TARVOLK_KIND_CHOICE) {
-            option.Choices = SplitChoices(RecordText(record + offsetof(DriverParam, Data)));
+            option.Choices = SplitChoices(hostkit::RecordText(param.Data.Choices));
         } else {
             option.Min = param.Data.Range.Min;
             option.Max = param.Data.Range.Max;
@@ -150,20 +151,29 @@ bool ParseOptionValue(const ParamOption& option, const std::string& text, int32_
             value = index;
             return true;
         }
-        error = "'" + text + "' is not a choice of " + plain + "; choose one of:";
-        for (std::size_t i = 0; i < option.Choices.size(); ++i) {
-            error += (i == 0 ? " " : ", ") + std::to_string(i) + " " + PlainLabel(option.Choices[i]);
-        }
+        error = "'" + text + "' is not a choice of " + plain + "; choose one of: " + AllowedValues(option);
         return false;
     }
     int32_t number = 0;
     if (!ParseInt32(text, number) || number < option.Min || number > option.Max) {
-        error = "'" + text + "' is not allowed for " + plain + ": give a whole number from " +
-                std::to_string(option.Min) + " to " + std::to_string(option.Max);
+        error = "'" + text + "' is not allowed for " + plain + ": give a whole number from " + AllowedValues(option);
         return false;
     }
     value = number;
     return true;
+}
+
+std::string AllowedValues(const ParamOption& option, bool marked)
+{
+    if (option.Kind != TARVOLK_KIND_CHOICE) {
+        return std::to_string(option.Min) + " to " + std::to_string(option.Max);
+    }
+    std::string text;
+    for (std::size_t i = 0; i < option.Choices.size(); ++i) {
+        const std::string& choice = option.Choices[i];
+        text += (i == 0 ? "" : " | ") + std::to_string(i) + " " + (marked ? MarkedLabel(choice) : PlainLabel(choice));
+    }
+    return text;
 }
 
 std::string DescribeValue(const ParamOption& option, int32_t value)

@@ -19,6 +19,7 @@ struct ParamOption {
     std::vector<std::string> Choices; // Kind 1, as the driver has them
     int32_t Min = 0;                  // Kind 0
     int32_t Max = 0;
+    int32_t Value = 0; // as the table was read: the driver's default
 };
 
 // The label without its '>' marks.
@@ -39,6 +40,10 @@ const ParamOption* FindOption(const std::vector<ParamOption>& options, const std
 // number within the range. On failure returns false with a message that
 // lists what is allowed.
 bool ParseOptionValue(const ParamOption& option, const std::string& text, int32_t& value, std::string& error);
+
+// What the option takes: "1 to 8", or its choices by index, "0 ASCII | 1 EIA"
+// ("0 [A]SCII | 1 [E]IA" marked, as `tarvolk params` shows them).
+std::string AllowedValues(const ParamOption& option, bool marked = false);
 
 // The current value as a dialog shows it.
 std::string DescribeValue(const ParamOption& option, int32_t value);

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <limits>
 
+#include "tools/tarvolk/job/OptionNumber.h"
+
 namespace tarvolk {
 namespace {
 
@@ -141,17 +143,15 @@ bool DiameterMicrometres(double millimetres, int32_t& micrometres, std::string& 
 bool ParseFitTolerance(const std::string& text, FitTolerance& tolerance, std::string& error)
 {
     FitTolerance parsed;
-    const char* end = text.data() + text.size();
-    const auto [stop, failure] = std::from_chars(text.data(), end, parsed.Value);
-    const std::string unit(stop, end);
-    parsed.Percent = unit == "%";
-    if (failure != std::errc{} || !(unit.empty() || unit == "mm" || parsed.Percent) || !std::isfinite(parsed.Value) ||
-        parsed.Value < 0) {
+    std::string_view unit;
+    if (!ParseOptionNumber(text, NumberFloor::ZeroOrMore, parsed.Value, &unit) ||
+        !(unit.empty() || unit == "mm" || unit == "%")) {
         error =
             "--fit-tolerance takes millimetres (0.1, 0.1mm) or a percentage of the diameter (5%), at least 0, not '" +
             text + "'";
         return false;
     }
+    parsed.Percent = unit == "%";
     tolerance = parsed;
     return true;
 }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "tools/tarvolk/job/OptionNumber.h"
+
 namespace tarvolk {
 namespace {
 
@@ -43,16 +45,12 @@ std::string CostTable(std::span<const CostRow> rows, const MachineSettings& mach
 bool ParseMachineValue(const std::string& option, const std::string& text, bool zeroAllowed, double& value,
                        std::string& error)
 {
-    double parsed = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, status] = std::from_chars(text.data(), end, parsed, std::chars_format::fixed);
-    const bool inRange = zeroAllowed ? parsed >= 0 : parsed > 0;
-    if (text.empty() || status != std::errc() || stop != end || !std::isfinite(parsed) || !inRange) {
+    const NumberFloor floor = zeroAllowed ? NumberFloor::ZeroOrMore : NumberFloor::AboveZero;
+    if (!ParseOptionNumber(text, floor, value, nullptr, std::chars_format::fixed)) { // plain decimals
         error =
             option + " takes a number " + (zeroAllowed ? "of 0 or more" : "greater than 0") + ", not '" + text + "'";
         return false;
     }
-    value = parsed;
     return true;
 }
 

@@ -1,0 +1,26 @@
+// CLI11 checks made from the parsers the commands use after parsing
+// (ParseResolution, ParseFitTolerance, ParseMachineValue, a parameter's
+// value), so that a wrong value is refused while the command line, or a
+// profile, is read: a profile's value is then named by its file and line.
+#pragma once
+
+#include <CLI/CLI.hpp>
+#include <functional>
+#include <string>
+
+namespace tarvolk {
+
+// The parser's message begins with the option's name; CLI11 puts the name
+// before the message itself, so that one is left out.
+CLI::Validator Checked(std::function<bool(const std::string& text, std::string& error)> accepts);
+
+template <typename Value>
+CLI::Validator Checked(bool (*parse)(const std::string& text, Value& value, std::string& error))
+{
+    return Checked([parse](const std::string& text, std::string& error) {
+        Value value{};
+        return parse(text, value, error);
+    });
+}
+
+} // namespace tarvolk

@@ -1,0 +1,62 @@
+// A machine profile: a TOML file, read by CLI11's own configuration support,
+// that holds options of the commands that drive the library (drill, map,
+// stats, params) under their long names without the dashes:
+//
+//     rapid-speed = 200           # a key of the top level: every command that has the option
+//     number-of-digits = 6
+//     set = ["Repeat (R) >Codes=Enabled"]
+//     [drill]                     # a section: that command only, over the top level
+//     fit = "up"
+//
+// - an option given on the command line wins over the profile; for a
+//   driver parameter that holds whichever way it is named (--set
+//   "LABEL=V" or its own option), and an option given many times (--set)
+//   takes the profile's values first, then the command line's;
+// - a key that no option of those commands has, an option that names a
+//   file to write or the library, and a section not named for one of them
+//   are errors naming the file and line (with the likely key for a typo);
+// - a flag set to false counts as not given; a value whose option needs
+//   another that is not given, or excludes one the command line gives, is
+//   left out;
+// - no file is looked up by itself: --config FILE, else the file
+//   $TARVOLK_PROFILE names; --config "" reads none.
+#pragma once
+
+#include <CLI/CLI.hpp>
+#include <string>
+
+#include "tools/tarvolk/cli/ParamFlags.h"
+
+namespace tarvolk {
+
+// A profile that cannot be used, with its file and line.
+class ProfileError : public CLI::ParseError {
+public:
+    explicit ProfileError(const std::string& message)
+        : CLI::ParseError("ProfileError", message, CLI::ExitCodes::ConfigError)
+    {
+    }
+};
+
+// The command has done what was asked while parsing (--print-config) and
+// exits with code.
+class Finished : public CLI::ParseError {
+public:
+    explicit Finished(int code) : CLI::ParseError("Finished", "", code) {}
+};
+
+// --config FILE for the application, with the reader of profiles.
+void EnableProfiles(CLI::App& app);
+
+// --config FILE and --print-config for a subcommand whose options profiles
+// hold; params are its driver parameter options.
+void AddProfileOptions(CLI::App& command, const ParamFlags& params);
+
+// After parsing: why the profile $TARVOLK_PROFILE names was not read, for a
+// command that reads profiles; empty when it was, or when none was named.
+std::string UnreadProfile(const CLI::App& app);
+
+// Why CLI11 could not read the profile (its FileError).
+std::string UnreadableProfile(const CLI::App& app);
+
+} // namespace tarvolk

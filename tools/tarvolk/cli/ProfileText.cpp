@@ -1,0 +1,121 @@
+#include "tools/tarvolk/cli/ProfileText.h"
+
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "tools/tarvolk/cli/Command.h"
+#include "tools/tarvolk/cli/Profile.h"
+#include "tools/tarvolk/cli/StandardOutput.h"
+
+namespace tarvolk {
+namespace {
+
+std::string SectionOf(const std::string& header)
+{
+    const std::string::size_type first = header.find_first_not_of('[');
+    const std::string::size_type last = header.find_last_not_of(']');
+    std::string section = first == std::string::npos || last < first ? "" : header.substr(first, last - first + 1);
+    CLI::detail::trim(section);
+    return CLI::detail::to_lower(section) == "default" ? "" : section;
+}
+
+// The driver parameters' options given their values in force: each named
+// option its parameter's, --set those of the parameters without one.
+void ParametersInForce(const ParamFlags& params)
+{
+    std::vector<hostkit::ParamSetting> settings;
+    std::string error;
+    if (!CollectSettings(params, *params.Options, settings, error)) {
+        throw ProfileError(error);
+    }
+    std::map<int32_t, int32_t> values;
+    for (const ParamOption& option : *params.Options) {
+        values[option.Index] = option.Value;
+    }
+    for (const hostkit::ParamSetting& setting : settings) {
+        values[setting.Index] = setting.Value;
+    }
+    std::set<const ParamOption*> named;
+    for (const auto& [option, param] : params.Named) {
+        option->clear();
+        option->add_result(DescribeValue(*param, values[param->Index]));
+        named.insert(param);
+    }
+    params.Set->clear();
+    for (const ParamOption& param : *params.Options) {
+        if (named.count(&param) == 0) {
+            params.Set->add_result(param.Label + "=" + DescribeValue(param, values[param.Index]));
+        }
+    }
+}
+
+} // namespace
+
+std::string ForReading(std::string_view text)
+{
+    std::string result;
+    std::istringstream lines{std::string(text)};
+    for (std::string line; std::getline(lines, line);) {
+        const std::string trimmed = CLI::detail::trim_copy(line);
+        const std::string::size_type close = trimmed.find(']');
+        const std::string::size_type comment = trimmed.find('#');
+        if (!trimmed.empty() && trimmed.front() == '[' && close != std::string::npos && comment != std::string::npos &&
+            comment > close) {
+            line = CLI::detail::trim_copy(trimmed.substr(0, comment));
+        }
+        result += line + "\n";
+    }
+    return result;
+}
+
+std::size_t ProfileLine(std::string_view text, const CLI::ConfigItem& item)
+{
+    const std::string wanted = item.fullname();
+    std::string section;
+    std::size_t number = 0;
+    std::istringstream lines{std::string(text)};
+    for (std::string line; std::getline(lines, line);) {
+        ++number;
+        const std::string trimmed = CLI::detail::trim_copy(line);
+        if (trimmed.size() >= 2 && trimmed.front() == '[' && trimmed.back() == ']') {
+            section = SectionOf(trimmed);
+            continue;
+        }
+        std::string key = CLI::detail::trim_copy(trimmed.substr(0, trimmed.find('=')));
+        CLI::detail::remove_quotes(key);
+        if ((section.empty() ? key : section + "." + key) == wanted) {
+            return number;
+        }
+    }
+    return 0;
+}
+
+void PrintProfile(CLI::App& command, const ParamFlags& params)
+{
+    const CLI::App& app = *command.get_parent();
+    if (app.get_help_ptr()->count() > 0 || command.get_help_ptr()->count() > 0) {
+        return;
+    }
+    for (CLI::Option* option : command.get_options()) {
+        if (!option->empty() && !option->get_callback_run()) {
+            option->run_callback(); // checked first, as the command line would be
+        }
+    }
+    ParametersInForce(params);
+    for (CLI::Option* option : command.get_options()) {
+        if (option->get_positional()) {
+            option->configurable(false); // the files of one job, not a setting
+        } else if (option->empty()) {
+            option->capture_default_str();
+        }
+    }
+    const std::string name = "tarvolk " + command.get_name();
+    const std::string text = "# " + name + ": the settings in force, as a profile for `" + name + " --config FILE`\n" +
+                             command.config_to_str(true, true);
+    std::string error;
+    throw Finished(WriteStandardOutput(text, error) ? Ok : Fail(error));
+}
+
+} // namespace tarvolk

@@ -1,0 +1,36 @@
+// The number an option such as --resolution, --fit-tolerance, --rapid-speed
+// or --optimise-seconds takes, read one way for all of them: the whole text
+// as std::from_chars reads it (no blanks, no locale), finite, and at least 0
+// or above it. Each option says in its own words what it takes.
+#pragma once
+
+#include <charconv>
+#include <cmath>
+#include <string_view>
+#include <system_error>
+
+namespace tarvolk {
+
+enum class NumberFloor { AboveZero, ZeroOrMore };
+
+// The number at the start of text; unit, when given, receives what follows
+// it (for "5%" or "0.1mm"), and without it nothing may follow. value is
+// changed only when the number is taken.
+inline bool ParseOptionNumber(std::string_view text, NumberFloor floor, double& value, std::string_view* unit = nullptr,
+                              std::chars_format format = std::chars_format::general)
+{
+    double parsed = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, failure] = std::from_chars(text.data(), end, parsed, format);
+    if (failure != std::errc{} || (unit == nullptr && stop != end) || !std::isfinite(parsed) ||
+        (floor == NumberFloor::AboveZero ? !(parsed > 0) : !(parsed >= 0))) {
+        return false;
+    }
+    if (unit != nullptr) {
+        *unit = std::string_view(stop, static_cast<std::size_t>(end - stop));
+    }
+    value = parsed;
+    return true;
+}
+
+} // namespace tarvolk
