@@ -34,6 +34,12 @@ notes=$(grep -c -v -E '^tarvolk: (order |written |as-given |machine time )' stde
 # No holes.
 : >empty.csv
 expect 1 "empty.csv: no holes: the file is empty" -- drill empty.csv -o x.exc
+# A name is the user's, not the terminal's: its control bytes are shown escaped in every message and report.
+if [ "${target#linux}" != "$target" ]; then
+  escape=$'\e[2J\e]0;owned\a'
+  expect 1 "\\x1B[2J\\x1B]0;owned\\x07.csv: cannot open" -- drill "$escape.csv" -o x.exc
+  grep -q $'\e' stderr.txt && fail "an escape sequence in a name reached the terminal: $(cat -v stderr.txt)"
+fi
 printf 'x,y,diameter\n' >header.csv
 expect 1 "header.csv: no holes: only a header" -- drill header.csv -o x.exc
 mkdir folder.csv
@@ -95,7 +101,7 @@ expect 0 "" -- map standard.exc -o standard.svg --excellon-format 0
 grep -q "diameter unknown" standard.svg || fail "a program without tool definitions shows invented diameters"
 grep -q "0.50 mm" standard.svg && fail "a program without tool definitions shows 0.50 mm"
 
-if [ "$target" = linux ]; then
+if [ "${target#linux}" != "$target" ]; then
   # Memory running out is said as such, with exit 1 (not 3, "no library").
   awk 'BEGIN { for (i = 0; i < 1000000; i++) print "1.5,2.5,0.8" }' >large.csv
   (ulimit -v 40000 && exec "${tarvolk[@]}" drill large.csv -o large.exc >/dev/null 2>stderr.txt)

@@ -1,9 +1,11 @@
 #include "tools/tarvolk/cli/Command.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "tools/tarvolk/cli/ParamFlags.h"
 #include "tools/tarvolk/files/CommandText.h"
+#include "tools/tarvolk/files/PrintableName.h"
 
 namespace tarvolk {
 
@@ -13,8 +15,19 @@ int Fail(const std::string& message, int code)
     return code;
 }
 
-// UTF-8 bytes, or the characters themselves in a Windows console.
-void Note(const std::string& message) { PrintText(stderr, "tarvolk: " + message + "\n"); }
+// UTF-8 bytes, or the characters themselves in a Windows console. A name
+// in a message is the user's: its control bytes are shown escaped, a line
+// at a time, so that no name moves the cursor or rewrites the terminal.
+void Note(const std::string& message)
+{
+    std::string text;
+    for (std::size_t start = 0; start <= message.size();) {
+        const std::size_t end = std::min(message.find('\n', start), message.size());
+        text += "tarvolk: " + PrintableName(std::string_view(message).substr(start, end - start)) + "\n";
+        start = end + 1;
+    }
+    PrintText(stderr, text);
+}
 
 std::string DefaultOutput(const std::string& input, const std::string& extension)
 {

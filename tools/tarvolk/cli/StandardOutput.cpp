@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "tools/tarvolk/cli/Command.h"
+#include "tools/tarvolk/files/CommandText.h"
 
 namespace tarvolk {
 namespace {
@@ -29,7 +30,7 @@ bool Flushed(std::string& error)
 bool WriteStandardOutput(std::string_view text, std::string& error)
 {
     errno = 0;
-    if (!text.empty() && std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) {
+    if (!text.empty() && !PrintText(stdout, std::string(text))) { // a Windows console takes characters
         return Refused(error);
     }
     return Flushed(error);

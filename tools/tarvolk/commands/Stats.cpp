@@ -8,6 +8,8 @@
 #include "tools/tarvolk/cli/OptionChecks.h"
 #include "tools/tarvolk/cli/ParamFlags.h"
 #include "tools/tarvolk/cli/Profile.h"
+#include "tools/tarvolk/cli/StandardOutput.h"
+#include "tools/tarvolk/files/PrintableName.h"
 #include "tools/tarvolk/files/WholeFile.h"
 #include "tools/tarvolk/job/DrillUnits.h"
 #include "tools/tarvolk/report/ProgramStats.h"
@@ -42,12 +44,15 @@ int Stats(const StatsArgs& args, Session& session)
     for (const std::string& note : holes.Notes) {
         Note(note);
     }
-    std::fputs(StatsReport(args.Input, holes.Holes, machine).c_str(), stdout);
+    const std::string name = PrintableName(args.Input);
+    std::string report = StatsReport(name, holes.Holes, machine);
     if (holes.Slots > 0) {
-        std::printf("%s: %zu %s, not in the times above: line %s\n", args.Input.c_str(), holes.Slots,
-                    holes.Slots == 1 ? "slot or route" : "slots and routes", holes.SlotLines.c_str());
+        report += name + ": " + std::to_string(holes.Slots) +
+                  (holes.Slots == 1 ? " slot or route, not in the times above: line "
+                                    : " slots and routes, not in the times above: lines ") +
+                  holes.SlotLines + "\n";
     }
-    return Ok;
+    return WriteStandardOutput(report, error) ? Ok : Fail(error);
 }
 
 } // namespace

@@ -14,7 +14,8 @@ namespace tarvolk {
 std::vector<std::string> ProgramArguments(int argc, char** argv);
 
 // text on stream (stdout or stderr): bytes, or where the stream is a Windows
-// console, the characters, through WriteConsoleW.
-void PrintText(std::FILE* stream, const std::string& text);
+// console, the characters, through WriteConsoleW. False when the stream did
+// not take it all (errno says why where the C library sets it).
+bool PrintText(std::FILE* stream, const std::string& text);
 
 } // namespace tarvolk

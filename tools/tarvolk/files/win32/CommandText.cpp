@@ -24,18 +24,18 @@ std::vector<std::string> ProgramArguments(int argc, char** argv)
     return arguments;
 }
 
-void PrintText(std::FILE* stream, const std::string& text)
+bool PrintText(std::FILE* stream, const std::string& text)
 {
     const auto console = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
     DWORD mode = 0;
     if (console == INVALID_HANDLE_VALUE || GetConsoleMode(console, &mode) == 0) {
-        std::fwrite(text.data(), 1, text.size(), stream);
-        return;
+        return std::fwrite(text.data(), 1, text.size(), stream) == text.size();
     }
     std::fflush(stream); // what went through the stream before stays before
     const std::wstring wide = hostkit::WideText(text);
     DWORD written = 0;
-    WriteConsoleW(console, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+    return WriteConsoleW(console, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr) != 0 &&
+           written == wide.size();
 }
 
 } // namespace tarvolk
