@@ -101,7 +101,7 @@ expect 0 "" -- map standard.exc -o standard.svg --excellon-format 0
 grep -q "diameter unknown" standard.svg || fail "a program without tool definitions shows invented diameters"
 grep -q "0.50 mm" standard.svg && fail "a program without tool definitions shows 0.50 mm"
 
-if [ "${target#linux}" != "$target" ]; then
+if [ "$target" = linux ]; then
   # Memory running out is said as such, with exit 1 (not 3, "no library").
   awk 'BEGIN { for (i = 0; i < 1000000; i++) print "1.5,2.5,0.8" }' >large.csv
   (ulimit -v 40000 && exec "${tarvolk[@]}" drill large.csv -o large.exc >/dev/null 2>stderr.txt)
