@@ -13,10 +13,10 @@ TEST(ExcellonImport, IncrementalCoordinatesRoutesAndSlots)
     std::string error;
     ASSERT_TRUE(ImportExcellon(text, "i.drl", result, error)) << error;
     ASSERT_EQ(result.Holes.size(), 3U);
-    EXPECT_DOUBLE_EQ(result.Holes[0].X, 1.0);
-    EXPECT_DOUBLE_EQ(result.Holes[1].X, 2.0);
-    EXPECT_DOUBLE_EQ(result.Holes[1].Y, 1.0);
-    EXPECT_DOUBLE_EQ(result.Holes[2].X, 2.5);
+    EXPECT_DOUBLE_EQ(result.Holes[0].X.Value, 1.0);
+    EXPECT_DOUBLE_EQ(result.Holes[1].X.Value, 2.0);
+    EXPECT_DOUBLE_EQ(result.Holes[1].Y.Value, 1.0);
+    EXPECT_DOUBLE_EQ(result.Holes[2].X.Value, 2.5);
     EXPECT_EQ(result.Notes, (std::vector<std::string>{"1 routed paths were left out: they are no holes",
                                                       "1 slots (G85) were left out: they are no holes"}));
 }
@@ -71,7 +71,7 @@ TEST(ExcellonImport, ZerosTheHeaderDoesNotName)
         std::string error;
         ASSERT_TRUE(ImportExcellon(c.Text, "z.drl", result, error, c.Options)) << c.Text << error;
         ASSERT_EQ(result.Holes.size(), 1U) << c.Text;
-        EXPECT_NEAR(result.Holes[0].X, c.X, 1e-9) << c.Text;
+        EXPECT_NEAR(result.Holes[0].X.Value, c.X, 1e-9) << c.Text;
         const std::string notes = result.Notes.empty() ? "" : result.Notes.front();
         EXPECT_NE(notes.find(c.Note), std::string::npos) << c.Text << "\n" << notes;
         EXPECT_EQ(notes.empty(), std::string(c.Note).empty()) << c.Text << "\n" << notes;

@@ -136,10 +136,11 @@ grep -q '^X004000Y004000' fine.exc || fail "a 0.001 mm unit with 6 digits should
 awk 'BEGIN { print "x,y,diameter"; for (i = 0; i < 201; i++) printf "%d,0,%.2f\n", i, 0.1 + i * 0.01 }' >tools.csv
 expect 1 "or more different tools; a job can have at most 200" -- drill tools.csv -o tools.exc --exact-tools
 
-# The driver's own limit: nothing half-written, an old program left alone.
+# The driver's hole limit: the list is read up to it, hole 200001 is the
+# error; nothing half-written, an old program left alone.
 awk 'BEGIN { for (i = 0; i < 200001; i++) printf "%d,%d,0.8\n", i % 500, int(i / 500) }' >many.csv
 echo "old program" >many.exc
-expect 2 "the driver refused hole 200001 of 200001: Too many holes; no program was written" -- drill many.csv -o many.exc
+expect 1 "many.csv:200001: more than 200000 holes, the most a job can drill" -- drill many.csv -o many.exc
 [ "$(cat many.exc)" = "old program" ] || fail "the old program was overwritten"
 [ -z "$(find . -maxdepth 1 \( -name '*.partial' -o -name '.*.tmp' \))" ] || fail "a partial file was left behind"
 

@@ -22,7 +22,7 @@ struct MapArgs {
 
 int Map(const MapArgs& args, Session& session)
 {
-    double resolution = 0;
+    Resolution resolution;
     std::string error;
     if (!ParseResolution(args.Resolution, resolution, error) || !ApplyParamFlags(session, args.Params, error)) {
         return Fail(error);
@@ -40,7 +40,7 @@ int Map(const MapArgs& args, Session& session)
     }
     const std::string output = args.Output.empty() ? DefaultOutput(args.Input, ".svg") : args.Output;
     ProgramMapRequest request{session.Written(), {}, {args.Input}};
-    request.Map.MillimetresPerUnit = resolution;
+    request.Map.MillimetresPerUnit = resolution.MillimetresPerUnit;
     request.Map.Title = args.Input;
     request.Map.DrawPath = args.DrawPath;
     std::vector<std::string> notes;

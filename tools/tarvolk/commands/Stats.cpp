@@ -26,11 +26,13 @@ int Stats(const StatsArgs& args, Session& session)
     ProgramReading reading;
     reading.Import = args.Import;
     MachineSettings machine;
+    Resolution units;
     std::string error;
-    if (!ParseResolution(args.Resolution, reading.MillimetresPerUnit, error) ||
-        !MachineOf(args.Machine, machine, error) || !ApplyParamFlags(session, args.Params, error)) {
+    if (!ParseResolution(args.Resolution, units, error) || !MachineOf(args.Machine, machine, error) ||
+        !ApplyParamFlags(session, args.Params, error)) {
         return Fail(error);
     }
+    reading.MillimetresPerUnit = units.MillimetresPerUnit;
     reading.Digits = session.Value(TARVOLK_PARAM_DIGITS);
     reading.Coding = session.Coding();
     std::string bytes;

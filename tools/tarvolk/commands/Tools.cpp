@@ -1,20 +1,44 @@
-// tarvolk tools: the driver's tool library.
+// tarvolk tools: the driver's tool library, or with --rack the drills
+// loaded in the machine.
 #include <cstdio>
+#include <memory>
 
 #include "tools/tarvolk/cli/Command.h"
 #include "tools/tarvolk/job/ToolFitting.h"
+#include "tools/tarvolk/job/ToolRack.h"
+#include "tools/tarvolk/lengths/LengthText.h"
 
 namespace tarvolk {
 namespace {
 
-int ShowTools(const Session& session)
+std::string DiameterText(const ToolRec& tool) { return MillimetresText(Micrometres(tool.Diameter)); }
+
+int ShowLibrary(const Session& session)
 {
     const DriverDescr& descriptor = *session.Descriptor;
     std::printf("Tool library: %d tools\n", static_cast<int>(descriptor.ToolCount));
     for (int32_t k = 0; k < descriptor.ToolCount && k < descriptor.MaxTools; ++k) {
         const ToolRec& tool = descriptor.ToolTablePtr[k];
         std::printf("  %3d  T%-5d %8s mm  %s\n", static_cast<int>(k + 1), static_cast<int>(tool.ToolNumber),
-                    Millimetres(tool.Diameter).c_str(), std::string(tool.Name.Chars, tool.Name.Length).c_str());
+                    DiameterText(tool).c_str(), std::string(tool.Name.Chars, tool.Name.Length).c_str());
+    }
+    return Ok;
+}
+
+// The rack as fitting sees it: each drill with its line, the spares marked.
+int ShowRack(const std::string& path)
+{
+    ToolRack rack;
+    std::string error;
+    if (!ReadToolRack(path, rack, error)) {
+        return Fail(error);
+    }
+    std::printf("Rack %s: %zu drills\n", rack.Name.c_str(), rack.Drills.size());
+    for (const RackDrill& drill : rack.Drills) {
+        const std::string spare =
+            drill.SpareOf == 0 ? "" : ", a spare: " + ToolLabel(drill.SpareOf) + " drills this size";
+        std::printf("  T%-5d %8s mm  line %d%s\n", static_cast<int>(drill.Tool.ToolNumber),
+                    DiameterText(drill.Tool).c_str(), drill.Line, spare.c_str());
     }
     return Ok;
 }
@@ -23,9 +47,11 @@ int ShowTools(const Session& session)
 
 Command AddToolsCommand(CLI::App& parent, Session& session)
 {
-    CLI::App* app = parent.add_subcommand("tools", "list the driver's tool library");
+    CLI::App* app = parent.add_subcommand("tools", "list the driver's tool library, or a rack's drills");
+    auto rack = std::make_shared<std::string>();
+    app->add_option("--rack", *rack, "list the drills of this rack file instead (see drill --rack)")->type_name("FILE");
     AddLibraryOption(*app);
-    return {app, [&session] { return ShowTools(session); }};
+    return {app, [rack, &session] { return rack->empty() ? ShowLibrary(session) : ShowRack(*rack); }};
 }
 
 } // namespace tarvolk

@@ -135,8 +135,7 @@ bool ToolCode(std::string_view line, Import& in, std::string& error)
             return false;
         }
         in.Diameters[static_cast<int>(tool)] = value * (in.ToolUnitsInch ? 25.4 : 1.0);
-        int32_t micrometres = 0;
-        if (!DiameterMicrometres(in.Diameters[static_cast<int>(tool)], micrometres, error)) {
+        if (!CheckDiameter(tarvolk::Millimetres(in.Diameters[static_cast<int>(tool)]), error)) {
             return false;
         }
     }
@@ -224,7 +223,7 @@ bool CoordinateCode(std::string_view line, Import& in, std::string& error)
         if (!CheckCoordinate(in.X, error) || !CheckCoordinate(in.Y, error)) {
             return false;
         }
-        in.Holes.push_back({in.X, in.Y, diameter, 0});
+        in.Holes.push_back({tarvolk::Millimetres(in.X), tarvolk::Millimetres(in.Y), tarvolk::Millimetres(diameter), 0});
     }
     return true;
 }

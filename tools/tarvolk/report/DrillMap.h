@@ -8,11 +8,22 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 
 #include "tools/tarvolk/excellon/ProgramReader.h"
+#include "tools/tarvolk/lengths/Lengths.h"
 
 namespace tarvolk {
+
+// A panel of boards: the first board's extent (its holes with their
+// diameters), repeated at the pitch, drawn as one dashed outline a board.
+struct MapPanel {
+    int32_t Columns = 1;
+    int32_t Rows = 1;
+    Millimetres PitchX, PitchY;
+    Millimetres MinX, MinY, MaxX, MaxY;
+};
 
 struct MapOptions {
     double MillimetresPerUnit = 0.01;
@@ -21,6 +32,8 @@ struct MapOptions {
     std::map<int32_t, double> KnownDiameters;
     // A thin line per tool from hole to hole in the program's order.
     bool DrawPath = false;
+    // The boards of a panel, outlined and named below the board.
+    std::optional<MapPanel> Panel;
 };
 
 std::string DrillMapSvg(const ReadProgram& program, const MapOptions& options);

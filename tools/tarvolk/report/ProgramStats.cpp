@@ -18,7 +18,7 @@ bool ImportHoles(const std::string& bytes, const std::string& name, ProgramHoles
         return false;
     }
     for (const ListedHole& h : imported.Holes) {
-        holes.Holes.push_back({h.X, h.Y, static_cast<int32_t>(std::lround(h.Diameter * 1000))});
+        holes.Holes.push_back({h.X.Value, h.Y.Value, ToMicrometres(h.Diameter).Value});
     }
     holes.Notes.insert(holes.Notes.end(), imported.Notes.begin(), imported.Notes.end());
     return true;
