@@ -170,6 +170,7 @@ TEST(ToolFitting, ExactToolsNeedADiameterTheProgramCanWrite)
 TEST(ToolFitting, MoreThanTwoHundredToolsIsAnError)
 {
     std::vector<Millimetres> diameters;
+    diameters.reserve(201);
     for (int32_t i = 0; i < 201; ++i) {
         diameters.push_back(ToMillimetres(Micrometres(100 + 10 * i)));
     }

@@ -68,7 +68,8 @@ done
 
 # The machine's rack: fitting takes only its drills, the program its numbers.
 expect 0 "" -- tools --rack "$rack"
-grep -q "T6         3.20 mm  line 11" stdout.txt || fail "tools --rack: $(cat stdout.txt)"
+grep -q "rack.txt: 6 drills" stdout.txt && grep -q "T6         3.20 mm  line 11" stdout.txt ||
+  fail "tools --rack: $(cat stdout.txt)"
 expect 0 "0.33 mm drilled with T1 (0.30 mm)" -- drill "$board" -o rack.exc --rack "$rack" --map rack.svg
 [ "$(program rack.exc | grep -c '^T[0-9]*C')" = 6 ] || fail "the rack's program: $(program rack.exc | head -12)"
 program rack.exc | grep -qx 'T6C3.20' || fail "the rack's numbers are not the program's: $(program rack.exc | head -12)"

@@ -33,7 +33,7 @@ int ShowRack(const std::string& path)
     if (!ReadToolRack(path, rack, error)) {
         return Fail(error);
     }
-    std::printf("Rack %s: %zu drills\n", rack.Name.c_str(), rack.Drills.size());
+    std::printf("Rack %s: %lu drills\n", rack.Name.c_str(), static_cast<unsigned long>(rack.Drills.size()));
     for (const RackDrill& drill : rack.Drills) {
         const std::string spare =
             drill.SpareOf == 0 ? "" : ", a spare: " + ToolLabel(drill.SpareOf) + " drills this size";

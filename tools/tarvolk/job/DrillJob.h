@@ -54,7 +54,7 @@ struct DrillJob {
     std::vector<hostkit::JobHole> Holes; // the whole panel, board after board
     ToolFit Fit;
     std::size_t BoardHoles = 0;
-    BoardExtent Board; // the first board's
+    BoardExtent Board; // the first board's, for a panel
     // Tool number to diameter (mm), for the map.
     std::map<int32_t, double> Diameters;
     std::vector<std::string> Warnings;

@@ -49,8 +49,6 @@ int64_t FirstTooWide(int32_t digits)
     return digits > Widest ? INT64_MAX : IntegerPowersOfTen[std::max(digits, 0)];
 }
 
-bool FitsUnits(double units) { return std::fabs(units) <= 2147483647.0; }
-
 bool ToUnits(Millimetres length, Resolution resolution, int32_t& units)
 {
     const double rounded = NearestUnits(length, resolution);

@@ -22,7 +22,8 @@ int64_t FirstTooWide(int32_t digits);
 
 // The nearest unit; false when it does not fit the driver's 32 bits.
 bool ToUnits(Millimetres length, Resolution resolution, int32_t& units);
-bool FitsUnits(double units);
+// Whether a whole number of units fits the driver's 32 bits.
+inline bool FitsUnits(double units) { return units >= -2147483647.0 && units <= 2147483647.0; }
 
 // The extended header always says METRIC,LZ,000.00: three integer digits of
 // millimetres. That is right only when the resolution is 10^-k mm and the

@@ -275,8 +275,9 @@ struct ListReading {
     bool Add(const double (&values)[3])
     {
         SeenData = true;
-        std::string limit;
-        if (!CheckOneMoreHole(List.Holes.size(), limit)) {
+        if (static_cast<int64_t>(List.Holes.size()) >= HoleLimit) {
+            std::string limit;
+            CheckOneMoreHole(List.Holes.size(), limit);
             return Fail(limit);
         }
         if (values[2] <= 0) {
@@ -321,7 +322,7 @@ struct ListReading {
 bool ParseListNumber(std::string_view text, double& value) { return ParseNumber(text, value); }
 
 bool ParseHoleLines(excellon::LineReader& lines, const std::string& name, LengthUnit unit, HoleList& list,
-                    std::string& error, const std::function<bool()>& stoppedEarly)
+                    std::string& error, const ListInput* input)
 {
     ListReading reading{name, unit, list, error};
     list.Holes.clear();
@@ -329,7 +330,7 @@ bool ParseHoleLines(excellon::LineReader& lines, const std::string& name, Length
     std::string_view line;
     while (lines.NextRaw(number, line)) {
         reading.Line = number;
-        if (stoppedEarly && stoppedEarly()) {
+        if (input != nullptr && input->Stopped()) {
             return reading.Fail(PastMostBytes());
         }
         line = Trim(number == 1 ? WithoutByteOrderMark(line) : line);
@@ -338,7 +339,7 @@ bool ParseHoleLines(excellon::LineReader& lines, const std::string& name, Length
             return false;
         }
     }
-    if (stoppedEarly && stoppedEarly()) {
+    if (input != nullptr && input->Stopped()) {
         ++reading.Line;
         return reading.Fail(PastMostBytes());
     }
@@ -372,7 +373,7 @@ bool ReadHoleList(const std::string& path, LengthUnit unit, HoleList& list, std:
     text.reserve(std::min(input.SizeHint(), ListInput::MostBytes) + 1);
     list.Holes.reserve(std::min<std::size_t>(input.SizeHint() / 16, HoleLimit + 1));
     excellon::LineReader lines(text, [&input](std::string& more) { return input.More(more); });
-    const bool parsed = ParseHoleLines(lines, input.Name(), unit, list, error, [&input] { return input.Stopped(); });
+    const bool parsed = ParseHoleLines(lines, input.Name(), unit, list, error, &input);
     if (!input.Error().empty()) {
         error = input.Error();
         return false;

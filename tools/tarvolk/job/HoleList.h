@@ -17,7 +17,6 @@
 // follows, so an endless stream stops there.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,11 +42,13 @@ struct HoleList {
 bool ParseHoleList(const std::string& text, const std::string& name, LengthUnit unit, HoleList& list,
                    std::string& error);
 
+class ListInput;
+
 // Parses the lines a reader gives, reading no further than the first
-// error. stoppedEarly, when given, says whether the input stopped before its
-// end (ListInput::Stopped).
+// error. input, when given, is what the reader reads, to tell a list that
+// stopped before its end (ListInput::Stopped).
 bool ParseHoleLines(excellon::LineReader& lines, const std::string& name, LengthUnit unit, HoleList& list,
-                    std::string& error, const std::function<bool()>& stoppedEarly = {});
+                    std::string& error, const ListInput* input = nullptr);
 
 // Reads and parses a file ("-" is standard input).
 bool ReadHoleList(const std::string& path, LengthUnit unit, HoleList& list, std::string& error);

@@ -155,12 +155,14 @@ bool CheckDiameter(Millimetres diameter, std::string& error)
         error = "the diameter must be greater than 0";
         return false;
     }
-    const double micrometres = NearestMicrometres(diameter);
-    if (micrometres < 1) {
+    // Where the nearest micrometre is less than 1, or past the field: compared
+    // before rounding, which is slow on i386 and done once, by ToMicrometres.
+    const double micrometres = diameter.Value * MicrometresPerMillimetre;
+    if (micrometres < 0.5) {
         error = "the diameter is less than 0.001 mm";
         return false;
     }
-    if (micrometres > LargestField) {
+    if (micrometres >= LargestField + 0.5) {
         error = "the diameter is beyond the driver's largest, " + MillimetresText(Micrometres(LargestField)) + " mm";
         return false;
     }

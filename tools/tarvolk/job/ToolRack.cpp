@@ -131,8 +131,7 @@ bool AddDrill(ToolRack& rack, RackDrill drill, std::string& error)
     return true;
 }
 
-bool ParseRackLines(excellon::LineReader& lines, ToolRack& rack, std::string& error,
-                    const std::function<bool()>& stoppedEarly)
+bool ParseRackLines(excellon::LineReader& lines, ToolRack& rack, std::string& error, const ListInput* input)
 {
     int number = 0;
     std::string_view line;
@@ -142,7 +141,7 @@ bool ParseRackLines(excellon::LineReader& lines, ToolRack& rack, std::string& er
             error = rack.Name + ":" + std::to_string(number) + ": " + what;
             return false;
         };
-        if (stoppedEarly && stoppedEarly()) {
+        if (input != nullptr && input->Stopped()) {
             return fail("the text goes on past " + std::to_string(ListInput::MostBytes >> 20) +
                         " MiB; a rack is far shorter");
         }
@@ -195,7 +194,7 @@ bool ParseToolRack(std::string_view text, const std::string& name, ToolRack& rac
         return false;
     }
     excellon::LineReader lines(utf8);
-    return ParseRackLines(lines, rack, error, {});
+    return ParseRackLines(lines, rack, error, nullptr);
 }
 
 bool ReadToolRack(const std::string& path, ToolRack& rack, std::string& error)
@@ -207,7 +206,7 @@ bool ReadToolRack(const std::string& path, ToolRack& rack, std::string& error)
     rack = ToolRack{input.Name(), {}};
     std::string text;
     excellon::LineReader lines(text, [&input](std::string& more) { return input.More(more); });
-    const bool parsed = ParseRackLines(lines, rack, error, [&input] { return input.Stopped(); });
+    const bool parsed = ParseRackLines(lines, rack, error, &input);
     if (!input.Error().empty()) {
         error = input.Error();
         return false;
