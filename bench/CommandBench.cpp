@@ -18,9 +18,8 @@
 
 #include "hostkit/Job.h"
 #include "tools/tarvolk/files/WholeFile.h"
-#include "tools/tarvolk/job/DrillUnits.h"
+#include "tools/tarvolk/job/DrillJob.h"
 #include "tools/tarvolk/job/HoleList.h"
-#include "tools/tarvolk/job/ToolFitting.h"
 
 namespace {
 
@@ -40,53 +39,38 @@ std::string RandomHoleList()
     std::vector<tarvolk::ListedHole> holes;
     holes.reserve(TARVOLK_MAX_HOLES);
     for (int32_t i = 0; i < TARVOLK_MAX_HOLES; ++i) {
-        holes.push_back({coordinate(random) / 100.0, coordinate(random) / 100.0, diameters[random() % 5], 0, 0});
+        holes.push_back({tarvolk::Millimetres(coordinate(random) / 100.0),
+                         tarvolk::Millimetres(coordinate(random) / 100.0),
+                         tarvolk::Millimetres(diameters[random() % 5]), 0});
     }
     return tarvolk::FormatHoleList(holes, "random holes");
 }
 
 // The job `tarvolk drill --order as-given` makes of the list, defaults otherwise.
-bool JobOf(const std::string& list, const DriverDescr& descriptor, std::vector<hostkit::JobTool>& tools,
-           std::vector<hostkit::JobHole>& holes)
+bool JobOf(const std::string& list, const DriverDescr& descriptor, tarvolk::DrillJob& job)
 {
     tarvolk::HoleList parsed;
-    tarvolk::ToolFit fit;
     std::string error;
-    std::vector<int32_t> diameters;
     if (!tarvolk::ParseHoleList(list, "random.csv", tarvolk::LengthUnit::Millimetre, parsed, error)) {
         return false;
     }
-    for (const tarvolk::ListedHole& h : parsed.Holes) {
-        hostkit::JobHole hole{};
-        tarvolk::ToUnits(h.X, 0.01, hole.X);
-        tarvolk::ToUnits(h.Y, 0.01, hole.Y);
-        holes.push_back(hole);
-        diameters.push_back(tarvolk::Micrometres(h.Diameter));
-    }
-    if (!tarvolk::FitTools(diameters, descriptor.ToolTablePtr, descriptor.ToolCount, false, fit, error)) {
-        return false;
-    }
-    for (std::size_t i = 0; i < holes.size(); ++i) {
-        holes[i].Index = tarvolk::IndexFor(fit, diameters[i]);
-    }
-    for (const tarvolk::FittedTool& tool : fit.Tools) {
-        tools.push_back({tool.Index, tool.Tool.ToolNumber, tool.Tool.Diameter});
-    }
-    return true;
+    tarvolk::JobOptions options;
+    options.Tools = {descriptor.ToolTablePtr, static_cast<std::size_t>(descriptor.ToolCount)};
+    const tarvolk::JobInput input{"random.csv", parsed.Holes, true};
+    return tarvolk::MakeDrillJob({&input, 1}, options, job, error);
 }
 
 double DriverOnly(const hostkit::DriverApi& api, const std::string& list, int repetitions)
 {
-    std::vector<hostkit::JobTool> tools;
-    std::vector<hostkit::JobHole> holes;
-    if (!JobOf(list, *api.GetDescrPtr440(), tools, holes)) {
+    tarvolk::DrillJob job;
+    if (!JobOf(list, *api.GetDescrPtr440(), job)) {
         std::fprintf(stderr, "command-bench: the hole list does not make a job\n");
         std::exit(1);
     }
     std::vector<double> times;
     for (int r = 0; r < repetitions; ++r) {
         const Clock::time_point start = Clock::now();
-        const hostkit::JobResult result = hostkit::RunJob(api, {{}, tools, holes});
+        const hostkit::JobResult result = hostkit::RunJob(api, {{}, job.Tools, job.Holes});
         times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         if (result.Error.Raised) {
             std::fprintf(stderr, "command-bench: the driver refused: %s\n", result.Error.Message.c_str());

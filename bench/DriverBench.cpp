@@ -101,9 +101,12 @@ std::vector<Hole> RepeatedBoard(const std::string& path)
     std::vector<Hole> board;
     if (tarvolk::ReadHoleList(path, tarvolk::LengthUnit::Millimetre, list, error)) {
         for (const tarvolk::ListedHole& h : list.Holes) {
-            const int32_t tool = h.Diameter < 0.35 ? 1 : h.Diameter < 0.5 ? 2 : h.Diameter < 0.9 ? 3 : 4;
-            board.push_back(
-                {static_cast<int32_t>(std::lround(h.X * 100)), static_cast<int32_t>(std::lround(h.Y * 100)), tool});
+            const int32_t tool = h.Diameter.Value < 0.35  ? 1
+                                 : h.Diameter.Value < 0.5 ? 2
+                                 : h.Diameter.Value < 0.9 ? 3
+                                                          : 4;
+            board.push_back({static_cast<int32_t>(std::lround(h.X.Value * 100)),
+                             static_cast<int32_t>(std::lround(h.Y.Value * 100)), tool});
         }
     } else {
         std::fprintf(stderr, "%s\n", error.c_str());

@@ -42,7 +42,7 @@ std::vector<OrderHole> FromList(const std::vector<tarvolk::ListedHole>& listed)
 {
     std::map<int32_t, int32_t> tools;
     for (const auto& h : listed) {
-        tools[Units(h.Diameter * 10)] = 0;
+        tools[Units(h.Diameter.Value * 10)] = 0;
     }
     int32_t next = 1;
     for (auto& [diameter, tool] : tools) {
@@ -51,7 +51,7 @@ std::vector<OrderHole> FromList(const std::vector<tarvolk::ListedHole>& listed)
     std::vector<OrderHole> holes;
     holes.reserve(listed.size());
     for (const auto& h : listed) {
-        holes.push_back({Units(h.X), Units(h.Y), tools[Units(h.Diameter * 10)]});
+        holes.push_back({Units(h.X.Value), Units(h.Y.Value), tools[Units(h.Diameter.Value * 10)]});
     }
     return holes;
 }

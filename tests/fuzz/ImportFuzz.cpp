@@ -23,8 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     Check(!imported.Holes.empty(), "an accepted file has holes");
     Check(static_cast<int64_t>(imported.Holes.size()) <= tarvolk::HoleLimit, "at most the driver's hole limit");
     for (const tarvolk::ListedHole& h : imported.Holes) {
-        Check(std::isfinite(h.X) && std::isfinite(h.Y), "coordinates are finite");
-        Check(h.Diameter > 0 && std::isfinite(h.Diameter), "diameters are finite and above 0");
+        Check(std::isfinite(h.X.Value) && std::isfinite(h.Y.Value), "coordinates are finite");
+        Check(h.Diameter.Value > 0 && std::isfinite(h.Diameter.Value), "diameters are finite and above 0");
     }
     tarvolk::HoleList list;
     const bool read = tarvolk::ParseHoleList(tarvolk::FormatHoleList(imported.Holes, "imported"), "f.csv",

@@ -158,13 +158,13 @@ bool ReadBoard(const std::string& path, std::vector<Hole>& board, std::string& e
         return false;
     }
     for (const tarvolk::ListedHole& h : list.Holes) {
-        const int32_t tool = h.Diameter < 0.35  ? 1
-                             : h.Diameter < 0.5 ? 2
-                             : h.Diameter < 0.9 ? 3
-                             : h.Diameter < 1.1 ? 4
-                                                : 5;
-        board.push_back(
-            {static_cast<int32_t>(std::lround(h.X * 100)), static_cast<int32_t>(std::lround(h.Y * 100)), tool});
+        const int32_t tool = h.Diameter.Value < 0.35  ? 1
+                             : h.Diameter.Value < 0.5 ? 2
+                             : h.Diameter.Value < 0.9 ? 3
+                             : h.Diameter.Value < 1.1 ? 4
+                                                      : 5;
+        board.push_back({static_cast<int32_t>(std::lround(h.X.Value * 100)),
+                         static_cast<int32_t>(std::lround(h.Y.Value * 100)), tool});
     }
     return true;
 }

@@ -165,5 +165,31 @@ TEST(DrillMap, TitleIsEscaped)
     EXPECT_EQ(svg.find("a<b>"), std::string::npos);
 }
 
+// A panel's boards outlined where their holes are: each the first board's
+// extent moved by its pitches, named by column and row.
+TEST(DrillMap, APanelOutlinesEachBoard)
+{
+    MapContent program;
+    for (const int64_t dx : {0, 1000}) {
+        program.Holes.push_back({100 + dx, 100, 80});
+        program.Holes.push_back({500 + dx, 300, 80});
+    }
+    program.Diameters = {{80, 0.8}};
+    MapOptions options;
+    options.Panel = MapPanel{
+        2, 1, Millimetres(10), Millimetres(0), Millimetres(0.6), Millimetres(0.6), Millimetres(5.4), Millimetres(3.4)};
+    const std::string svg = DrillMapSvg(program, options);
+    const double margin = Attribute(svg, "<rect class=\"board\" x=\"([0-9.]+)\"");
+    const std::vector<std::string> left = Matches(svg, "<rect class=\"panel-board\" x=\"([0-9.]+)\"");
+    ASSERT_EQ(left.size(), 2U);
+    EXPECT_DOUBLE_EQ(std::stod(left[0]), margin); // the first board where its holes are
+    EXPECT_DOUBLE_EQ(std::stod(left[1]), margin + 10);
+    EXPECT_EQ(Matches(svg, "class=\"panel-board\" x=\"[0-9.]+\" y=\"[0-9.]+\" width=\"([0-9.]+)\""),
+              (std::vector<std::string>{"4.800", "4.800"}));
+    EXPECT_EQ(Matches(svg, ">(\\d,\\d)</text>"), (std::vector<std::string>{"1,1", "2,1"}));
+    EXPECT_NE(svg.find(" - 4 holes, 1 tools, panel 2x1 at 10.00 x 0.00 mm</text>"), std::string::npos);
+    EXPECT_EQ(DrillMapSvg(program, {}).find("panel"), std::string::npos);
+}
+
 } // namespace
 } // namespace tarvolk

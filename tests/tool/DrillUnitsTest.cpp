@@ -7,21 +7,25 @@ namespace {
 
 TEST(DrillUnits, ResolutionsAndUnits)
 {
-    double mm = 0;
+    Resolution resolution;
     std::string error;
-    EXPECT_TRUE(ParseResolution("0.01", mm, error));
-    EXPECT_DOUBLE_EQ(mm, 0.01);
-    EXPECT_TRUE(ParseResolution("1e-3", mm, error));
-    EXPECT_DOUBLE_EQ(mm, 0.001);
+    EXPECT_TRUE(ParseResolution("0.01", resolution, error));
+    EXPECT_DOUBLE_EQ(resolution.MillimetresPerUnit, 0.01);
+    EXPECT_TRUE(ParseResolution("1e-3", resolution, error));
+    EXPECT_DOUBLE_EQ(resolution.MillimetresPerUnit, 0.001);
     for (const char* bad : {"", "0", "-0.01", "0,01", "0.01mm", "inf", "nan", " 0.01"}) {
-        EXPECT_FALSE(ParseResolution(bad, mm, error)) << bad;
+        EXPECT_FALSE(ParseResolution(bad, resolution, error)) << bad;
     }
+    const Resolution hundredths{0.01};
     int32_t units = 0;
-    EXPECT_TRUE(ToUnits(12.345, 0.01, units));
+    EXPECT_TRUE(ToUnits(Millimetres(12.345), hundredths, units));
     EXPECT_EQ(units, 1235); // 12.345 / 0.01 rounds away from zero
-    EXPECT_TRUE(ToUnits(-21474836.47, 0.01, units));
+    EXPECT_TRUE(ToUnits(Millimetres(-21474836.47), hundredths, units));
     EXPECT_EQ(units, -2147483647);
-    EXPECT_FALSE(ToUnits(21474836.48, 0.01, units));
+    EXPECT_FALSE(ToUnits(Millimetres(21474836.48), hundredths, units));
+    EXPECT_EQ(FirstTooWide(5), 100000);
+    EXPECT_EQ(FirstTooWide(0), 1);
+    EXPECT_EQ(FirstTooWide(19), INT64_MAX);
     EXPECT_EQ(DigitsNeeded(0), 1);
     EXPECT_EQ(DigitsNeeded(99999), 5);
     EXPECT_EQ(DigitsNeeded(-100000), 6);
@@ -55,7 +59,7 @@ TEST(DrillUnits, TheHeaderFitsThreeIntegerDigitsAndAtMostTwoDecimals)
         {0.01, 6, 256, ""}, // 256 is style 0
     };
     for (const auto& c : cases) {
-        const std::string says = HeaderMismatch(c.Resolution, c.Digits, c.Style);
+        const std::string says = HeaderMismatch(Resolution{c.Resolution}, c.Digits, c.Style);
         if (std::string(c.Says).empty()) {
             EXPECT_EQ(says, "") << c.Resolution << " " << c.Digits;
         } else {

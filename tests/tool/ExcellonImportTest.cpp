@@ -20,8 +20,8 @@ TEST(ExcellonImport, SlotsAndRoutesAreNeverLostInSilence)
     options.Slots.Choice = SlotChoice::Skip;
     ASSERT_TRUE(ImportExcellon(text, "i.drl", result, error, options)) << error;
     ASSERT_EQ(result.Holes.size(), 3U);
-    EXPECT_DOUBLE_EQ(result.Holes[1].X, 2.0);
-    EXPECT_DOUBLE_EQ(result.Holes[2].X, 2.5);
+    EXPECT_DOUBLE_EQ(result.Holes[1].X.Value, 2.0);
+    EXPECT_DOUBLE_EQ(result.Holes[2].X.Value, 2.5);
     EXPECT_EQ(result.Notes,
               std::vector<std::string>{"i.drl: left out 1 slot (G85) and 1 route (--slots skip), at lines 11, 16"});
     options.Slots.Choice = SlotChoice::Drill;
@@ -29,11 +29,11 @@ TEST(ExcellonImport, SlotsAndRoutesAreNeverLostInSilence)
     // Each 1 mm long with a 0.5 mm tool: steps of 2 sqrt(2 * 0.25 * 0.01 - 0.01^2) = 0.14 mm for the
     // default 0.01 mm cusp, 8 of them, 9 hits a slot.
     ASSERT_EQ(result.Holes.size(), 3U + 9U + 9U);
-    EXPECT_DOUBLE_EQ(result.Holes[3].X, 5.0);
-    EXPECT_DOUBLE_EQ(result.Holes[4].X, 5.125);
-    EXPECT_DOUBLE_EQ(result.Holes[11].X, 6.0);
+    EXPECT_DOUBLE_EQ(result.Holes[3].X.Value, 5.0);
+    EXPECT_DOUBLE_EQ(result.Holes[4].X.Value, 5.125);
+    EXPECT_DOUBLE_EQ(result.Holes[11].X.Value, 6.0);
     EXPECT_EQ(result.Holes[11].Line, 11);
-    EXPECT_DOUBLE_EQ(result.Holes[20].X, 2.0);
+    EXPECT_DOUBLE_EQ(result.Holes[20].X.Value, 2.0);
     EXPECT_FALSE(ImportExcellon("M48\nMETRIC\nT1C1.0\n%\nT1\nG00X0Y0\nM15\nG03X2.0Y0A1.0\nM16\nM30\n", "c.drl", result,
                                 error, options));
     EXPECT_EQ(error, "c.drl:7: a curved route (G02, G03) cannot be drilled as a row of hits; --slots skip leaves it "
@@ -90,7 +90,7 @@ TEST(ExcellonImport, ZerosTheHeaderDoesNotName)
         std::string error;
         ASSERT_TRUE(ImportExcellon(c.Text, "z.drl", result, error, c.Options)) << c.Text << error;
         ASSERT_EQ(result.Holes.size(), 1U) << c.Text;
-        EXPECT_NEAR(result.Holes[0].X, c.X, 1e-9) << c.Text;
+        EXPECT_NEAR(result.Holes[0].X.Value, c.X, 1e-9) << c.Text;
         const std::string notes = result.Notes.empty() ? "" : result.Notes.front();
         EXPECT_NE(notes.find(c.Note), std::string::npos) << c.Text << "\n" << notes;
         EXPECT_EQ(notes.empty(), std::string(c.Note).empty()) << c.Text << "\n" << notes;

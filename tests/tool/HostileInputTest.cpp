@@ -198,13 +198,13 @@ TEST(HostileInput, AByteOrderMarkBeforeTheFirstLineIsSkipped)
         HoleList list;
         ASSERT_TRUE(ParseHoleList(text, "h.csv", LengthUnit::Millimetre, list, error)) << error;
         ASSERT_EQ(list.Holes.size(), 1U);
-        EXPECT_EQ(list.Holes[0].X, 1.0);
+        EXPECT_EQ(list.Holes[0].X.Value, 1.0);
     }
     ImportResult imported;
     ASSERT_TRUE(ImportExcellon(mark + "M48\nINCH,LZ\nT1C0.035\n%\nT1\nX01Y02\nM30\n", "o.drl", imported, error))
         << error;
     ASSERT_EQ(imported.Holes.size(), 1U);
-    EXPECT_NEAR(imported.Holes[0].Y, 50.8, 1e-9);
+    EXPECT_NEAR(imported.Holes[0].Y.Value, 50.8, 1e-9);
     excellon::DrillFile file;
     ASSERT_TRUE(excellon::ReadDrillText(mark + "M48\nINCH,LZ\n%\n", "o.drl", {}, file, error)) << error;
     EXPECT_EQ(file.ForeignReason, "line 2 'INCH,LZ' is not in this driver's dialect"); // nor hid the mark it

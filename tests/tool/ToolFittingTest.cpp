@@ -12,12 +12,34 @@ std::vector<ToolRec> Library(std::initializer_list<int32_t> diameters)
 {
     std::vector<ToolRec> library;
     for (int32_t d : diameters) {
-        ToolRec tool{};
-        tool.Diameter = d;
-        tool.ToolNumber = d / 10;
-        library.push_back(tool);
+        library.push_back(MakeToolRecord(d / 10, Micrometres(d)));
     }
     return library;
+}
+
+// The driver's library: 0.20 to 5.00 mm in steps of 0.05, then to 9.00 in 0.1.
+std::vector<ToolRec> DriverLibrary()
+{
+    std::vector<ToolRec> library;
+    for (int32_t d = 200; d <= 9000; d += d >= 5000 ? 100 : 50) {
+        library.push_back(MakeToolRecord(d / 10, Micrometres(d)));
+    }
+    return library;
+}
+
+std::vector<Millimetres> Mm(std::initializer_list<double> values)
+{
+    std::vector<Millimetres> diameters;
+    for (double v : values) {
+        diameters.emplace_back(v);
+    }
+    return diameters;
+}
+
+int32_t NumberFor(const ToolFit& fit, Millimetres diameter)
+{
+    const int32_t index = IndexFor(fit, diameter);
+    return index == 0 ? 0 : int32_t{fit.Tools[static_cast<std::size_t>(index - 1)].Tool.ToolNumber};
 }
 
 TEST(ToolFitting, OneIndexPerDiameterInAscendingOrderWithTheNearestLibraryTool)
@@ -25,157 +47,110 @@ TEST(ToolFitting, OneIndexPerDiameterInAscendingOrderWithTheNearestLibraryTool)
     const std::vector<ToolRec> library = Library({300, 350, 800, 1000});
     ToolFit fit;
     std::string error;
-    ASSERT_TRUE(FitTools({1000, 330, 800, 330, 1000}, library.data(), 4, false, fit, error)) << error;
+    ASSERT_TRUE(FitTools(Mm({1.0, 0.33, 0.8, 0.33, 1.0}), library, {}, fit, error)) << error;
     ASSERT_EQ(fit.Tools.size(), 3U);
     EXPECT_EQ(int32_t{fit.Tools[0].Tool.ToolNumber}, 35);
     EXPECT_EQ(int32_t{fit.Tools[1].Tool.ToolNumber}, 80);
     EXPECT_EQ(int32_t{fit.Tools[2].Tool.ToolNumber}, 100);
-    EXPECT_EQ(IndexFor(fit, 330), 1);
-    EXPECT_EQ(IndexFor(fit, 800), 2);
-    EXPECT_EQ(IndexFor(fit, 1000), 3);
+    EXPECT_EQ(IndexFor(fit, Millimetres(0.33)), 1);
+    EXPECT_EQ(IndexFor(fit, Millimetres(0.8)), 2);
+    EXPECT_EQ(IndexFor(fit, Millimetres(1.0)), 3);
+    EXPECT_EQ(IndexFor(fit, Millimetres(0.5)), 0);
     EXPECT_EQ(SubstitutionReport(fit), std::vector<std::string>{"0.33 mm drilled with T35 (0.35 mm)"});
 }
 
-TEST(ToolFitting, DiametersFittingOneToolShareItsIndexAndTiesTakeTheSmaller)
+TEST(ToolFitting, DiametersFittingOneToolShareItsIndex)
 {
     const std::vector<ToolRec> library = Library({300, 400});
     ToolFit fit;
     std::string error;
-    ASSERT_TRUE(FitTools({310, 290, 350, 333}, library.data(), 2, false, fit, error)) << error;
+    ASSERT_TRUE(FitTools(Mm({0.31, 0.29, 0.35, 0.333}), library, {}, fit, error)) << error;
     ASSERT_EQ(fit.Tools.size(), 1U);
-    EXPECT_EQ(IndexFor(fit, 290), 1);
-    EXPECT_EQ(IndexFor(fit, 350), 1);
+    EXPECT_EQ(IndexFor(fit, Millimetres(0.29)), 1);
+    EXPECT_EQ(IndexFor(fit, Millimetres(0.35)), 1);
     EXPECT_EQ(SubstitutionReport(fit),
               (std::vector<std::string>{"0.29 mm drilled with T30 (0.30 mm)", "0.31 mm drilled with T30 (0.30 mm)",
                                         "0.333 mm drilled with T30 (0.30 mm)", "0.35 mm drilled with T30 (0.30 mm)"}));
 }
 
-TEST(ToolFitting, ExactToolsAreNumberedInTenMicrometres)
+// A diameter is fitted as read: rounding it to micrometres first made ties
+// of holes that are none, and let --fit up take a tool smaller than the hole.
+TEST(ToolFitting, TiesAndTheUpRuleAreDecidedOnTheDiameterAsRead)
 {
+    const std::vector<ToolRec> library = DriverLibrary();
+    const struct {
+        Millimetres Diameter;
+        FitRule Rule;
+        int32_t ToolNumber;
+    } cases[] = {
+        {Millimetres(0.2251), FitRule::Nearest, 25}, // nearer 0.25, though 225 um is a tie
+        {Millimetres(0.225), FitRule::Nearest, 20},  // the tie itself takes the smaller
+        {Millimetres(0.2249), FitRule::Nearest, 20},
+        {Millimetres(5.05), FitRule::Nearest, 500}, // a tie where the steps are 0.1 mm
+        {Millimetres(5.0500001), FitRule::Nearest, 510},
+        {Millimetres(0.8004), FitRule::Up, 85}, // 800 um, yet larger than T80
+        {Millimetres(0.8), FitRule::Up, 80},
+        {Millimetres(0.7996), FitRule::Up, 80},
+        {Inches(0.0315), FitRule::Up, 85}, // 0.8001 mm
+        {Inches(0.0315), FitRule::Nearest, 80},
+        {Millimetres(0.15), FitRule::Up, 20},
+        {Millimetres(3.175), FitRule::Nearest, 315}, // a tie of 3.15 and 3.20
+        {Inches(0.125), FitRule::Nearest, 315},      // the same, though 25.4 is no exact double
+    };
+    for (const auto& c : cases) {
+        FitOptions options;
+        options.Rule = c.Rule;
+        ToolFit fit;
+        std::string error;
+        ASSERT_TRUE(FitTools({&c.Diameter, 1}, library, options, fit, error)) << c.Diameter.Value << ": " << error;
+        EXPECT_EQ(NumberFor(fit, c.Diameter), c.ToolNumber) << c.Diameter.Value;
+    }
+}
+
+// An exact tool is the diameter rounded once to the program's 10 um:
+// halves up, and with --fit up the next step not smaller than the hole.
+TEST(ToolFitting, ExactToolsRoundOnceToTenMicrometres)
+{
+    const struct {
+        Millimetres Diameter;
+        FitRule Rule;
+        int32_t ToolNumber;
+        int32_t Micrometres;
+    } cases[] = {
+        {Millimetres(0.3048), FitRule::Nearest, 30, 300}, // 305 um first would give T31
+        {Millimetres(3.7547), FitRule::Nearest, 375, 3750},
+        {Millimetres(3.175), FitRule::Nearest, 318, 3180}, // a half: up
+        {Millimetres(0.305), FitRule::Nearest, 31, 310},
+        {Millimetres(0.30499999), FitRule::Nearest, 30, 300},
+        {Millimetres(0.8), FitRule::Nearest, 80, 800},
+        {Millimetres(0.333), FitRule::Nearest, 33, 330},
+        {Millimetres(0.3048), FitRule::Up, 31, 310},
+        {Millimetres(0.3), FitRule::Up, 30, 300},
+        {Millimetres(0.29), FitRule::Up, 29, 290}, // 0.29 * 100 is 28.999999999999996
+        {Millimetres(1.15), FitRule::Up, 115, 1150},
+        {Inches(0.125), FitRule::Nearest, 318, 3180},
+        {Millimetres(0.005), FitRule::Nearest, 1, 10},
+        {Millimetres(2147483.644), FitRule::Nearest, 214748364, 2147483640},
+    };
+    for (const auto& c : cases) {
+        FitOptions options;
+        options.Exact = true;
+        options.Rule = c.Rule;
+        ToolFit fit;
+        std::string error;
+        ASSERT_TRUE(FitTools({&c.Diameter, 1}, {}, options, fit, error)) << c.Diameter.Value << ": " << error;
+        ASSERT_EQ(fit.Tools.size(), 1U);
+        EXPECT_EQ(int32_t{fit.Tools[0].Tool.ToolNumber}, c.ToolNumber) << c.Diameter.Value;
+        EXPECT_EQ(int32_t{fit.Tools[0].Tool.Diameter}, c.Micrometres) << c.Diameter.Value;
+    }
+    FitOptions exact;
+    exact.Exact = true;
     ToolFit fit;
     std::string error;
-    ASSERT_TRUE(FitTools({800, 3175, 333}, nullptr, 0, true, fit, error)) << error;
-    ASSERT_EQ(fit.Tools.size(), 3U);
-    EXPECT_EQ(int32_t{fit.Tools[0].Tool.ToolNumber}, 33);
-    EXPECT_EQ(int32_t{fit.Tools[0].Tool.Diameter}, 330);
-    EXPECT_EQ(int32_t{fit.Tools[1].Tool.ToolNumber}, 80);
-    EXPECT_EQ(int32_t{fit.Tools[2].Tool.ToolNumber}, 318);
+    ASSERT_TRUE(FitTools(Mm({0.8, 3.175, 0.333}), {}, exact, fit, error)) << error;
     EXPECT_EQ(std::string(fit.Tools[1].Tool.Name.Chars, fit.Tools[1].Tool.Name.Length), "T80 (0.80 mm)");
     EXPECT_EQ(SubstitutionReport(fit), (std::vector<std::string>{"0.333 mm drilled with T33 (0.33 mm)",
                                                                  "3.175 mm drilled with T318 (3.18 mm)"}));
-}
-
-TEST(ToolFitting, MoreThanTwoHundredToolsIsAnError)
-{
-    std::vector<int32_t> diameters;
-    diameters.reserve(201);
-    for (int32_t i = 0; i < 201; ++i) {
-        diameters.push_back(100 + 10 * i);
-    }
-    ToolFit fit;
-    std::string error;
-    EXPECT_FALSE(FitTools(diameters, nullptr, 0, true, fit, error));
-    EXPECT_EQ(error, "the holes need 201 or more different tools; a job can have at most 200");
-    diameters.pop_back();
-    EXPECT_TRUE(FitTools(diameters, nullptr, 0, true, fit, error));
-    EXPECT_EQ(fit.Tools.size(), 200U);
-}
-
-TEST(ToolFitting, DiametersAreCheckedBeforeTheyBecomeMicrometres)
-{
-    struct Case {
-        double Millimetres;
-        int32_t Micrometres; // 0: refused with Error
-        const char* Error;
-    };
-    const double infinity = std::numeric_limits<double>::infinity();
-    const Case cases[] = {
-        {0.8, 800, ""},
-        {0.0005, 1, ""}, // rounds up to 1 um
-        {2147483.647, 2147483647, ""},
-        {2147483.648, 0, "the diameter is beyond the driver's largest, 2147483.647 mm"},
-        {1e11, 0, "the diameter is beyond the driver's largest, 2147483.647 mm"},
-        {1e-9, 0, "the diameter is less than 0.001 mm"},
-        {0.0, 0, "the diameter must be greater than 0"},
-        {-0.8, 0, "the diameter must be greater than 0"},
-        {-infinity, 0, "the diameter is not a finite number"},
-        {infinity, 0, "the diameter is not a finite number"},
-        {std::nan(""), 0, "the diameter is not a finite number"},
-    };
-    for (const Case& c : cases) {
-        int32_t micrometres = -1;
-        std::string error;
-        EXPECT_EQ(DiameterMicrometres(c.Millimetres, micrometres, error), c.Micrometres != 0) << c.Millimetres;
-        EXPECT_EQ(micrometres, c.Micrometres) << c.Millimetres;
-        EXPECT_EQ(error, c.Error) << c.Millimetres;
-    }
-}
-
-TEST(ToolFitting, TheRuleAndTheToleranceChooseTheToolOrRefuseTheHole)
-{
-    const std::vector<ToolRec> library = Library({300, 350, 800, 1000});
-    struct Case {
-        int32_t Diameter;
-        FitRule Rule;
-        FitTolerance Tolerance;
-        int32_t ToolNumber; // 0: refused with Error
-        const char* Error;
-    };
-    const FitTolerance standard{};
-    const Case cases[] = {
-        {330, FitRule::Nearest, standard, 35, ""},
-        {320, FitRule::Up, standard, 35, ""},
-        {360, FitRule::Up, standard, 0,
-         "a 0.36 mm hole has no tool within 0.1 mm: the nearest larger is T80 "
-         "(0.80 mm) (--fit-tolerance allows more, --exact-tools makes a tool for "
-         "the hole)"},
-        {900,
-         FitRule::Nearest,
-         {0.099, false},
-         0,
-         "a 0.90 mm hole has no tool within 0.099 mm: the nearest is T80 (0.80 mm) (--fit-tolerance allows more, "
-         "--exact-tools makes a tool for the hole)"},
-        {900, FitRule::Nearest, standard, 80, ""}, // exactly at the tolerance, and the tie takes the smaller
-        {900, FitRule::Nearest, {11.2, true}, 80, ""},
-        {900,
-         FitRule::Nearest,
-         {11.0, true},
-         0,
-         "a 0.90 mm hole has no tool within 11%: the nearest is T80 (0.80 mm) "
-         "(--fit-tolerance allows more, --exact-tools makes a tool for the "
-         "hole)"},
-        {800, FitRule::Nearest, {0, false}, 80, ""},
-        {1001,
-         FitRule::Up,
-         {5, false},
-         0,
-         "a 1.001 mm hole has no larger tool in the library; the largest is T100 "
-         "(1.00 mm) (--fit nearest takes it, --exact-tools makes a tool for the "
-         "hole)"},
-        {50000, FitRule::Nearest, standard, 0,
-         "a 50.00 mm hole has no tool within 0.1 mm: the nearest is T100 "
-         "(1.00 mm) (--fit-tolerance allows more, --exact-tools makes a tool "
-         "for the hole)"},
-    };
-    for (const Case& c : cases) {
-        FitOptions options;
-        options.Rule = c.Rule;
-        options.Tolerance = c.Tolerance;
-        ToolFit fit;
-        std::string error;
-        const bool fitted = FitTools({1000, c.Diameter}, library.data(), 4, options, fit, error);
-        const std::string name = std::to_string(c.Diameter) + " um, tolerance " + DescribeTolerance(c.Tolerance);
-        if (c.Error[0] == '\0') {
-            ASSERT_TRUE(fitted) << name << ": " << error;
-            EXPECT_EQ(int32_t{fit.Tools[static_cast<std::size_t>(IndexFor(fit, c.Diameter) - 1)].Tool.ToolNumber},
-                      c.ToolNumber)
-                << name;
-        } else {
-            EXPECT_FALSE(fitted) << name;
-            EXPECT_EQ(error, c.Error) << name;
-            EXPECT_EQ(fit.Refused, c.Diameter) << name;
-        }
-    }
 }
 
 TEST(ToolFitting, ExactToolsNeedADiameterTheProgramCanWrite)
@@ -184,29 +159,157 @@ TEST(ToolFitting, ExactToolsNeedADiameterTheProgramCanWrite)
     std::string error;
     FitOptions exact;
     exact.Exact = true;
-    EXPECT_FALSE(FitTools({800, 4}, nullptr, 0, exact, fit, error));
+    EXPECT_FALSE(FitTools(Mm({0.8, 0.004}), {}, exact, fit, error));
     EXPECT_EQ(error, "a 0.004 mm hole has no exact tool: the program writes diameters from 0.01 to 2147483.64 mm");
-    EXPECT_EQ(fit.Refused, 4);
-    EXPECT_FALSE(FitTools({2147483647}, nullptr, 0, exact, fit, error));
-    EXPECT_EQ(fit.Refused, 2147483647);
-    ASSERT_TRUE(FitTools({5, 2147483644}, nullptr, 0, exact, fit, error)) << error;
-    EXPECT_EQ(int32_t{fit.Tools[0].Tool.Diameter}, 10);
-    EXPECT_EQ(int32_t{fit.Tools[1].Tool.ToolNumber}, 214748364);
+    ASSERT_EQ(fit.Refused.size(), 1U);
+    EXPECT_EQ(fit.Refused[0].Diameter, Millimetres(0.004));
+    EXPECT_FALSE(FitTools(Mm({2147483.647}), {}, exact, fit, error));
+    EXPECT_EQ(fit.Refused.size(), 1U);
+}
+
+TEST(ToolFitting, MoreThanTwoHundredToolsIsAnError)
+{
+    std::vector<Millimetres> diameters;
+    diameters.reserve(201);
+    for (int32_t i = 0; i < 201; ++i) {
+        diameters.push_back(ToMillimetres(Micrometres(100 + 10 * i)));
+    }
+    FitOptions exact;
+    exact.Exact = true;
+    ToolFit fit;
+    std::string error;
+    EXPECT_FALSE(FitTools(diameters, {}, exact, fit, error));
+    EXPECT_EQ(error, "the holes need 201 or more different tools; a job can have at most 200");
+    diameters.pop_back();
+    EXPECT_TRUE(FitTools(diameters, {}, exact, fit, error));
+    EXPECT_EQ(fit.Tools.size(), 200U);
+}
+
+TEST(ToolFitting, DiametersAreCheckedBeforeAToolIsChosen)
+{
+    const double infinity = std::numeric_limits<double>::infinity();
+    const struct {
+        double Millimetres;
+        const char* Error; // "" when it can be drilled
+    } cases[] = {
+        {0.8, ""},
+        {0.0005, ""}, // 1 um, rounded
+        {2147483.647, ""},
+        {2147483.648, "the diameter is beyond the driver's largest, 2147483.647 mm"},
+        {1e11, "the diameter is beyond the driver's largest, 2147483.647 mm"},
+        {1e-9, "the diameter is less than 0.001 mm"},
+        {0.0, "the diameter must be greater than 0"},
+        {-0.8, "the diameter must be greater than 0"},
+        {-infinity, "the diameter is not a finite number"},
+        {infinity, "the diameter is not a finite number"},
+        {std::nan(""), "the diameter is not a finite number"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_EQ(CheckDiameter(Millimetres(c.Millimetres), error), c.Error[0] == '\0') << c.Millimetres;
+        EXPECT_EQ(error, c.Error) << c.Millimetres;
+    }
+}
+
+TEST(ToolFitting, TheRuleAndTheToleranceChooseTheToolOrRefuseTheHole)
+{
+    const std::vector<ToolRec> library = Library({300, 350, 800, 1000});
+    struct Case {
+        double Diameter;
+        FitRule Rule;
+        FitTolerance Tolerance;
+        int32_t ToolNumber; // 0: refused with Error
+        const char* Error;
+    };
+    const FitTolerance standard{};
+    const Case cases[] = {
+        {0.33, FitRule::Nearest, standard, 35, ""},
+        {0.32, FitRule::Up, standard, 35, ""},
+        {0.36, FitRule::Up, standard, 0,
+         "a 0.36 mm hole has no tool within 0.1 mm: the nearest larger is T80 (0.80 mm) (--fit-tolerance allows more, "
+         "--exact-tools makes a tool for the hole)"},
+        {0.9,
+         FitRule::Nearest,
+         {0.099, false},
+         0,
+         "a 0.90 mm hole has no tool within 0.099 mm: the nearest is T80 (0.80 mm) (--fit-tolerance allows more, "
+         "--exact-tools makes a tool for the hole)"},
+        {0.9, FitRule::Nearest, standard, 80, ""},  // exactly at the tolerance, and the tie takes the smaller
+        {1.1, FitRule::Nearest, standard, 100, ""}, // 1.1 - 1.0 is a little over 0.1 in doubles
+        {1.100001, FitRule::Nearest, standard, 0,
+         "a 1.100001 mm hole has no tool within 0.1 mm: the nearest is T100 (1.00 mm) (--fit-tolerance allows more, "
+         "--exact-tools makes a tool for the hole)"},
+        {0.9, FitRule::Nearest, {11.2, true}, 80, ""},
+        {0.9,
+         FitRule::Nearest,
+         {11.0, true},
+         0,
+         "a 0.90 mm hole has no tool within 11%: the nearest is T80 (0.80 mm) (--fit-tolerance allows more, "
+         "--exact-tools makes a tool for the hole)"},
+        {0.8, FitRule::Nearest, {0, false}, 80, ""},
+        {1.001,
+         FitRule::Up,
+         {5, false},
+         0,
+         "a 1.001 mm hole has no larger tool in the library; the largest is T100 (1.00 mm) (--fit nearest takes it, "
+         "--exact-tools makes a tool for the hole)"},
+        {50, FitRule::Nearest, standard, 0,
+         "a 50.00 mm hole has no tool within 0.1 mm: the nearest is T100 (1.00 mm) (--fit-tolerance allows more, "
+         "--exact-tools makes a tool for the hole)"},
+    };
+    for (const Case& c : cases) {
+        FitOptions options;
+        options.Rule = c.Rule;
+        options.Tolerance = c.Tolerance;
+        ToolFit fit;
+        std::string error;
+        const Millimetres diameter(c.Diameter);
+        const bool fitted = FitTools(Mm({1.0, c.Diameter}), library, options, fit, error);
+        const std::string name = std::to_string(c.Diameter) + " mm, tolerance " + DescribeTolerance(c.Tolerance);
+        if (c.Error[0] == '\0') {
+            ASSERT_TRUE(fitted) << name << ": " << error;
+            EXPECT_EQ(NumberFor(fit, diameter), c.ToolNumber) << name;
+        } else {
+            EXPECT_FALSE(fitted) << name;
+            EXPECT_EQ(error, c.Error) << name;
+            ASSERT_EQ(fit.Refused.size(), 1U) << name;
+            EXPECT_EQ(fit.Refused[0].Diameter, diameter) << name;
+        }
+    }
+}
+
+// Fitting goes on past a refused diameter: the job's message names them all.
+TEST(ToolFitting, EveryDiameterNoToolFitsIsRefused)
+{
+    const std::vector<ToolRec> library = Library({300, 800, 1000});
+    FitOptions options;
+    options.Rule = FitRule::Up;
+    ToolFit fit;
+    std::string error;
+    EXPECT_FALSE(FitTools(Mm({1.5, 0.5, 0.8, 0.95, 0.5}), library, options, fit, error));
+    ASSERT_EQ(fit.Refused.size(), 2U);
+    EXPECT_EQ(fit.Refused[0].Diameter, Millimetres(0.5));
+    EXPECT_EQ(fit.Refused[0].Why, Refusal::Reason::BeyondTolerance);
+    EXPECT_EQ(int32_t{fit.Refused[0].Nearest.ToolNumber}, 80);
+    EXPECT_EQ(fit.Refused[1].Diameter, Millimetres(1.5));
+    EXPECT_EQ(fit.Refused[1].Why, Refusal::Reason::NoneLarger);
+    EXPECT_EQ(int32_t{fit.Refused[1].Nearest.ToolNumber}, 100);
+    EXPECT_EQ(error, RefusalText(fit.Refused[0], options) + " " + RefusalAdvice(fit.Refused[0]));
 }
 
 TEST(ToolFitting, ManySubstitutionsAreSummedUpInOneLine)
 {
     const std::vector<ToolRec> library = Library({300, 350, 800, 1000});
-    std::vector<int32_t> diameters;
+    std::vector<Millimetres> diameters;
     for (int32_t d = 301; d <= 300 + static_cast<int32_t>(SubstitutionLinesAtMost); ++d) {
-        diameters.push_back(d);
+        diameters.push_back(ToMillimetres(Micrometres(d)));
     }
     ToolFit fit;
     std::string error;
-    ASSERT_TRUE(FitTools(diameters, library.data(), 4, false, fit, error)) << error;
+    ASSERT_TRUE(FitTools(diameters, library, {}, fit, error)) << error;
     EXPECT_EQ(SubstitutionReport(fit).size(), SubstitutionLinesAtMost);
-    diameters.push_back(990);
-    ASSERT_TRUE(FitTools(diameters, library.data(), 4, false, fit, error)) << error;
+    diameters.emplace_back(0.99);
+    ASSERT_TRUE(FitTools(diameters, library, {}, fit, error)) << error;
     EXPECT_EQ(SubstitutionReport(fit),
               std::vector<std::string>{"11 diameters drilled with tools of another size, the farthest 0.01 mm off: "
                                        "0.31 mm drilled with T30 (0.30 mm)"});

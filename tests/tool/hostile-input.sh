@@ -102,9 +102,10 @@ grep -q "diameter unknown" standard.svg || fail "a program without tool definiti
 grep -q "0.50 mm" standard.svg && fail "a program without tool definitions shows 0.50 mm"
 
 if [ "$target" = linux ]; then
-  # Memory running out is said as such, with exit 1 (not 3, "no library").
-  awk 'BEGIN { for (i = 0; i < 1000000; i++) print "1.5,2.5,0.8" }' >large.csv
-  (ulimit -v 40000 && exec "${tarvolk[@]}" drill large.csv -o large.exc >/dev/null 2>stderr.txt)
+  # Memory running out is said as such, with exit 1 (not 3, "no library"):
+  # a line of 60 MB, short of where reading stops (64 MiB), in 40 MB.
+  (ulimit -v 40000 && yes 1 | tr -d '\n' | head -c 60000000 |
+    "${tarvolk[@]}" drill - -o large.exc >/dev/null 2>stderr.txt)
   code=$?
   [ "$code" -eq 1 ] || fail "out of memory exited $code, not 1: $(cat stderr.txt)"
   grep -qF "out of memory" stderr.txt || fail "out of memory was not said: $(cat stderr.txt)"

@@ -235,7 +235,8 @@ done
 awk 'BEGIN { print "x,y,diameter"; for (i = 0; i < 201; i++) printf "%d,0,%.2f\n", i, 0.1 + i * 0.01 }' >tools.csv
 expect 1 "or more different tools; a job can have at most 200" -- drill tools.csv -o tools.exc --exact-tools
 
-# The driver's own limit: nothing half-written, an old program left alone.
+# The driver's hole limit: the list is read up to it, hole 200001 is the
+# error; nothing half-written, an old program left alone.
 awk 'BEGIN { for (i = 0; i < 200001; i++) printf "%d,%d,0.8\n", i % 500, int(i / 500) }' >many.csv
 echo "old program" >many.exc
 expect 1 "many.csv:200001: more than 200000 holes, the most a job can drill" -- drill many.csv -o many.exc

@@ -30,12 +30,12 @@ struct Session {
     // How a program written with the parameters now is read back: in their
     // coding first, their digit count and the resolution where it has no
     // header (or where --resolution is given).
-    excellon::ReadOptions OurReading(double resolution, bool resolutionGiven) const
+    excellon::ReadOptions OurReading(Resolution resolution, bool resolutionGiven) const
     {
         excellon::ReadOptions reading;
         reading.Coding = Coding();
         reading.OurDigits = Value(TARVOLK_PARAM_DIGITS);
-        reading.OurResolution = Resolution{resolution};
+        reading.OurResolution = resolution;
         reading.ResolutionGiven = resolutionGiven;
         return reading;
     }

@@ -1,4 +1,4 @@
-// tarvolk drill HOLES.csv: a hole list in, the driver's program out.
+// tarvolk drill INPUT...: hole lists and drill files in, the driver's program out.
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 
 #include "hostkit/Job.h"
@@ -17,12 +18,15 @@
 #include "tools/tarvolk/cli/Profile.h"
 #include "tools/tarvolk/cli/SlotFlags.h"
 #include "tools/tarvolk/files/WholeFile.h"
+#include "tools/tarvolk/job/DrillJob.h"
 #include "tools/tarvolk/job/DrillUnits.h"
 #include "tools/tarvolk/job/HoleList.h"
 #include "tools/tarvolk/job/HoleOrder.h"
 #include "tools/tarvolk/job/JobInputs.h"
 #include "tools/tarvolk/job/OptionNumber.h"
+#include "tools/tarvolk/job/Panel.h"
 #include "tools/tarvolk/job/ToolFitting.h"
+#include "tools/tarvolk/job/ToolRack.h"
 #include "tools/tarvolk/report/CostReport.h"
 #include "tools/tarvolk/report/ProgramMap.h"
 
@@ -35,7 +39,7 @@ struct DrillArgs {
     std::string Map;
     HoleOrderChoice Order;
     std::string ResolutionText = "0.01";
-    double Resolution = 0.01;
+    Resolution Units;
     bool Inch = false;
     bool Millimetre = false;
     bool ExactTools = false;
@@ -47,110 +51,124 @@ struct DrillArgs {
     std::string FitRuleText = "nearest";
     std::string FitToleranceText = "0.1";
     FitOptions Fit;
+    std::string RackPath;
+    std::string PanelText;
+    std::string PanelPitchText;
+    PanelLayout Panel;
     ImportOptions DrillFiles; // --zeros and --format of drill files
     SlotFlags Slots;
     ParamFlags Params;
 };
 
-struct UnitHoles {
-    std::vector<hostkit::JobHole> Holes;
-    std::vector<int32_t> Diameters; // micrometres, one per hole
-};
-
-// The holes in the driver's units, each coordinate checked against the digit count.
-int ToUnitHoles(const DrillArgs& args, const JobInput& list, int32_t digits, UnitHoles& units)
+// --panel and --panel-pitch, in the list's unit.
+int CheckPanel(DrillArgs& args)
 {
-    units.Holes.reserve(list.Holes.size());
-    units.Diameters.reserve(list.Holes.size());
-    std::size_t overflowing = 0;
-    const int64_t limit = digits >= 18 ? INT64_MAX : static_cast<int64_t>(std::pow(10.0, digits)); // first too wide
-    double lastDiameter = std::numeric_limits<double>::quiet_NaN(); // unequal to any diameter
-    int32_t lastMicrometres = 0;
-    for (const ListedHole& h : list.Holes) {
-        const auto where = [&] { return list.Where(h) + ": "; };
-        int32_t x = 0;
-        int32_t y = 0;
-        if (!ToUnits(h.X, args.Resolution, x) || !ToUnits(h.Y, args.Resolution, y)) {
-            return Fail(where() + "the coordinate does not fit the library's 32-bit units at this resolution");
-        }
-        if (std::llabs(x) >= limit || std::llabs(y) >= limit) {
-            if (!args.AllowOverflow) {
-                const int needed = std::max(DigitsNeeded(x), DigitsNeeded(y));
-                return Fail(where() + "the coordinate needs " + std::to_string(needed) +
-                            " digits but the program has " + std::to_string(digits) +
-                            " (--number-of-digits); a reader would misplace it (--allow-overflow writes it anyway)");
-            }
-            ++overflowing;
-        }
-        if (h.Diameter != lastDiameter) { // holes come in few diameters
-            std::string error;
-            if (!DiameterMicrometres(h.Diameter, lastMicrometres, error)) {
-                return Fail(where() + error);
-            }
-            lastDiameter = h.Diameter;
-        }
-        units.Holes.push_back({x, y, 0});
-        units.Diameters.push_back(lastMicrometres);
-    }
-    if (overflowing > 0) {
-        Note("warning: " + std::to_string(overflowing) + " holes have coordinates wider than " +
-             std::to_string(digits) + " digits");
+    std::string error;
+    if (!args.PanelText.empty() &&
+        (!ParsePanel(args.PanelText, args.Panel, error) ||
+         !ParsePanelPitch(args.PanelPitchText, args.Inch ? LengthUnit::Inch : LengthUnit::Millimetre, args.Panel,
+                          error))) {
+        return Fail(error);
     }
     return Ok;
 }
 
-// The job's tools, each hole's tool index, and the diameters the map shows.
-int FitJobTools(const DrillArgs& args, const Session& session, const JobInput& list, UnitHoles& units, ToolFit& fit,
-                std::vector<hostkit::JobTool>& tools, std::map<int32_t, double>& diameters)
+// The tools fitting chooses from: the rack's drills (--rack), else the driver's library.
+int ToolsAtHand(const DrillArgs& args, const Session& session, ToolRack& rack, std::vector<ToolRec>& tools)
 {
     std::string error;
-    std::set<int32_t> distinct; // what fitting looks at; far fewer than the holes
-    for (std::size_t i = 0; i < units.Diameters.size(); ++i) {
-        if (i == 0 || units.Diameters[i] != units.Diameters[i - 1]) {
-            distinct.insert(units.Diameters[i]);
+    if (args.RackPath.empty()) {
+        tools.assign(session.Descriptor->ToolTablePtr,
+                     session.Descriptor->ToolTablePtr + session.Descriptor->ToolCount);
+        return Ok;
+    }
+    if (!ReadToolRack(args.RackPath, rack, error)) {
+        return Fail(error);
+    }
+    tools = rack.Fitting();
+    return Ok;
+}
+
+// A spare in the rack is worth a word where the job uses the drill it stands in for.
+void NoteSpares(const ToolRack& rack, const DrillJob& job)
+{
+    for (const RackDrill& drill : rack.Drills) {
+        const bool used = std::any_of(job.Tools.begin(), job.Tools.end(), [&](const hostkit::JobTool& tool) {
+            return drill.SpareOf != 0 && tool.ToolNumber == drill.SpareOf;
+        });
+        if (used) {
+            Note("warning: " + rack.SpareNote(drill));
         }
     }
-    FitOptions options = args.Fit;
-    options.Exact = args.ExactTools;
-    if (!FitTools({distinct.begin(), distinct.end()}, session.Descriptor->ToolTablePtr, session.Descriptor->ToolCount,
-                  options, fit, error)) {
-        // A refused diameter is named by the first hole that has it.
-        const auto refused = std::find(units.Diameters.begin(), units.Diameters.end(), fit.Refused);
-        const std::string where =
-            fit.Refused != 0 && refused != units.Diameters.end()
-                ? list.Where(list.Holes[static_cast<std::size_t>(refused - units.Diameters.begin())]) + ":"
-                : list.Inputs.front().Name + ":";
-        return Fail(where + " " + error);
+}
+
+// The job's holes in the driver's units and its tools, with the panel.
+int MakeJob(const DrillArgs& args, const Session& session, const JobInputs& inputs, DrillJob& job)
+{
+    ToolRack rack;
+    std::vector<ToolRec> tools;
+    if (const int failed = ToolsAtHand(args, session, rack, tools); failed != Ok) {
+        return failed;
     }
-    for (const FittedTool& tool : fit.Tools) {
-        const int32_t number = tool.Tool.ToolNumber; // copies: the record is packed
-        const int32_t diameter = tool.Tool.Diameter;
-        tools.push_back({tool.Index, number, diameter});
-        diameters[number] = diameter / 1000.0;
+    JobOptions options;
+    options.Units = args.Units;
+    options.Digits = session.Value(TARVOLK_PARAM_DIGITS);
+    options.AllowOverflow = args.AllowOverflow;
+    options.Fit = args.Fit;
+    options.Fit.Exact = args.ExactTools;
+    options.Tools = tools;
+    options.Rack = args.RackPath.empty() ? nullptr : &rack;
+    options.Panel = args.Panel;
+    const std::vector<JobInput> views = inputs.Views();
+    std::string error;
+    if (!MakeDrillJob(views, options, job, error)) {
+        return Fail(error);
     }
-    for (std::size_t i = 0; i < units.Holes.size(); ++i) {
-        const bool same = i > 0 && units.Diameters[i] == units.Diameters[i - 1];
-        units.Holes[i].Index = same ? units.Holes[i - 1].Index : IndexFor(fit, units.Diameters[i]);
+    for (const std::string& warning : job.Warnings) {
+        Note(warning);
     }
+    NoteSpares(rack, job);
     return Ok;
+}
+
+// "349 holes", or for a panel "panel 3x2 of 349 holes = 2094 holes".
+std::string HolesDrilled(const DrillArgs& args, const DrillJob& job)
+{
+    const std::string holes = std::to_string(job.Holes.size()) + " holes";
+    return args.Panel.Single()
+               ? holes
+               : "panel " + PanelName(args.Panel) + " of " + std::to_string(job.BoardHoles) + " holes = " + holes;
+}
+
+// The map's outline of each board of a panel.
+std::optional<MapPanel> PanelOfMap(const DrillArgs& args, const DrillJob& job)
+{
+    if (args.Panel.Single()) {
+        return std::nullopt;
+    }
+    return MapPanel{args.Panel.Columns, args.Panel.Rows, args.Panel.PitchX, args.Panel.PitchY,
+                    job.Board.MinX,     job.Board.MinY,  job.Board.MaxX,    job.Board.MaxY};
 }
 
 int CheckSettings(DrillArgs& args, Session& session)
 {
     std::string error;
-    if (!ParseResolution(args.ResolutionText, args.Resolution, error) ||
+    if (!ParseResolution(args.ResolutionText, args.Units, error) ||
         !ParseFitRule(args.FitRuleText, args.Fit.Rule, error) ||
         !ParseFitTolerance(args.FitToleranceText, args.Fit.Tolerance, error) ||
         !ApplyParamFlags(session, args.Params, error) || !MachineOf(args.MachineText, args.Machine, error)) {
         return Fail(error);
     }
     const std::string mismatch =
-        HeaderMismatch(args.Resolution, session.Value(TARVOLK_PARAM_DIGITS), session.Value(TARVOLK_PARAM_FORMAT));
+        HeaderMismatch(args.Units, session.Value(TARVOLK_PARAM_DIGITS), session.Value(TARVOLK_PARAM_FORMAT));
     if (!mismatch.empty() && !args.AllowHeaderMismatch) {
         return Fail(mismatch);
     }
     if (!mismatch.empty()) {
         Note("warning: " + mismatch);
+    }
+    if (const int panel = CheckPanel(args); panel != Ok) {
+        return panel;
     }
     if (args.Output.empty()) {
         args.Output = DefaultOutput(args.Inputs.front(), session.FileExtension());
@@ -170,10 +188,10 @@ int CheckSettings(DrillArgs& args, Session& session)
 }
 
 // The map's title: the inputs it was drilled from.
-std::string MapTitle(const JobInput& list)
+std::string MapTitle(const JobInputs& inputs)
 {
     std::string title;
-    for (const InputSummary& input : list.Inputs) {
+    for (const ReadInput& input : inputs.Inputs) {
         title += (title.empty() ? "" : " + ") + input.Name;
     }
     return title;
@@ -184,41 +202,42 @@ JobCost CostOfUnits(const DrillArgs& args, const std::vector<hostkit::JobHole>& 
     std::vector<CostHole> drilled;
     drilled.reserve(holes.size());
     for (const hostkit::JobHole& h : holes) {
-        drilled.push_back({h.X * args.Resolution, h.Y * args.Resolution, h.Index});
+        drilled.push_back({ToMillimetres(CoordinateUnits(h.X), args.Units).Value,
+                           ToMillimetres(CoordinateUnits(h.Y), args.Units).Value, h.Index});
     }
     return CostOf(drilled, args.Machine);
 }
 
 // What the job costs on the machine in the order written and in the list's.
-void ReportCost(const DrillArgs& args, const UnitHoles& units, const JobCost& asGiven)
+void ReportCost(const DrillArgs& args, const DrillJob& job, const JobCost& asGiven)
 {
-    const CostRow rows[] = {{"written", args.Order.Order == "as-given" ? asGiven : CostOfUnits(args, units.Holes)},
+    const CostRow rows[] = {{"written", args.Order.Order == "as-given" ? asGiven : CostOfUnits(args, job.Holes)},
                             {"as-given", asGiven}};
     std::fputs(CostTable(rows, args.Machine, "tarvolk: ").c_str(), stderr);
 }
 
 // The map, drawn from the program's bytes read back as `map` reads them:
 // its header, where it has one, says what its numbers are.
-bool DrawMap(const DrillArgs& args, const Session& session, const JobInput& list, const std::string& program,
-             const std::map<int32_t, double>& diameters, std::string& page, std::vector<std::string>& notes,
-             std::string& error)
+bool DrawMap(const DrillArgs& args, const Session& session, const JobInputs& inputs, const DrillJob& job,
+             const std::string& program, std::string& page, std::vector<std::string>& notes, std::string& error)
 {
     ProgramMapRequest request;
-    request.Reading = session.OurReading(args.Resolution, false);
+    request.Reading = session.OurReading(args.Units, false);
     request.Reading.Writer = excellon::Expect::Ours;
     request.Style = session.Value(TARVOLK_PARAM_FORMAT);
-    request.Map.Title = MapTitle(list);
-    request.Map.KnownDiameters = diameters;
+    request.Map.Title = MapTitle(inputs);
+    request.Map.KnownDiameters = job.Diameters;
     request.Map.DrawPath = args.MapPath;
+    request.Map.Panel = PanelOfMap(args, job);
     return ProgramMapPage(request, program, page, notes, error);
 }
 
 // The program and its map appear together or not at all.
-bool WriteOutputs(const DrillArgs& args, const Session& session, const JobInput& list, const std::string& program,
-                  const std::map<int32_t, double>& diameters, std::vector<std::string>& notes, std::string& error)
+bool WriteOutputs(const DrillArgs& args, const Session& session, const JobInputs& inputs, const DrillJob& job,
+                  const std::string& program, std::vector<std::string>& notes, std::string& error)
 {
     std::string page;
-    if (!args.Map.empty() && !DrawMap(args, session, list, program, diameters, page, notes, error)) {
+    if (!args.Map.empty() && !DrawMap(args, session, inputs, job, program, page, notes, error)) {
         return false;
     }
     std::vector<Output> outputs = {{args.Output, program}};
@@ -237,58 +256,68 @@ void NoteAll(const std::vector<std::string>& notes)
 
 int Drill(DrillArgs& args, Session& session)
 {
-    JobInput list;
+    JobInputs inputs;
     std::string error;
-    UnitHoles units;
-    ToolFit fit;
-    std::vector<hostkit::JobTool> tools;
-    std::map<int32_t, double> diameters;
+    DrillJob job;
     if (const int checked = CheckSettings(args, session); checked != Ok) {
         return checked;
     }
-    InputOptions inputs{args.Inch ? LengthUnit::Inch : LengthUnit::Millimetre, args.DrillFiles};
-    if (!SlotOptionsOf(args.Slots, inputs.DrillFiles.Slots, error) ||
-        !ReadJobInputs(args.Inputs, inputs, list, error)) {
+    InputOptions reading{args.Inch ? LengthUnit::Inch : LengthUnit::Millimetre, args.Inch || args.Millimetre,
+                         args.DrillFiles};
+    if (!SlotOptionsOf(args.Slots, reading.DrillFiles.Slots, error) ||
+        !ReadJobInputs(args.Inputs, reading, inputs, error)) {
         return Fail(error);
     }
-    for (const std::string& note : list.Notes) {
-        Note(note);
-    }
-    if (const int failed = ToUnitHoles(args, list, session.Value(TARVOLK_PARAM_DIGITS), units); failed != Ok) {
+    NoteAll(inputs.Notes);
+    if (const int failed = MakeJob(args, session, inputs, job); failed != Ok) {
         return failed;
     }
-    if (const int failed = FitJobTools(args, session, list, units, fit, tools, diameters); failed != Ok) {
-        return failed;
-    }
-    const JobCost asGiven = CostOfUnits(args, units.Holes);
+    const JobCost asGiven = CostOfUnits(args, job.Holes);
     args.Order.KeepRows = session.Value(TARVOLK_PARAM_REPEAT_CODES) != 0; // rows are worth keeping
-    if (!OrderHoles(args.Order, units.Holes)) {
+    if (!OrderHoles(args.Order, job.Holes)) {
         Note("warning: the order was cut short by --optimise-seconds; another run may give another order");
     }
-    const hostkit::JobResult job = hostkit::RunJob(session.Api, {{}, tools, units.Holes});
-    if (job.Error.Raised) {
-        return Fail("the driver refused hole " + std::to_string(job.HolesDrilled + 1) + " of " +
-                        std::to_string(units.Holes.size()) + ": " + job.Error.Message + "; no program was written",
+    const hostkit::JobResult run = hostkit::RunJob(session.Api, {{}, job.Tools, job.Holes});
+    if (run.Error.Raised) {
+        return Fail("the driver refused hole " + std::to_string(run.HolesDrilled + 1) + " of " +
+                        std::to_string(job.Holes.size()) + ": " + run.Error.Message + "; no program was written",
                     DriverRefused);
     }
-    const std::string& output = args.Output;
     std::vector<std::string> notes;
-    if (!WriteOutputs(args, session, list, job.Program, diameters, notes, error)) {
+    if (!WriteOutputs(args, session, inputs, job, run.Program, notes, error)) {
         NoteAll(notes);
         return Fail(error);
     }
-    Note(InputsReport(list));
-    for (const std::string& line : SubstitutionReport(fit)) {
+    Note(InputsReport(inputs));
+    for (const std::string& line : SubstitutionReport(job.Fit)) {
         Note(line);
     }
-    Note(std::to_string(units.Holes.size()) + " holes, " + std::to_string(fit.Tools.size()) + " tools, " +
-         std::to_string(job.Program.size()) + " bytes -> " + Destination(output));
-    ReportCost(args, units, asGiven);
+    Note(HolesDrilled(args, job) + ", " + std::to_string(job.Tools.size()) + " tools, " +
+         std::to_string(run.Program.size()) + " bytes -> " + Destination(args.Output));
+    ReportCost(args, job, asGiven);
     NoteAll(notes);
     if (!args.Map.empty()) {
         Note("drill map -> " + Destination(args.Map));
     }
     return Ok;
+}
+
+void AddRackAndPanelOptions(CLI::App& app, DrillArgs& args, CLI::Option* exact)
+{
+    app.add_option("--rack", args.RackPath,
+                   "the drills loaded in the machine, one a line (T3 0.80): fitting takes only these, and the "
+                   "program their tool numbers")
+        ->type_name("FILE")
+        ->excludes(exact);
+    CLI::Option* panel =
+        app.add_option("--panel", args.PanelText, "repeat the board in COLUMNSxROWS (3x2) at --panel-pitch")
+            ->type_name("CxR");
+    CLI::Option* pitch =
+        app.add_option("--panel-pitch", args.PanelPitchText,
+                       "from one board of the panel to the next: DX,DY in the list's unit (or 60mm,45mm, 2.5in,1.8in)")
+            ->type_name("DX,DY")
+            ->needs(panel);
+    panel->needs(pitch);
 }
 
 void AddDrillOptions(CLI::App& app, DrillArgs& args)
@@ -311,8 +340,9 @@ void AddDrillOptions(CLI::App& app, DrillArgs& args)
     app.add_option("--resolution", args.ResolutionText, "millimetres per coordinate unit (default 0.01)")
         ->type_name("MM")
         ->check(Checked(ParseResolution));
-    app.add_flag("--exact-tools", args.ExactTools,
-                 "a tool for each diameter, numbered in 10 um units, instead of the nearest library tool");
+    CLI::Option* exact =
+        app.add_flag("--exact-tools", args.ExactTools,
+                     "a tool for each diameter, numbered in 10 um units, instead of the nearest library tool");
     app.add_option("--fit", args.FitRuleText,
                    "which library tool drills a diameter: nearest (default), or up, the nearest not smaller")
         ->type_name("RULE")
@@ -339,6 +369,7 @@ void AddDrillOptions(CLI::App& app, DrillArgs& args)
             },
             ""));
     app.add_flag("--allow-overflow", args.AllowOverflow, "write coordinates wider than the digit count anyway");
+    AddRackAndPanelOptions(app, args, exact);
     app.add_flag("--allow-header-mismatch", args.AllowHeaderMismatch,
                  "write the program even where the header's METRIC,LZ,000.00 misdescribes its coordinates");
     app.add_option("--zeros", args.DrillFiles.Zeros,

@@ -22,7 +22,7 @@ struct MapArgs {
 
 int Map(const MapArgs& args, Session& session)
 {
-    double resolution = 0;
+    Resolution resolution;
     std::string error;
     if (!ParseResolution(args.Resolution.empty() ? "0.01" : args.Resolution, resolution, error) ||
         !ApplyParamFlags(session, args.Params, error)) {

@@ -27,7 +27,7 @@ struct StatsArgs {
 
 int Stats(const StatsArgs& args, Session& session)
 {
-    double resolution = 0;
+    Resolution resolution;
     MachineSettings machine;
     std::string error;
     if (!ParseResolution(args.Resolution.empty() ? "0.01" : args.Resolution, resolution, error) ||

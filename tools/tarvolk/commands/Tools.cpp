@@ -1,15 +1,28 @@
-// tarvolk tools: the driver's tool library.
+// tarvolk tools: the driver's tool library, or with --rack the drills
+// loaded in the machine.
 #include <cstdio>
+#include <memory>
 
 #include "hostkit/RecordText.h"
 #include "tools/tarvolk/cli/Command.h"
 #include "tools/tarvolk/cli/StandardOutput.h"
+#include "tools/tarvolk/files/PrintableName.h"
 #include "tools/tarvolk/job/ToolFitting.h"
+#include "tools/tarvolk/job/ToolRack.h"
+#include "tools/tarvolk/lengths/LengthText.h"
 
 namespace tarvolk {
 namespace {
 
-int ShowTools(const Session& session)
+std::string DiameterText(const ToolRec& tool) { return MillimetresText(Micrometres(tool.Diameter)); }
+
+int Show(const std::string& text)
+{
+    std::string error;
+    return WriteStandardOutput(text, error) ? Ok : Fail(error);
+}
+
+int ShowLibrary(const Session& session)
 {
     const DriverDescr& descriptor = *session.Descriptor;
     std::string text = "Tool library: " + std::to_string(descriptor.ToolCount) + " tools\n";
@@ -17,20 +30,41 @@ int ShowTools(const Session& session)
         const ToolRec& tool = descriptor.ToolTablePtr[k];
         char line[96];
         std::snprintf(line, sizeof line, "  %3d  T%-5d %8s mm  ", static_cast<int>(k + 1),
-                      static_cast<int>(tool.ToolNumber), Millimetres(tool.Diameter).c_str());
+                      static_cast<int>(tool.ToolNumber), DiameterText(tool).c_str());
         text += line + hostkit::RecordText(tool.Name) + "\n";
     }
+    return Show(text);
+}
+
+// The rack as fitting sees it: each drill with its line, the spares marked.
+int ShowRack(const std::string& path)
+{
+    ToolRack rack;
     std::string error;
-    return WriteStandardOutput(text, error) ? Ok : Fail(error);
+    if (!ReadToolRack(path, rack, error)) {
+        return Fail(error);
+    }
+    std::string text = "Rack " + PrintableName(rack.Name) + ": " + std::to_string(rack.Drills.size()) + " drills\n";
+    for (const RackDrill& drill : rack.Drills) {
+        const std::string spare =
+            drill.SpareOf == 0 ? "" : ", a spare: " + ToolLabel(drill.SpareOf) + " drills this size";
+        char line[96];
+        std::snprintf(line, sizeof line, "  T%-5d %8s mm  line %d", static_cast<int>(drill.Tool.ToolNumber),
+                      DiameterText(drill.Tool).c_str(), drill.Line);
+        text += line + spare + "\n";
+    }
+    return Show(text);
 }
 
 } // namespace
 
 Command AddToolsCommand(CLI::App& parent, Session& session)
 {
-    CLI::App* app = parent.add_subcommand("tools", "list the driver's tool library");
+    CLI::App* app = parent.add_subcommand("tools", "list the driver's tool library, or a rack's drills");
+    auto rack = std::make_shared<std::string>();
+    app->add_option("--rack", *rack, "list the drills of this rack file instead (see drill --rack)")->type_name("FILE");
     AddLibraryOption(*app);
-    return {app, [&session] { return ShowTools(session); }};
+    return {app, [rack, &session] { return rack->empty() ? ShowLibrary(session) : ShowRack(*rack); }};
 }
 
 } // namespace tarvolk

@@ -1,10 +1,13 @@
 #include "tools/tarvolk/job/DrillUnits.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 
 #include "tools/tarvolk/excellon/Dialect.h"
 #include "tools/tarvolk/job/OptionNumber.h"
+#include "tools/tarvolk/lengths/PowersOfTen.h"
 
 namespace tarvolk {
 namespace {
@@ -18,12 +21,14 @@ std::string Shortest(double value)
 
 } // namespace
 
-bool ParseResolution(const std::string& text, double& millimetres, std::string& error)
+bool ParseResolution(const std::string& text, Resolution& resolution, std::string& error)
 {
-    if (!ParseOptionNumber(text, NumberFloor::AboveZero, millimetres)) {
+    double value = 0;
+    if (!ParseOptionNumber(text, NumberFloor::AboveZero, value)) {
         error = "--resolution takes millimetres per unit greater than 0, not '" + text + "'";
         return false;
     }
+    resolution.MillimetresPerUnit = value;
     return true;
 }
 
@@ -37,18 +42,25 @@ int DigitsNeeded(int64_t value)
     return digits;
 }
 
-bool ToUnits(double millimetres, double resolution, int32_t& units)
+int64_t FirstTooWide(int32_t digits)
 {
-    const double rounded = std::round(millimetres / resolution);
-    if (!(std::fabs(rounded) <= 2147483647.0)) {
+    constexpr auto Widest = static_cast<int32_t>(std::size(IntegerPowersOfTen) - 1);
+    return digits > Widest ? INT64_MAX : IntegerPowersOfTen[std::max(digits, 0)];
+}
+
+bool ToUnits(Millimetres length, Resolution resolution, int32_t& units)
+{
+    const double rounded = NearestUnits(length, resolution);
+    if (!FitsUnits(rounded)) {
         return false;
     }
     units = static_cast<int32_t>(rounded);
     return true;
 }
 
-std::string HeaderMismatch(double resolution, int32_t digits, int32_t formatStyle)
+std::string HeaderMismatch(Resolution units, int32_t digits, int32_t formatStyle)
 {
+    const double resolution = units.MillimetresPerUnit;
     if (!StyleWritesExtendedHeader(formatStyle)) {
         return ""; // the standard header (and no header) names no format
     }

@@ -6,17 +6,24 @@
 #include <cstdint>
 #include <string>
 
+#include "tools/tarvolk/lengths/Lengths.h"
+
 namespace tarvolk {
 
 // Millimetres per unit from --resolution's text such as "0.01": a finite
 // number above 0; error says what is wrong otherwise.
-bool ParseResolution(const std::string& text, double& millimetres, std::string& error);
+bool ParseResolution(const std::string& text, Resolution& resolution, std::string& error);
 
 // The digits of |value| (1 for 0).
 int DigitsNeeded(int64_t value);
 
-// round(millimetres / resolution); false when it does not fit 32 bits.
-bool ToUnits(double millimetres, double resolution, int32_t& units);
+// The smallest magnitude that needs more than digits digits.
+int64_t FirstTooWide(int32_t digits);
+
+// The nearest unit; false when it does not fit the driver's 32 bits.
+bool ToUnits(Millimetres length, Resolution resolution, int32_t& units);
+// Whether a whole number of units fits the driver's 32 bits.
+inline bool FitsUnits(double units) { return units >= -2147483647.0 && units <= 2147483647.0; }
 
 // The extended header always says METRIC,LZ,000.00: three integer digits
 // and two decimals of millimetres. Every reader agrees on the program only
@@ -24,6 +31,6 @@ bool ToUnits(double millimetres, double resolution, int32_t& units);
 // digit count is k + 3. Returns why not, with both ways out, or "" when it
 // is right or when the style (the low byte of the format parameter) writes
 // no such header.
-std::string HeaderMismatch(double resolution, int32_t digits, int32_t formatStyle);
+std::string HeaderMismatch(Resolution resolution, int32_t digits, int32_t formatStyle);
 
 } // namespace tarvolk

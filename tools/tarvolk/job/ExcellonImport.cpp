@@ -19,7 +19,7 @@ std::string NoHoles(const excellon::DrillFile& file, const std::string& name, bo
 
 // The diameter of each tool that drills, checked once.
 bool ToolDiameters(const excellon::DrillFile& file, const std::string& name,
-                   const std::vector<excellon::DrillHit>& hits, std::map<int32_t, double>& diameters,
+                   const std::vector<excellon::DrillHit>& hits, std::map<int32_t, Millimetres>& diameters,
                    std::string& error)
 {
     for (const excellon::DrillHit& hit : hits) {
@@ -32,12 +32,11 @@ bool ToolDiameters(const excellon::DrillFile& file, const std::string& name,
             error = where + "tool T" + std::to_string(hit.Tool) + " has no diameter in the file";
             return false;
         }
-        int32_t micrometres = 0;
-        if (!DiameterMicrometres(tool->second.Diameter->Value, micrometres, error)) {
+        if (!CheckDiameter(*tool->second.Diameter, error)) {
             error = name + ":" + std::to_string(tool->second.Line) + ": " + error;
             return false;
         }
-        diameters[hit.Tool] = tool->second.Diameter->Value;
+        diameters[hit.Tool] = *tool->second.Diameter;
     }
     return true;
 }
@@ -50,7 +49,7 @@ bool HolesOfDrillFile(const excellon::DrillFile& file, const std::string& name, 
     result = ImportResult{};
     result.Notes = file.Notes;
     std::vector<excellon::DrillHit> hits = file.Hits;
-    std::map<int32_t, double> diameters;
+    std::map<int32_t, Millimetres> diameters;
     if (!ApplySlots(file, name, slots, hits, result.Notes, error) ||
         !ToolDiameters(file, name, hits, diameters, error)) {
         return false;
@@ -66,7 +65,7 @@ bool HolesOfDrillFile(const excellon::DrillFile& file, const std::string& name, 
     }
     result.Holes.reserve(hits.size());
     for (const excellon::DrillHit& hit : hits) {
-        result.Holes.push_back({hit.At.X.Value, hit.At.Y.Value, diameters[hit.Tool], hit.Line, 0});
+        result.Holes.push_back({hit.At.X, hit.At.Y, diameters[hit.Tool], hit.Line});
     }
     return true;
 }

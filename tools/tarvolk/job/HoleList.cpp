@@ -10,31 +10,15 @@
 #include <string_view>
 
 #include "tools/tarvolk/excellon/ReaderChecks.h"
-#include "tools/tarvolk/excellon/Tokenizer.h"
-#include "tools/tarvolk/files/WholeFile.h"
+#include "tools/tarvolk/job/ListInput.h"
+#include "tools/tarvolk/lengths/PowersOfTen.h"
 
 namespace tarvolk {
 namespace {
 
-bool Separator(char c) { return c == ',' || c == ';' || c == '\t'; }
+using excellon::Trim;
 
-// The fields separated by ',', ';' or tabs; returns how many there are, of
-// which the first three are kept.
-std::size_t SplitFields(std::string_view line, std::string_view (&fields)[3])
-{
-    std::size_t count = 0;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= line.size(); ++i) {
-        if (i == line.size() || Separator(line[i])) {
-            if (count < 3) {
-                fields[count] = excellon::Trim(line.substr(start, i - start));
-            }
-            ++count;
-            start = i + 1;
-        }
-    }
-    return count;
-}
+bool Separator(char c) { return c == ',' || c == ';' || c == '\t'; }
 
 // Plain decimals of up to 9 digits, the hole list's usual numbers: m / 10^k
 // with m and 10^k exact doubles, so one correctly rounded division gives
@@ -43,8 +27,6 @@ std::size_t SplitFields(std::string_view line, std::string_view (&fields)[3])
 bool PlainDecimal(std::string_view text, double& value)
 {
 #if FLT_EVAL_METHOD == 0
-    static constexpr double PowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     const bool negative = !text.empty() && text[0] == '-';
     uint32_t mantissa = 0; // 32 bits: 64-bit arithmetic is slow on i386
     int digits = 0;        // from the first that is not 0
@@ -76,11 +58,29 @@ bool PlainDecimal(std::string_view text, double& value)
 #endif
 }
 
-// A decimal number with '.', whatever the locale; a leading '+' is allowed.
+bool ParseNumber(std::string_view text, double& value);
+
+// A number with a decimal comma at comma: one comma, and no point.
+bool DecimalCommaNumber(std::string_view text, std::size_t comma, double& value)
+{
+    if (text.find_first_of(".,", comma + 1) != std::string_view::npos ||
+        text.substr(0, comma).find('.') != std::string_view::npos) {
+        return false;
+    }
+    std::string pointed(text);
+    pointed[comma] = '.';
+    return ParseNumber(pointed, value);
+}
+
+// A decimal number with '.' (or a decimal comma), whatever the locale; a
+// leading '+' is allowed.
 bool ParseNumber(std::string_view text, double& value)
 {
     if (text.size() > 1 && text[0] == '+' && text[1] != '-') {
         text.remove_prefix(1);
+    }
+    if (const std::size_t comma = text.find(','); comma != std::string_view::npos) {
+        return DecimalCommaNumber(text, comma, value);
     }
     if (PlainDecimal(text, value)) {
         return true;
@@ -91,12 +91,12 @@ bool ParseNumber(std::string_view text, double& value)
 }
 
 // The usual line in one pass: three plain decimals (a sign, up to nine
-// digits, a point), one separator between each two, blanks around them.
-// Anything else is left to the general reading, which gives the same values.
+// digits, a point), the same separator between each two, blanks around
+// them. Anything else is left to the general reading, which gives the same
+// values.
 bool UsualLine(std::string_view line, double (&values)[3])
 {
 #if FLT_EVAL_METHOD == 0
-    static constexpr double PowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
     const char* p = line.data();
     const char* const end = p + line.size();
     const auto digitsHere = [&](uint32_t& mantissa) {
@@ -106,6 +106,7 @@ bool UsualLine(std::string_view line, double (&values)[3])
         }
         return static_cast<int>(p - start);
     };
+    char separator = 0;
     for (int i = 0; i < 3; ++i) {
         const bool negative = p < end && *p == '-';
         p += negative ? 1 : 0;
@@ -124,9 +125,10 @@ bool UsualLine(std::string_view line, double (&values)[3])
         while (p < end && *p == ' ') {
             ++p;
         }
-        if (i < 2 && (p == end || !Separator(*p))) {
+        if (i < 2 && (p == end || !Separator(*p) || (separator != 0 && *p != separator))) {
             return false;
         }
+        separator = i < 2 ? *p : separator;
         p += i < 2 ? 1 : 0;
         while (i < 2 && p < end && *p == ' ') {
             ++p;
@@ -166,76 +168,217 @@ std::string NoHoles(const std::string& name, bool header, int lines)
                        : "only comments and blank lines");
 }
 
-// The line without its comment and surrounding blanks.
-std::string_view Content(std::string_view line)
+// The line without its comment (a '#' outside quotes) and surrounding
+// blanks; unclosed tells of a quote still open at its end.
+std::string_view Content(std::string_view line, bool& unclosed)
 {
-    const void* hash = std::memchr(line.data(), '#', line.size());
-    if (hash != nullptr) {
-        line = line.substr(0, static_cast<std::size_t>(static_cast<const char*>(hash) - line.data()));
+    unclosed = false;
+    if (std::memchr(line.data(), '"', line.size()) == nullptr) {
+        const void* hash = std::memchr(line.data(), '#', line.size());
+        if (hash != nullptr) {
+            line = line.substr(0, static_cast<std::size_t>(static_cast<const char*>(hash) - line.data()));
+        }
+        return Trim(line);
     }
-    return excellon::Trim(line);
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '"') {
+            quoted = !quoted;
+        } else if (line[i] == '#' && !quoted) {
+            line = line.substr(0, i);
+            break;
+        }
+    }
+    unclosed = quoted;
+    return Trim(line);
 }
+
+// ';' where the line has one outside quotes, else a tab where it has one,
+// else ','.
+char SeparatorOf(std::string_view content)
+{
+    bool quoted = false;
+    bool tab = false;
+    for (const char c : content) {
+        quoted = c == '"' ? !quoted : quoted;
+        if (!quoted && c == ';') {
+            return ';';
+        }
+        tab = tab || (!quoted && c == '\t');
+    }
+    return tab ? '\t' : ',';
+}
+
+// A field without its blanks and, where it is quoted whole, its quotes.
+std::string_view Unquoted(std::string_view field)
+{
+    field = Trim(field);
+    if (field.size() >= 2 && field.front() == '"' && field.back() == '"') {
+        return Trim(field.substr(1, field.size() - 2));
+    }
+    return field;
+}
+
+// The fields between separators outside quotes; returns how many there
+// are, of which the first three are kept.
+std::size_t SplitFields(std::string_view content, char separator, std::string_view (&fields)[3])
+{
+    std::size_t count = 0;
+    std::size_t start = 0;
+    bool quoted = false;
+    for (std::size_t i = 0; i <= content.size(); ++i) {
+        if (i < content.size() && content[i] == '"') {
+            quoted = !quoted;
+        } else if (i == content.size() || (!quoted && content[i] == separator)) {
+            if (count < 3) {
+                fields[count] = Unquoted(content.substr(start, i - start));
+            }
+            ++count;
+            start = i + 1;
+        }
+    }
+    return count;
+}
+
+// A line's fields, where they are not three.
+std::string FieldCountError(std::string_view content, char separator, std::size_t count)
+{
+    std::string error = "expected x, y, diameter (3 fields), found " + std::to_string(count);
+    if (separator == ',' && count > 3 && content.find('.') == std::string_view::npos) {
+        error += "; with decimal commas, separate the fields by ';' or tabs";
+    }
+    return error;
+}
+
+// "the text goes on past 64 MiB".
+std::string PastMostBytes()
+{
+    return "the text goes on past " + std::to_string(ListInput::MostBytes >> 20) +
+           " MiB; a hole list is far shorter (at most " + std::to_string(HoleLimit) + " holes)";
+}
+
+struct ListReading {
+    const std::string& Name;
+    LengthUnit Unit;
+    HoleList& List;
+    std::string& Error;
+    int Line = 0;
+    bool SeenData = false;
+    bool Header = false;
+
+    bool Fail(const std::string& what)
+    {
+        Error = Name + ":" + std::to_string(Line) + ": " + what;
+        return false;
+    }
+
+    bool Add(const double (&values)[3])
+    {
+        SeenData = true;
+        if (static_cast<int64_t>(List.Holes.size()) >= HoleLimit) {
+            std::string limit;
+            CheckOneMoreHole(List.Holes.size(), limit);
+            return Fail(limit);
+        }
+        if (values[2] <= 0) {
+            return Fail("the diameter must be greater than 0");
+        }
+        List.Holes.push_back({InUnit(values[0], Unit), InUnit(values[1], Unit), InUnit(values[2], Unit), Line});
+        return true;
+    }
+
+    // A line the usual reading did not take: quotes, decimal commas,
+    // comments, a header, or an error.
+    bool Other(std::string_view line)
+    {
+        bool unclosed = false;
+        const std::string_view content = Content(line, unclosed);
+        if (unclosed) {
+            return Fail("a quoted field does not close on its line: '" + Printable(content) + "'");
+        }
+        if (content.empty()) {
+            return true;
+        }
+        const char separator = SeparatorOf(content);
+        std::string_view fields[3];
+        const std::size_t count = SplitFields(content, separator, fields);
+        double values[3] = {};
+        if (count == 3 && ParseNumber(fields[0], values[0]) && ParseNumber(fields[1], values[1]) &&
+            ParseNumber(fields[2], values[2])) {
+            return Add(values);
+        }
+        if (!SeenData && count == 3 && IsHeader(fields)) {
+            SeenData = true;
+            Header = true;
+            return true;
+        }
+        return Fail(count != 3 ? FieldCountError(content, separator, count)
+                               : "not a number: '" + Printable(content) + "'");
+    }
+};
 
 } // namespace
 
-bool ParseHoleList(const std::string& text, const std::string& name, LengthUnit unit, HoleList& list,
-                   std::string& error)
+bool ParseListNumber(std::string_view text, double& value) { return ParseNumber(text, value); }
+
+bool ParseHoleLines(excellon::LineReader& lines, const std::string& name, LengthUnit unit, HoleList& list,
+                    std::string& error, const ListInput* input)
 {
-    const double scale = unit == LengthUnit::Inch ? 25.4 : 1.0;
-    const std::string_view all = WithoutByteOrderMark(text);
-    int lineNumber = 0;
-    bool seenData = false;
-    bool header = false;
+    ListReading reading{name, unit, list, error};
     list.Holes.clear();
-    list.Holes.reserve(text.size() / 16);
-    for (std::size_t start = 0; start < all.size();) {
-        const void* newline = std::memchr(all.data() + start, '\n', all.size() - start);
-        const std::size_t stop =
-            newline == nullptr ? all.size() : static_cast<std::size_t>(static_cast<const char*>(newline) - all.data());
-        const std::string_view line = Content(all.substr(start, stop - start));
-        start = stop + 1;
-        ++lineNumber;
-        if (line.empty()) {
-            continue;
+    int number = 0;
+    std::string_view line;
+    while (lines.NextRaw(number, line)) {
+        reading.Line = number;
+        if (input != nullptr && input->Stopped()) {
+            return reading.Fail(PastMostBytes());
         }
+        line = Trim(number == 1 ? WithoutByteOrderMark(line) : line);
         double values[3] = {};
-        std::string_view fields[3];
-        const bool usual = UsualLine(line, values);
-        const std::size_t count = usual ? 3 : SplitFields(line, fields);
-        const bool numeric = usual || (count == 3 && ParseNumber(fields[0], values[0]) &&
-                                       ParseNumber(fields[1], values[1]) && ParseNumber(fields[2], values[2]));
-        const auto where = [&] { return name + ":" + std::to_string(lineNumber) + ": "; };
-        if (!numeric) {
-            if (!seenData && count == 3 && IsHeader(fields)) {
-                seenData = true; // a header line
-                header = true;
-                continue;
-            }
-            error = where() + (count != 3 ? "expected x, y, diameter (3 fields), found " + std::to_string(count)
-                                          : "not a number: '" + Printable(line) + "'");
+        if (!(UsualLine(line, values) ? reading.Add(values) : reading.Other(line))) {
             return false;
         }
-        seenData = true;
-        if (values[2] <= 0) {
-            error = where() + "the diameter must be greater than 0";
-            return false;
-        }
-        list.Holes.push_back({values[0] * scale, values[1] * scale, values[2] * scale, lineNumber, 0});
+    }
+    if (input != nullptr && input->Stopped()) {
+        ++reading.Line;
+        return reading.Fail(PastMostBytes());
     }
     if (list.Holes.empty()) {
-        error = NoHoles(name, header, lineNumber);
+        error = NoHoles(name, reading.Header, reading.Line);
         return false;
     }
     return true;
 }
 
-bool ReadHoleList(const std::string& path, LengthUnit unit, HoleList& list, std::string& error)
+bool ParseHoleList(const std::string& text, const std::string& name, LengthUnit unit, HoleList& list,
+                   std::string& error)
 {
-    std::string content;
-    if (!ReadWholeFile(path, content, error)) {
+    std::string decoded;
+    std::string_view utf8;
+    if (!ListText(text, name, decoded, utf8, error)) {
         return false;
     }
-    return ParseHoleList(content, path == "-" ? "<stdin>" : path, unit, list, error);
+    list.Holes.reserve(std::min<std::size_t>(utf8.size() / 16, HoleLimit + 1));
+    excellon::LineReader lines(utf8);
+    return ParseHoleLines(lines, name, unit, list, error);
+}
+
+bool ReadHoleList(const std::string& path, LengthUnit unit, HoleList& list, std::string& error)
+{
+    ListInput input;
+    if (!input.Open(path, error)) {
+        return false;
+    }
+    std::string text;
+    text.reserve(std::min(input.SizeHint(), ListInput::MostBytes) + 1);
+    list.Holes.reserve(std::min<std::size_t>(input.SizeHint() / 16, HoleLimit + 1));
+    excellon::LineReader lines(text, [&input](std::string& more) { return input.More(more); });
+    const bool parsed = ParseHoleLines(lines, input.Name(), unit, list, error, &input);
+    if (!input.Error().empty()) {
+        error = input.Error();
+        return false;
+    }
+    return parsed;
 }
 
 namespace {
@@ -282,11 +425,11 @@ std::string FormatHoleList(const std::vector<ListedHole>& holes, const std::stri
     }
     out += "x,y,diameter\n";
     for (const ListedHole& h : holes) {
-        AppendFourDecimals(h.X, out);
+        AppendFourDecimals(h.X.Value, out);
         out += ',';
-        AppendFourDecimals(h.Y, out);
+        AppendFourDecimals(h.Y.Value, out);
         out += ',';
-        AppendFourDecimals(h.Diameter, out);
+        AppendFourDecimals(h.Diameter.Value, out);
         out += '\n';
     }
     return out;

@@ -1,35 +1,61 @@
 // The hole list a person hands to `tarvolk drill`: one hole per line,
 //   x, y, diameter
 // in millimetres (or inches); '#' starts a comment, blank lines are skipped,
-// and a first line that is not numbers (such as "x,y,diameter") is a header.
+// and a first line of three fields, none empty and none a number (such as
+// "x,y,diameter"), is a header.
+//
+// The fields of a line are separated by ';' where the line has one (outside
+// quotes), else by tabs where it has one, else by ','. A comma inside a
+// field is its decimal comma ("1,5;2,5;0,8", or "0,8" in tabs), so the
+// lists spreadsheets save in every locale read as they are; a field with a
+// point and a comma is no number. Fields may be quoted as RFC 4180 says
+// ("1,5","2",...); a quote must close on its line. Each line decides for
+// itself, so lists that mix the separators read as before.
+//
+// The list is read as far as it needs (see ListInput.h for its codings):
+// the hole after the driver's limit is an error at its line, whatever
+// follows, so an endless stream stops there.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "tools/tarvolk/excellon/Tokenizer.h"
+#include "tools/tarvolk/lengths/Lengths.h"
 
 namespace tarvolk {
 
 struct ListedHole {
-    double X;        // millimetres
-    double Y;        // millimetres
-    double Diameter; // millimetres
-    int Line;        // where it stands in the file
-    int Source;      // which input it comes from, when there are several
+    Millimetres X;
+    Millimetres Y;
+    Millimetres Diameter; // as read, at full precision
+    int Line;             // where it stands in the file
 };
 
 struct HoleList {
     std::vector<ListedHole> Holes;
 };
 
-enum class LengthUnit { Millimetre, Inch };
-
 // Parses text; on the first malformed line returns false with the error as
 // "NAME:LINE: what is wrong".
 bool ParseHoleList(const std::string& text, const std::string& name, LengthUnit unit, HoleList& list,
                    std::string& error);
 
+class ListInput;
+
+// Parses the lines a reader gives, reading no further than the first
+// error. input, when given, is what the reader reads, to tell a list that
+// stopped before its end (ListInput::Stopped).
+bool ParseHoleLines(excellon::LineReader& lines, const std::string& name, LengthUnit unit, HoleList& list,
+                    std::string& error, const ListInput* input = nullptr);
+
 // Reads and parses a file ("-" is standard input).
 bool ReadHoleList(const std::string& path, LengthUnit unit, HoleList& list, std::string& error);
+
+// A number as the hole list reads it: a point or a decimal comma, a leading
+// '+' allowed, finite; whatever the locale.
+bool ParseListNumber(std::string_view text, double& value);
 
 // The text of a hole list for holes in millimetres.
 std::string FormatHoleList(const std::vector<ListedHole>& holes, const std::string& comment);

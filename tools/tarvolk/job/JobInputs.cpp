@@ -4,10 +4,12 @@
 
 #include "tools/tarvolk/excellon/ReaderChecks.h"
 #include "tools/tarvolk/excellon/Tokenizer.h"
-#include "tools/tarvolk/files/InputFile.h"
+#include "tools/tarvolk/job/ListInput.h"
 
 namespace tarvolk {
 namespace {
+
+constexpr std::size_t FirstBlock = 4096; // enough to tell a drill file from a list
 
 bool StartsWithWord(std::string_view line, std::string_view word)
 {
@@ -33,62 +35,77 @@ bool CodeAndNumber(std::string_view line, std::string_view letters)
     return (next >= '0' && next <= '9') || next == '-' || next == '+' || next == '.';
 }
 
-// The whole input, read as far as it goes.
-bool ReadAll(InputFile& file, std::string& bytes, std::string& error)
+bool ReadDrillFile(ListInput& input, std::string& text, const InputOptions& options, ReadInput& read,
+                   std::vector<std::string>& notes, std::string& error)
 {
-    while (file.ReadMore(bytes)) {
-    }
-    error = file.Error();
-    return error.empty();
-}
-
-bool ReadOne(const std::string& path, const InputOptions& options, std::size_t index, JobInput& job, std::string& error)
-{
-    InputFile file;
-    if (!file.Open(path, error)) {
+    excellon::DrillInput drill{std::move(text), [&input](std::string& more) { return input.More(more); }};
+    ImportResult imported;
+    const bool readAll = ImportExcellon(drill, read.Name, imported, error, options.DrillFiles);
+    if (!input.Error().empty() || input.Stopped()) {
+        error = !input.Error().empty()
+                    ? input.Error()
+                    : read.Name + ": the text goes on past " + std::to_string(ListInput::MostBytes >> 20) +
+                          " MiB without its end; no drill file of a job is that long";
         return false;
     }
-    excellon::DrillInput input;
-    input.Bytes.reserve(file.SizeHint());
-    while (input.Bytes.size() < 4096 && file.ReadMore(input.Bytes)) {
+    read.Holes = std::move(imported.Holes);
+    notes.insert(notes.end(), imported.Notes.begin(), imported.Notes.end());
+    return readAll;
+}
+
+bool ReadOne(const std::string& path, const InputOptions& options, JobInputs& job, std::string& error)
+{
+    ListInput input;
+    if (!input.Open(path, error)) {
+        return false;
     }
-    const std::string name = path == "-" ? "<stdin>" : path;
-    const bool drillFile = LooksLikeDrillFile(input.Bytes);
-    std::vector<ListedHole> holes;
-    if (drillFile) {
-        input.More = [&file](std::string& text) { return file.ReadMore(text); };
-        ImportResult imported;
-        if (!ImportExcellon(input, name, imported, error, options.DrillFiles) || !file.Error().empty()) {
-            error = file.Error().empty() ? error : file.Error();
+    std::string text;
+    while (text.size() < FirstBlock && input.More(text)) {
+    }
+    ReadInput read;
+    read.Name = input.Name();
+    read.DrillFile = LooksLikeDrillFile(text);
+    if (read.DrillFile) {
+        if (!ReadDrillFile(input, text, options, read, job.Notes, error)) {
             return false;
         }
-        holes = std::move(imported.Holes);
-        job.Notes.insert(job.Notes.end(), imported.Notes.begin(), imported.Notes.end());
     } else {
+        read.MillimetresAssumed = !options.UnitGiven;
         HoleList list;
-        if (!ReadAll(file, input.Bytes, error) || !ParseHoleList(input.Bytes, name, options.Unit, list, error)) {
+        excellon::LineReader lines(text, [&input](std::string& more) { return input.More(more); });
+        const bool parsed = ParseHoleLines(lines, read.Name, options.Unit, list, error, &input);
+        if (!input.Error().empty()) {
+            error = input.Error();
             return false;
         }
-        holes = std::move(list.Holes);
-    }
-    job.Inputs.push_back({name, drillFile, holes.size()});
-    for (ListedHole& hole : holes) {
-        if (!CheckOneMoreHole(job.Holes.size(), error)) {
-            error = name + ":" + std::to_string(hole.Line) + ": " + error + (index > 0 ? " (the inputs together)" : "");
+        if (!parsed) {
             return false;
         }
-        hole.Source = static_cast<int>(index);
-        job.Holes.push_back(hole);
+        read.Holes = std::move(list.Holes);
     }
+    std::size_t total = 0;
+    for (const ReadInput& earlier : job.Inputs) {
+        total += earlier.Holes.size();
+    }
+    if (!job.Inputs.empty() && total + read.Holes.size() > static_cast<std::size_t>(HoleLimit)) {
+        const ListedHole& passing = read.Holes[static_cast<std::size_t>(HoleLimit) - total];
+        error = read.Name + ":" + std::to_string(passing.Line) + ": more than " + std::to_string(HoleLimit) +
+                " holes, the most a job can drill (the inputs together)";
+        return false;
+    }
+    job.Inputs.push_back(std::move(read));
     return true;
 }
 
 } // namespace
 
-std::string JobInput::Where(const ListedHole& hole) const
+std::vector<JobInput> JobInputs::Views() const
 {
-    const std::size_t source = static_cast<std::size_t>(hole.Source);
-    return (source < Inputs.size() ? Inputs[source].Name : "?") + ":" + std::to_string(hole.Line);
+    std::vector<JobInput> views;
+    for (const ReadInput& input : Inputs) {
+        views.push_back({input.Name, input.Holes, input.MillimetresAssumed});
+    }
+    return views;
 }
 
 bool LooksLikeDrillFile(std::string_view first)
@@ -108,24 +125,25 @@ bool LooksLikeDrillFile(std::string_view first)
     return false;
 }
 
-bool ReadJobInputs(const std::vector<std::string>& paths, const InputOptions& options, JobInput& job,
+bool ReadJobInputs(const std::vector<std::string>& paths, const InputOptions& options, JobInputs& job,
                    std::string& error)
 {
-    job = JobInput{};
-    for (std::size_t i = 0; i < paths.size(); ++i) {
-        if (!ReadOne(paths[i], options, i, job, error)) {
+    job = JobInputs{};
+    for (const std::string& path : paths) {
+        if (!ReadOne(path, options, job, error)) {
             return false;
         }
     }
     return true;
 }
 
-std::string InputsReport(const JobInput& job)
+std::string InputsReport(const JobInputs& job)
 {
     std::string text;
-    for (const InputSummary& input : job.Inputs) {
-        text += (text.empty() ? "" : ", ") + std::to_string(input.Holes) + (text.empty() ? " holes from " : " from ") +
-                input.Name + (input.DrillFile ? " (drill file)" : " (hole list)");
+    for (const ReadInput& input : job.Inputs) {
+        text += (text.empty() ? "" : ", ") + std::to_string(input.Holes.size()) +
+                (text.empty() ? " holes from " : " from ") + input.Name +
+                (input.DrillFile ? " (drill file)" : " (hole list)");
     }
     return text;
 }

@@ -8,27 +8,29 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/tarvolk/job/DrillJob.h"
 #include "tools/tarvolk/job/ExcellonImport.h"
 #include "tools/tarvolk/job/HoleList.h"
 
 namespace tarvolk {
 
-struct InputSummary {
+struct ReadInput {
     std::string Name; // as messages name it ("<stdin>" for -)
     bool DrillFile = false;
-    std::size_t Holes = 0;
+    bool MillimetresAssumed = false; // a hole list read in mm for want of --mm or --inch
+    std::vector<ListedHole> Holes;
 };
 
-struct JobInput {
-    std::vector<ListedHole> Holes; // each hole's Source is its input's index
-    std::vector<InputSummary> Inputs;
+struct JobInputs {
+    std::vector<ReadInput> Inputs;
     std::vector<std::string> Notes; // what each input's reading assumed
-    // "NAME:LINE" of a hole.
-    std::string Where(const ListedHole& hole) const;
+    // The inputs as the job is made of them.
+    std::vector<JobInput> Views() const;
 };
 
 struct InputOptions {
     LengthUnit Unit = LengthUnit::Millimetre; // of hole lists: drill files say their own
+    bool UnitGiven = false;                   // --mm or --inch
     ImportOptions DrillFiles;
 };
 
@@ -37,12 +39,12 @@ struct InputOptions {
 // comment, T1, X1, G90, INCH, METRIC ...) and not with a field of a list.
 bool LooksLikeDrillFile(std::string_view first);
 
-// Reads every input into one list; stops at the first error, and at the
-// hole that passes the driver's limit, whichever input it is in.
-bool ReadJobInputs(const std::vector<std::string>& paths, const InputOptions& options, JobInput& job,
+// Reads every input; stops at the first error, and at the hole that passes
+// the driver's limit, whichever input it is in.
+bool ReadJobInputs(const std::vector<std::string>& paths, const InputOptions& options, JobInputs& job,
                    std::string& error);
 
 // "349 holes from board.csv (hole list)", or one line for several inputs.
-std::string InputsReport(const JobInput& job);
+std::string InputsReport(const JobInputs& job);
 
 } // namespace tarvolk

@@ -1,6 +1,7 @@
 #include "tools/tarvolk/job/ToolFitting.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -8,135 +9,164 @@
 #include <limits>
 
 #include "tools/tarvolk/job/OptionNumber.h"
+#include "tools/tarvolk/lengths/LengthText.h"
+
+// Ties and steps compare a diameter as read with lengths rounded once to
+// doubles: that needs doubles computed as doubles (CMakeLists.txt compiles
+// this file for SSE on i386).
+static_assert(FLT_EVAL_METHOD == 0, "tool fitting needs doubles without excess precision");
 
 namespace tarvolk {
 namespace {
 
-constexpr int64_t LargestField = std::numeric_limits<int32_t>::max(); // micrometres
+constexpr int32_t LargestField = std::numeric_limits<int32_t>::max(); // micrometres
 
-std::string Named(const ToolRec& tool)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "T%ld (%s mm)", static_cast<long>(tool.ToolNumber),
-                  Millimetres(tool.Diameter).c_str());
-    return text;
-}
+// Binary fractions put a few ulps on a difference of two decimals (1.1 - 1.0
+// is a little over 0.1): a picometre's margin lets the tolerance hold exactly.
+constexpr Millimetres DifferenceMargin{1e-9};
 
-// The program writes diameters to 10 um, so an exact tool is one of those.
-bool ExactTool(int32_t diameter, ToolRec& tool, std::string& error)
+Millimetres DiameterOf(const ToolRec& tool) { return ToMillimetres(Micrometres(tool.Diameter)); }
+
+Millimetres Distance(const ToolRec& tool, Millimetres diameter) { return Abs(DiameterOf(tool) - diameter); }
+
+// Whether tool a is nearer to the diameter than tool b; a hole exactly
+// between them (as read) is nearer to the smaller.
+bool Nearer(const ToolRec& a, const ToolRec& b, Millimetres diameter)
 {
-    const int64_t number = (int64_t{diameter} + 5) / 10;
-    if (number == 0 || number * 10 > LargestField) {
-        error = "a " + Millimetres(diameter) +
-                " mm hole has no exact tool: the program writes diameters from 0.01 to " +
-                Millimetres(static_cast<int32_t>(LargestField / 10 * 10)) + " mm";
+    const int32_t da = a.Diameter; // copies: the record is packed
+    const int32_t db = b.Diameter;
+    if (da == db) {
         return false;
     }
-    tool = ToolRec{};
-    char name[64];
-    std::snprintf(name, sizeof name, "T%lld (%s mm)", static_cast<long long>(number),
-                  Millimetres(static_cast<int32_t>(number * 10)).c_str());
-    const std::size_t length = std::min<std::size_t>(std::strlen(name), sizeof tool.Name.Chars);
-    tool.Name.Length = static_cast<uint8_t>(length);
-    std::memcpy(tool.Name.Chars, name, length);
-    tool.Diameter = static_cast<int32_t>(number * 10);
-    tool.Diameter2 = tool.Diameter;
-    tool.Attr2 = 4;
-    tool.ToolNumber = static_cast<int32_t>(number);
-    return true;
+    const Millimetres middle = Midpoint(Micrometres(da), Micrometres(db));
+    const bool tie = SameLength(diameter, middle);
+    return da < db ? diameter < middle || tie : diameter > middle && !tie;
 }
 
-int64_t Distance(const ToolRec& tool, int32_t diameter) { return std::llabs(int64_t{tool.Diameter} - diameter); }
-
-// The library entry the rule picks, or -1 when none qualifies (Up with no
-// larger tool); nearest is the nearest tool of all, for the message.
-int32_t PickTool(const ToolRec* library, int32_t count, int32_t diameter, FitRule rule, int32_t& nearest)
+// The tool the rule picks, or none when none qualifies (Up with no tool as
+// large as the hole).
+const ToolRec* PickTool(std::span<const ToolRec> tools, Millimetres diameter, FitRule rule)
 {
-    int32_t best = -1;
-    nearest = 0;
-    for (int32_t k = 0; k < count; ++k) {
-        if (Distance(library[k], diameter) < Distance(library[nearest], diameter)) {
-            nearest = k;
+    const ToolRec* best = nullptr;
+    for (const ToolRec& tool : tools) {
+        if (rule == FitRule::Up && DiameterOf(tool) < diameter && !SameLength(DiameterOf(tool), diameter)) {
+            continue;
         }
-        const bool allowed = rule == FitRule::Nearest || library[k].Diameter >= diameter;
-        if (allowed && (best < 0 || Distance(library[k], diameter) < Distance(library[best], diameter))) {
-            best = k;
-        }
+        const bool better =
+            best == nullptr || (rule == FitRule::Up ? tool.Diameter < best->Diameter : Nearer(tool, *best, diameter));
+        best = better ? &tool : best;
     }
     return best;
 }
 
-bool WithinTolerance(const ToolRec& tool, int32_t diameter, const FitTolerance& tolerance)
+const ToolRec& LargestTool(std::span<const ToolRec> tools)
 {
-    const double allowed = tolerance.Percent ? diameter * tolerance.Value / 100.0 : tolerance.Value * 1000.0;
-    return static_cast<double>(Distance(tool, diameter)) <= allowed + 1e-6;
+    return *std::max_element(tools.begin(), tools.end(),
+                             [](const ToolRec& a, const ToolRec& b) { return a.Diameter < b.Diameter; });
 }
 
-bool LibraryTool(int32_t diameter, const ToolRec* library, int32_t count, const FitOptions& options, ToolRec& tool,
-                 std::string& error)
+// The diameter rounded once to the program's steps of 10 um, decided on
+// the value as read: halves up, or with Up the next step not smaller.
+double ExactSteps(Millimetres diameter, FitRule rule)
 {
-    int32_t nearest = 0;
-    const int32_t picked = PickTool(library, count, diameter, options.Rule, nearest);
-    if (picked >= 0 && WithinTolerance(library[picked], diameter, options.Tolerance)) {
-        tool = library[picked];
-        return true;
+    const auto at = [](double steps) { return MillimetresOfMicrometres(steps * MicrometresPerDiameterStep); };
+    const auto atOrBelow = [&](double steps) { return at(steps) < diameter || SameLength(at(steps), diameter); };
+    double steps = std::floor(diameter.Value * (MicrometresPerMillimetre / MicrometresPerDiameterStep));
+    if (atOrBelow(steps + 1)) {
+        steps += 1; // the product fell just short of a step
+    } else if (!atOrBelow(steps)) {
+        steps -= 1; // or just past one
     }
-    const std::string asked = "a " + Millimetres(diameter) + " mm hole";
-    if (picked < 0) {
-        error = asked + " has no larger tool in the library; the largest is " + Named(library[nearest]) +
-                " (--fit nearest takes it, --exact-tools makes a tool for the hole)";
+    if (SameLength(at(steps), diameter)) {
+        return steps;
+    }
+    return rule == FitRule::Up || atOrBelow(steps + 0.5) ? steps + 1 : steps;
+}
+
+bool ExactTool(Millimetres diameter, FitRule rule, ToolRec& tool)
+{
+    const double steps = ExactSteps(diameter, rule);
+    if (steps < 1 || steps * MicrometresPerDiameterStep > LargestField) {
         return false;
     }
-    error = asked + " has no tool within " + DescribeTolerance(options.Tolerance) + ": the nearest" +
-            (options.Rule == FitRule::Up ? " larger" : "") + " is " + Named(library[picked]) +
-            " (--fit-tolerance allows more, --exact-tools makes a tool for the hole)";
+    const auto number = static_cast<int32_t>(steps);
+    tool = MakeToolRecord(number, Micrometres(static_cast<int32_t>(steps * MicrometresPerDiameterStep)));
+    return true;
+}
+
+bool AtHandTool(Millimetres diameter, std::span<const ToolRec> tools, const FitOptions& options, ToolRec& tool,
+                Refusal& refusal)
+{
+    const ToolRec* picked = PickTool(tools, diameter, options.Rule);
+    if (picked != nullptr && Distance(*picked, diameter) <= options.Tolerance.Allowed(diameter) + DifferenceMargin) {
+        tool = *picked;
+        return true;
+    }
+    refusal.Diameter = diameter;
+    refusal.Why = picked == nullptr ? Refusal::Reason::NoneLarger : Refusal::Reason::BeyondTolerance;
+    refusal.Nearest = picked == nullptr ? LargestTool(tools) : *picked;
     return false;
 }
 
-FittedTool& ToolEntry(ToolFit& fit, const ToolRec& tool)
-{
-    for (FittedTool& f : fit.Tools) {
-        if (f.Tool.ToolNumber == tool.ToolNumber && f.Tool.Diameter == tool.Diameter) {
-            return f;
-        }
-    }
-    fit.Tools.push_back({static_cast<int32_t>(fit.Tools.size() + 1), tool, {}});
-    return fit.Tools.back();
-}
+bool SameTool(const ToolRec& a, const ToolRec& b) { return a.ToolNumber == b.ToolNumber && a.Diameter == b.Diameter; }
 
-bool IsNewTool(const ToolFit& fit, const ToolRec& tool)
+FittedTool* FindTool(ToolFit& fit, const ToolRec& tool)
 {
-    return std::none_of(fit.Tools.begin(), fit.Tools.end(), [&](const FittedTool& f) {
-        return f.Tool.ToolNumber == tool.ToolNumber && f.Tool.Diameter == tool.Diameter;
-    });
+    const auto found =
+        std::find_if(fit.Tools.begin(), fit.Tools.end(), [&](const FittedTool& f) { return SameTool(f.Tool, tool); });
+    return found == fit.Tools.end() ? nullptr : &*found;
 }
 
 } // namespace
 
-int32_t Micrometres(double millimetres) { return static_cast<int32_t>(std::llround(millimetres * 1000.0)); }
-
-bool DiameterMicrometres(double millimetres, int32_t& micrometres, std::string& error)
+ToolRec MakeToolRecord(int32_t number, Micrometres diameter)
 {
-    micrometres = 0;
-    if (!std::isfinite(millimetres)) {
+    ToolRec tool{};
+    char name[64];
+    std::snprintf(name, sizeof name, "T%ld (%s mm)", static_cast<long>(number), MillimetresText(diameter).c_str());
+    const std::size_t length = std::min<std::size_t>(std::strlen(name), sizeof tool.Name.Chars);
+    tool.Name.Length = static_cast<uint8_t>(length);
+    std::memcpy(tool.Name.Chars, name, length);
+    tool.Diameter = diameter.Value;
+    tool.Diameter2 = diameter.Value;
+    tool.Attr2 = 4;
+    tool.ToolNumber = number;
+    return tool;
+}
+
+std::string ToolLabel(int32_t number)
+{
+    std::string label = "T"; // appended to: "T" + a temporary trips a false -Wrestrict of GCC 12
+    label += std::to_string(number);
+    return label;
+}
+
+std::string NamedTool(const ToolRec& tool)
+{
+    return ToolLabel(tool.ToolNumber) + " (" + MillimetresText(Micrometres(tool.Diameter)) + " mm)";
+}
+
+bool CheckDiameter(Millimetres diameter, std::string& error)
+{
+    if (!std::isfinite(diameter.Value)) {
         error = "the diameter is not a finite number";
         return false;
     }
-    if (millimetres <= 0) {
+    if (diameter.Value <= 0) {
         error = "the diameter must be greater than 0";
         return false;
     }
-    const double rounded = std::round(millimetres * 1000.0);
-    if (rounded < 1) {
+    // Where the nearest micrometre is less than 1, or past the field: compared
+    // before rounding, which is slow on i386 and done once, by ToMicrometres.
+    const double micrometres = diameter.Value * MicrometresPerMillimetre;
+    if (micrometres < 0.5) {
         error = "the diameter is less than 0.001 mm";
         return false;
     }
-    if (rounded > static_cast<double>(LargestField)) {
-        error =
-            "the diameter is beyond the driver's largest, " + Millimetres(static_cast<int32_t>(LargestField)) + " mm";
+    if (micrometres >= LargestField + 0.5) {
+        error = "the diameter is beyond the driver's largest, " + MillimetresText(Micrometres(LargestField)) + " mm";
         return false;
     }
-    micrometres = static_cast<int32_t>(rounded);
     return true;
 }
 
@@ -169,73 +199,83 @@ bool ParseFitRule(const std::string& text, FitRule& rule, std::string& error)
 std::string DescribeTolerance(const FitTolerance& tolerance)
 {
     char text[48];
-    if (tolerance.Percent) {
-        std::snprintf(text, sizeof text, "%g%%", tolerance.Value);
-    } else {
-        std::snprintf(text, sizeof text, "%g mm", tolerance.Value);
-    }
+    std::snprintf(text, sizeof text, tolerance.Percent ? "%g%%" : "%g mm", tolerance.Value);
     return text;
 }
 
-std::string Millimetres(int32_t micrometres)
+std::string RefusalText(const Refusal& refusal, const FitOptions& options)
 {
-    // Two decimals where they are exact, as the program writes diameters;
-    // three where a requested diameter has a finer one.
-    const long long magnitude = std::llabs(micrometres);
-    char text[32];
-    if (magnitude % 10 == 0) {
-        std::snprintf(text, sizeof text, "%s%lld.%02lld", micrometres < 0 ? "-" : "", magnitude / 1000,
-                      magnitude % 1000 / 10);
-    } else {
-        std::snprintf(text, sizeof text, "%s%lld.%03lld", micrometres < 0 ? "-" : "", magnitude / 1000,
-                      magnitude % 1000);
+    const std::string asked = "a " + MillimetresText(refusal.Diameter) + " mm hole";
+    switch (refusal.Why) {
+    case Refusal::Reason::NoExactTool:
+        return asked + " has no exact tool: the program writes diameters from 0.01 to " +
+               MillimetresText(Micrometres(LargestField / 10 * 10)) + " mm";
+    case Refusal::Reason::NoneLarger:
+        return asked + " has no larger tool in the library; the largest is " + NamedTool(refusal.Nearest);
+    case Refusal::Reason::BeyondTolerance:
+        break;
     }
-    return text;
+    return asked + " has no tool within " + DescribeTolerance(options.Tolerance) + ": the nearest" +
+           (options.Rule == FitRule::Up ? " larger" : "") + " is " + NamedTool(refusal.Nearest);
 }
 
-bool FitTools(const std::vector<int32_t>& diameters, const ToolRec* library, int32_t libraryCount,
-              const FitOptions& options, ToolFit& fit, std::string& error)
+std::string RefusalAdvice(const Refusal& refusal)
+{
+    switch (refusal.Why) {
+    case Refusal::Reason::NoExactTool:
+        return "";
+    case Refusal::Reason::NoneLarger:
+        return "(--fit nearest takes it, --exact-tools makes a tool for the hole)";
+    case Refusal::Reason::BeyondTolerance:
+        break;
+    }
+    return "(--fit-tolerance allows more, --exact-tools makes a tool for the hole)";
+}
+
+bool FitTools(std::span<const Millimetres> diameters, std::span<const ToolRec> tools, const FitOptions& options,
+              ToolFit& fit, std::string& error)
 {
     fit = ToolFit{};
-    std::vector<int32_t> distinct = diameters;
+    std::vector<Millimetres> distinct(diameters.begin(), diameters.end());
     std::sort(distinct.begin(), distinct.end());
     distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
-    if (!options.Exact && libraryCount <= 0) {
+    if (!options.Exact && tools.empty()) {
         error = "the driver's tool library is empty: use --exact-tools";
         return false;
     }
-    for (int32_t diameter : distinct) {
+    for (const Millimetres diameter : distinct) {
         ToolRec tool{};
-        const bool found = options.Exact ? ExactTool(diameter, tool, error)
-                                         : LibraryTool(diameter, library, libraryCount, options, tool, error);
-        if (!found) {
-            fit.Refused = diameter;
-            return false;
+        Refusal refusal{diameter, Refusal::Reason::NoExactTool, {}};
+        if (options.Exact ? !ExactTool(diameter, options.Rule, tool)
+                          : !AtHandTool(diameter, tools, options, tool, refusal)) {
+            fit.Refused.push_back(refusal);
+            continue;
         }
-        if (IsNewTool(fit, tool) && fit.Tools.size() == TARVOLK_MAX_TOOL_INDEX) {
+        FittedTool* entry = FindTool(fit, tool);
+        if (entry == nullptr && fit.Tools.size() == TARVOLK_MAX_TOOL_INDEX) {
             error = "the holes need " + std::to_string(options.Exact ? distinct.size() : fit.Tools.size() + 1) +
                     " or more different tools; a job can have at most 200";
             return false;
         }
-        FittedTool& entry = ToolEntry(fit, tool);
-        entry.Asked.push_back(diameter);
-        fit.IndexOfDiameter.emplace_back(diameter, entry.Index);
+        if (entry == nullptr) {
+            fit.Tools.push_back({static_cast<int32_t>(fit.Tools.size() + 1), tool, {}});
+            entry = &fit.Tools.back();
+        }
+        entry->Asked.push_back(diameter);
+        fit.IndexOfDiameter.emplace_back(diameter, entry->Index);
+    }
+    if (!fit.Refused.empty()) {
+        const std::string advice = RefusalAdvice(fit.Refused.front());
+        error = RefusalText(fit.Refused.front(), options) + (advice.empty() ? "" : " " + advice);
+        return false;
     }
     return true;
 }
 
-bool FitTools(const std::vector<int32_t>& diameters, const ToolRec* library, int32_t libraryCount, bool exact,
-              ToolFit& fit, std::string& error)
+int32_t IndexFor(const ToolFit& fit, Millimetres diameter)
 {
-    FitOptions options;
-    options.Exact = exact;
-    return FitTools(diameters, library, libraryCount, options, fit, error);
-}
-
-int32_t IndexFor(const ToolFit& fit, int32_t diameter)
-{
-    const auto found =
-        std::lower_bound(fit.IndexOfDiameter.begin(), fit.IndexOfDiameter.end(), std::make_pair(diameter, INT32_MIN));
+    const auto found = std::lower_bound(fit.IndexOfDiameter.begin(), fit.IndexOfDiameter.end(), diameter,
+                                        [](const auto& entry, Millimetres d) { return entry.first < d; });
     return found != fit.IndexOfDiameter.end() && found->first == diameter ? found->second : 0;
 }
 
@@ -243,14 +283,14 @@ std::vector<std::string> SubstitutionReport(const ToolFit& fit)
 {
     std::vector<std::string> lines;
     std::size_t count = 0;
-    int64_t farthest = -1;
+    Millimetres farthest(-1);
     std::string worst;
     for (const FittedTool& f : fit.Tools) {
-        for (int32_t asked : f.Asked) {
-            if (asked == f.Tool.Diameter) {
+        for (const Millimetres asked : f.Asked) {
+            if (SameLength(asked, DiameterOf(f.Tool))) {
                 continue;
             }
-            const std::string line = Millimetres(asked) + " mm drilled with " + Named(f.Tool);
+            const std::string line = MillimetresText(asked) + " mm drilled with " + NamedTool(f.Tool);
             if (Distance(f.Tool, asked) > farthest) {
                 farthest = Distance(f.Tool, asked);
                 worst = line;
@@ -263,7 +303,7 @@ std::vector<std::string> SubstitutionReport(const ToolFit& fit)
     }
     if (count > SubstitutionLinesAtMost) {
         lines = {std::to_string(count) + " diameters drilled with tools of another size, the farthest " +
-                 Millimetres(static_cast<int32_t>(farthest)) + " mm off: " + worst};
+                 MillimetresText(farthest) + " mm off: " + worst};
     }
     return lines;
 }

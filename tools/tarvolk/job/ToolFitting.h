@@ -1,44 +1,67 @@
 // Which tool drills which hole: one tool index per distinct diameter, in
-// ascending order, each drilled with a tool of the driver's library (the
-// nearest, or the nearest larger) within a tolerance, or with an exact tool
-// made for it.
+// ascending order, each drilled with one of the tools at hand (the driver's
+// library, or the drills of a rack) within a tolerance, or with an exact
+// tool made for it.
+//
+// A diameter is fitted as it was read, at full precision: the nearest tool
+// (a tie, a hole exactly between two tools, takes the smaller), or with
+// FitRule::Up the smallest not smaller than the hole, and the tolerance
+// measured from the hole as read. An exact tool is the diameter rounded
+// once, to the 10 um the program writes (halves up; with Up the next step
+// not smaller).
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tarvolk.h"
+#include "tools/tarvolk/lengths/Lengths.h"
 
 namespace tarvolk {
 
 struct FittedTool {
-    int32_t Index;              // tool index passed with each hole, 1..200
-    ToolRec Tool;               // what goes into JobToolTable[Index]
-    std::vector<int32_t> Asked; // the diameters (um) of the holes it drills
+    int32_t Index;                  // tool index passed with each hole, 1..200
+    ToolRec Tool;                   // what goes into JobToolTable[Index]
+    std::vector<Millimetres> Asked; // the diameters of the holes it drills
+};
+
+// A diameter no tool fits, and the tool nearest to it by the rule.
+struct Refusal {
+    enum class Reason { BeyondTolerance, NoneLarger, NoExactTool };
+    Millimetres Diameter;
+    Reason Why = Reason::BeyondTolerance;
+    ToolRec Nearest{}; // the rule's pick (BeyondTolerance), the largest tool (NoneLarger)
 };
 
 struct ToolFit {
     std::vector<FittedTool> Tools;
     // Tool index for each distinct requested diameter, by diameter.
-    std::vector<std::pair<int32_t, int32_t>> IndexOfDiameter;
-    // The diameter (um) that no tool fits when fitting failed, else 0.
-    int32_t Refused = 0;
+    std::vector<std::pair<Millimetres, int32_t>> IndexOfDiameter;
+    // Every diameter no tool fits, ascending, when fitting failed for them.
+    std::vector<Refusal> Refused;
 };
 
-// Which library tool a diameter gets: the nearest (ties take the smaller),
-// or the nearest that is not smaller, since fabs drill oversize.
+// Which tool a diameter gets: the nearest, or the nearest that is not
+// smaller, since fabs drill oversize.
 enum class FitRule { Nearest, Up };
 
-// How far a library tool may be from the diameter asked: millimetres, or a
+// How far a tool may be from the diameter asked: millimetres, or a
 // percentage of the diameter.
 struct FitTolerance {
     double Value = 0.1;
     bool Percent = false;
+
+    Millimetres Allowed(Millimetres diameter) const
+    {
+        return Percent ? diameter * (Value / 100.0) : Millimetres(Value);
+    }
 };
 
 struct FitOptions {
-    bool Exact = false; // a tool made for each diameter instead of the library's
+    bool Exact = false; // a tool made for each diameter instead of the tools at hand
     FitRule Rule = FitRule::Nearest;
     FitTolerance Tolerance;
 };
@@ -47,36 +70,42 @@ struct FitOptions {
 bool ParseFitTolerance(const std::string& text, FitTolerance& tolerance, std::string& error);
 // "nearest" or "up".
 bool ParseFitRule(const std::string& text, FitRule& rule, std::string& error);
-// "0.10 mm" or "5%".
+// "0.1 mm" or "5%".
 std::string DescribeTolerance(const FitTolerance& tolerance);
 
-// Micrometres of a diameter in millimetres, checked before it is converted:
-// zero, negative, not finite, less than 1 um or beyond the driver's 32-bit
-// field of micrometres is an error saying which.
-bool DiameterMicrometres(double millimetres, int32_t& micrometres, std::string& error);
+// Whether a diameter can be drilled at all: zero, negative, not finite,
+// less than 1 um or beyond the driver's 32-bit field of micrometres is an
+// error saying which.
+bool CheckDiameter(Millimetres diameter, std::string& error);
 
-// Micrometres of a diameter in millimetres, unchecked (for diameters the
-// program itself wrote).
-int32_t Micrometres(double millimetres);
-
-// diameters: one per hole, in micrometres, each checked. library:
-// libraryCount entries. Library fitting gives one index per library tool
-// used, so no tool is defined twice. Fails with more than 200 tools, and for
-// a diameter no tool fits within the tolerance (fit.Refused names it).
-bool FitTools(const std::vector<int32_t>& diameters, const ToolRec* library, int32_t libraryCount,
-              const FitOptions& options, ToolFit& fit, std::string& error);
-bool FitTools(const std::vector<int32_t>& diameters, const ToolRec* library, int32_t libraryCount, bool exact,
+// diameters: each checked, in any order, repeats allowed. tools: the
+// driver's library or a rack's drills (unused with options.Exact). Gives
+// one index per tool used, so no tool is defined twice. Fails when the
+// holes need more than 200 tools (error says so), and when a diameter has
+// no tool within the tolerance: every such diameter is in fit.Refused, and
+// error describes the first.
+bool FitTools(std::span<const Millimetres> diameters, std::span<const ToolRec> tools, const FitOptions& options,
               ToolFit& fit, std::string& error);
 
-// The tool index for a hole of this diameter.
-int32_t IndexFor(const ToolFit& fit, int32_t diameter);
+// The tool index for a hole of this diameter (0 for one not fitted).
+int32_t IndexFor(const ToolFit& fit, Millimetres diameter);
+
+// "a 0.36 mm hole has no tool within 0.1 mm: the nearest larger is T80 (0.80 mm)".
+std::string RefusalText(const Refusal& refusal, const FitOptions& options);
+// What to do about it: "(--fit-tolerance allows more, --exact-tools makes a tool for the hole)".
+std::string RefusalAdvice(const Refusal& refusal);
+
+// "T35".
+std::string ToolLabel(int32_t number);
+// "T35 (0.35 mm)".
+std::string NamedTool(const ToolRec& tool);
+
+// A tool record as the library's are made: named "T35 (0.35 mm)".
+ToolRec MakeToolRecord(int32_t number, Micrometres diameter);
 
 // "0.33 mm drilled with T35 (0.35 mm)", one per substitution; beyond
 // SubstitutionLinesAtMost substitutions one line sums them up.
 constexpr std::size_t SubstitutionLinesAtMost = 10;
 std::vector<std::string> SubstitutionReport(const ToolFit& fit);
-
-// "0.35" for 350 um.
-std::string Millimetres(int32_t micrometres);
 
 } // namespace tarvolk

@@ -45,6 +45,14 @@ constexpr Millimetres Inches(double inches) { return Millimetres(inches * Millim
 constexpr double InInches(Millimetres length) { return length.Value / MillimetresPerInch; }
 inline Millimetres Abs(Millimetres length) { return Millimetres(std::fabs(length.Value)); }
 
+// Whether two lengths are one but for the last bits that a conversion
+// leaves (a relative 1e-12): 0.125 in is 3.175 mm, though 25.4 is no exact
+// double. Ties and equal sizes are decided with it.
+inline bool SameLength(Millimetres a, Millimetres b)
+{
+    return std::fabs(a.Value - b.Value) <= 1e-12 * std::fmax(std::fabs(a.Value), std::fabs(b.Value));
+}
+
 struct Micrometres {
     int32_t Value = 0;
 
@@ -54,14 +62,40 @@ struct Micrometres {
     friend constexpr auto operator<=>(Micrometres, Micrometres) = default;
 };
 
+// A count of micrometres, whole or half (up to 2^52), as millimetres: one
+// division, so the result is the double nearest the exact length, the same
+// double a decimal text of that length reads as.
+constexpr Millimetres MillimetresOfMicrometres(double micrometres)
+{
+    return Millimetres(micrometres / MicrometresPerMillimetre);
+}
+
 constexpr Millimetres ToMillimetres(Micrometres length)
 {
-    return Millimetres(static_cast<double>(length.Value) / MicrometresPerMillimetre);
+    return MillimetresOfMicrometres(static_cast<double>(length.Value));
 }
+
+// Halfway between two lengths of whole micrometres, rounded once: a length
+// read as exactly that is a tie between them.
+constexpr Millimetres Midpoint(Micrometres a, Micrometres b)
+{
+    return MillimetresOfMicrometres((static_cast<double>(a.Value) + static_cast<double>(b.Value)) / 2);
+}
+
+// The program writes diameters in steps of 10 um.
+inline constexpr double MicrometresPerDiameterStep = 10.0;
 
 // The micrometres nearest to length, as a double: for checking a value
 // against the 32-bit field before it is converted.
 inline double NearestMicrometres(Millimetres length) { return std::round(length.Value * MicrometresPerMillimetre); }
+
+// The micrometres nearest to length, for a length already checked to fit
+// the 32-bit field: the one rounding of a value whose unit becomes the
+// tool record's.
+inline Micrometres ToMicrometres(Millimetres length)
+{
+    return Micrometres(static_cast<int32_t>(NearestMicrometres(length)));
+}
 
 // Millimetres per coordinate unit of a program (--resolution).
 struct Resolution {
@@ -86,6 +120,14 @@ constexpr Millimetres ToMillimetres(CoordinateUnits units, Resolution resolution
 inline double NearestUnits(Millimetres length, Resolution resolution)
 {
     return std::round(length.Value / resolution.MillimetresPerUnit);
+}
+
+// A length in the list's own unit: millimetres, or inches (--inch).
+enum class LengthUnit { Millimetre, Inch };
+
+constexpr Millimetres InUnit(double value, LengthUnit unit)
+{
+    return unit == LengthUnit::Inch ? Inches(value) : Millimetres(value);
 }
 
 } // namespace tarvolk

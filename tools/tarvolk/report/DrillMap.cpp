@@ -158,6 +158,7 @@ void IncludeSegment(const MapSegment& s, double unit, double r, bool& first, Lay
 void Bounds(const MapContent& program, const std::vector<ToolLayer>& layers, double unit, Layout& layout)
 {
     bool first = true;
+    const Resolution resolution{unit};
     for (const ToolLayer& layer : layers) {
         const double r = layer.Diameter / 2;
         for (const uint32_t i : layer.Holes) {
@@ -222,6 +223,26 @@ void WriteFrame(std::string& svg, const Layout& l, const std::string& title)
     Append(svg, "<text x=\"", l.Margin, "\" y=\"", bottom + l.Line * 1.2, "\" font-size=\"", l.Line * 0.7,
            "\" fill=\"#555\">from (", Fixed{l.MinX, 2}, ", ", Fixed{l.MinY, 2}, ") to (", Fixed{l.MaxX, 2}, ", ",
            Fixed{l.MaxY, 2}, ") mm</text>\n");
+}
+
+// Each board of a panel as a dashed outline of its holes' extent, named by
+// its column and row.
+void WritePanel(std::string& svg, const Layout& l, const MapPanel& panel)
+{
+    const double width = (panel.MaxX - panel.MinX).Value;
+    const double height = (panel.MaxY - panel.MinY).Value;
+    Append(svg, "<g class=\"panel\" fill=\"none\" stroke=\"#888\" stroke-width=\"", l.Line * 0.05,
+           "\" stroke-dasharray=\"", l.Line * 0.3, " ", l.Line * 0.2, "\">\n");
+    for (int32_t row = 0; row < panel.Rows; ++row) {
+        for (int32_t column = 0; column < panel.Columns; ++column) {
+            const double left = l.Margin + (panel.MinX + panel.PitchX * column).Value - l.MinX;
+            const double top = l.Margin + l.MaxY - (panel.MaxY + panel.PitchY * row).Value;
+            Append(svg, "<rect class=\"panel-board\" x=\"", left, "\" y=\"", top, "\" width=\"", width, "\" height=\"",
+                   height, "\"/><text x=\"", left + l.Line * 0.2, "\" y=\"", top + l.Line * 0.7, "\" font-size=\"",
+                   l.Line * 0.6, "\" fill=\"#888\" stroke=\"none\">", column + 1, ",", row + 1, "</text>\n");
+        }
+    }
+    svg += "</g>\n";
 }
 
 // The element (a <use> of a tool's holes, or a swatch's own path) drawn
@@ -363,12 +384,17 @@ std::string Counted(const ToolLayer& layer)
 }
 
 void WriteLegend(std::string& svg, const MapContent& program, const std::vector<ToolLayer>& layers, const Layout& l,
-                 const std::string& title)
+                 const MapOptions& options)
 {
     Append(svg, "<text x=\"", l.Margin, "\" y=\"", l.Margin + l.Height + l.Line * 2.5, "\" font-size=\"", l.Line * 0.9,
-           "\" font-weight=\"bold\">", Escaped{title}, " - ", program.Holes.size(), " holes, ",
-           program.Slots.empty() ? "" : std::to_string(program.Slots.size()) + " slots, ", layers.size(),
-           " tools</text>\n");
+           "\" font-weight=\"bold\">", Escaped{options.Title}, " - ", program.Holes.size(), " holes, ",
+           program.Slots.empty() ? "" : std::to_string(program.Slots.size()) + " slots, ", layers.size(), " tools");
+    if (options.Panel) {
+        const MapPanel& p = *options.Panel;
+        Append(svg, ", panel ", p.Columns, "x", p.Rows, " at ", Fixed{p.PitchX.Value, 2}, " x ",
+               Fixed{p.PitchY.Value, 2}, " mm");
+    }
+    svg += "</text>\n";
     Append(svg, "<g class=\"legend\" fill=\"none\" stroke-linecap=\"round\">\n<text x=\"", l.LegendX, "\" y=\"",
            l.Margin + l.Line * 0.8, "\" font-size=\"", l.Line, "\" font-weight=\"bold\" fill=\"black\">Tools</text>\n");
     for (std::size_t t = 0; t < layers.size(); ++t) {
@@ -402,8 +428,11 @@ std::string DrillMapSvg(const MapContent& program, const MapOptions& options)
     // About 14 bytes a hole, twice that with the path: one allocation.
     svg.reserve(8192 + layers.size() * 768 + program.Holes.size() * (options.DrawPath ? 40 : 20));
     WriteFrame(svg, layout, options.Title);
+    if (options.Panel) {
+        WritePanel(svg, layout, *options.Panel);
+    }
     WriteBoard(svg, program, layers, layout, unit, options.DrawPath);
-    WriteLegend(svg, program, layers, layout, options.Title);
+    WriteLegend(svg, program, layers, layout, options);
     svg += "</svg>\n";
     return svg;
 }

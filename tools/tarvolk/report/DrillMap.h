@@ -10,8 +10,11 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "tools/tarvolk/lengths/Lengths.h"
 
 namespace tarvolk {
 
@@ -41,6 +44,15 @@ struct MapContent {
     std::map<int32_t, double> Diameters; // tool number -> mm, as the file defines them
 };
 
+// A panel of boards: the first board's extent (its holes with their
+// diameters), repeated at the pitch, drawn as one dashed outline a board.
+struct MapPanel {
+    int32_t Columns = 1;
+    int32_t Rows = 1;
+    Millimetres PitchX, PitchY;
+    Millimetres MinX, MinY, MaxX, MaxY;
+};
+
 struct MapOptions {
     double MillimetresPerUnit = 0.01;
     std::string Title;
@@ -48,6 +60,8 @@ struct MapOptions {
     std::map<int32_t, double> KnownDiameters;
     // A thin line per tool from hole to hole in the program's order.
     bool DrawPath = false;
+    // The boards of a panel, outlined and named below the board.
+    std::optional<MapPanel> Panel;
 };
 
 std::string DrillMapSvg(const MapContent& program, const MapOptions& options);

@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# What `tarvolk drill` takes in, end to end: hole lists as people save them,
+# inputs that never end, diameters fitted as read, a rack of drills, panels.
+#   drill-inputs.sh SOURCE_DIR WORK_DIR linux|windows COMMAND...
+set -uo pipefail
+source_dir=$1
+work=$2
+target=$3
+shift 3
+tarvolk=("$@")
+board="$source_dir/examples/board.csv"
+rack="$source_dir/examples/rack.txt"
+source "$(dirname "${BASH_SOURCE[0]}")/expect.sh"
+rm -rf "$work"
+mkdir -p "$work"
+cd "$work" || exit 1
+
+# The program's lines without carriage returns.
+program() { tr -d '\r' <"$1"; }
+
+# Hole lists as spreadsheets save them: ';' with decimal commas, quoted
+# fields, and "Unicode text" (UTF-16 with a byte order mark, tabs).
+printf 'x;y;diameter\n1,5;2,5;0,8\n' >semicolons.csv
+printf '"x","y","diameter"\n"1,5","2.5","0,8"\n' >quoted.csv
+printf 'x\ty\tdiameter\r\n1,5\t2,5\t0,8\r\n' | iconv -f UTF-8 -t UTF-16 >unicode.txt
+printf 'x\ty\tdiameter\r\n1,5\t2,5\t0,8\r\n' | iconv -f UTF-8 -t UTF-16BE >no-mark.txt
+for list in semicolons.csv quoted.csv unicode.txt; do
+  expect 0 "1 holes, 1 tools" -- drill "$list" -o list.exc
+  program list.exc | grep -qx 'X00150Y00250' || fail "$list was not read as (1.5, 2.5): $(program list.exc | grep '^X')"
+done
+expect 1 "no-mark.txt: the text is UTF-16 without a byte order mark" -- drill no-mark.txt -o list.exc
+printf '1,5,2,5,0,8\n' >commas.csv
+expect 1 "commas.csv:1: expected x, y, diameter (3 fields), found 6; with decimal commas, separate the fields by ';'" \
+  -- drill commas.csv -o list.exc
+# Inch diameters read as millimetres: the message names --inch.
+printf 'x,y,diameter\n0.5,0.5,0.032\n3.2,2.4,0.125\n1,2,0.04\n' >inches.csv
+expect 1 "inches.csv reads as a board in inches: with --inch every hole fits a tool" -- drill inches.csv -o list.exc
+expect 0 "3 holes, 3 tools" -- drill inches.csv -o list.exc --inch
+
+# Reading stops at the driver's hole limit, whatever the source: hole
+# 200001 is the error, and an endless input is read no further.
+yes 1,2,0.8 | "${tarvolk[@]}" drill - -o endless.exc >/dev/null 2>stderr.txt
+code=${PIPESTATUS[1]}
+[ "$code" -eq 1 ] || fail "an endless list exited $code, not 1: $(cat stderr.txt)"
+grep -qF "<stdin>:200001: more than 200000 holes, the most a job can drill" stderr.txt ||
+  fail "an endless list did not stop at the hole limit: $(cat stderr.txt)"
+[ ! -e endless.exc ] || fail "a program was written for an endless list"
+if [ "$target" = linux ]; then
+  mkfifo fifo.csv
+  (while :; do echo "3,4,1.0"; done >fifo.csv) 2>/dev/null &
+  writer=$!
+  expect 1 "fifo.csv:200001: more than 200000 holes, the most a job can drill" -- drill fifo.csv -o fifo.exc
+  kill "$writer" 2>/dev/null
+  wait "$writer" 2>/dev/null
+  expect 1 "/dev/zero:1: the text goes on past 64 MiB; a hole list is far shorter" -- drill /dev/zero -o zero.exc
+fi
+
+# Each diameter is fitted as read, rounded once where its tool is chosen.
+cases=("0.3048|--exact-tools|T30C0.30" "3.7547|--exact-tools|T375C3.75" "3.175|--exact-tools|T318C3.18"
+  "0.2251|--fit nearest|T25C0.25" "0.225|--fit nearest|T20C0.20" "0.8004|--fit up|T85C0.85")
+for entry in "${cases[@]}"; do
+  IFS='|' read -r diameter option tool <<<"$entry"
+  printf '1,2,%s\n' "$diameter" >fit.csv
+  read -r -a options <<<"$option"
+  expect 0 "1 holes, 1 tools" -- drill fit.csv -o fit.exc "${options[@]}"
+  program fit.exc | grep -qx "$tool" || fail "$diameter with $option: $(program fit.exc | grep '^T[0-9]*C')"
+done
+
+# The machine's rack: fitting takes only its drills, the program its numbers.
+expect 0 "" -- tools --rack "$rack"
+grep -q "rack.txt: 6 drills" stdout.txt && grep -q "T6         3.20 mm  line 11" stdout.txt ||
+  fail "tools --rack: $(cat stdout.txt)"
+expect 0 "0.33 mm drilled with T1 (0.30 mm)" -- drill "$board" -o rack.exc --rack "$rack" --map rack.svg
+[ "$(program rack.exc | grep -c '^T[0-9]*C')" = 6 ] || fail "the rack's program: $(program rack.exc | head -12)"
+program rack.exc | grep -qx 'T6C3.20' || fail "the rack's numbers are not the program's: $(program rack.exc | head -12)"
+grep -q 'data-tool="T6"' rack.svg || fail "the map does not show the rack's T6"
+printf 'T1 0.30\nT2 0.40\nT3 0.80\n' >small.txt
+echo "old program" >small.exc
+expect 1 "the rack small.txt lacks drills for 3 diameters (--fit nearest, within 0.1 mm):" -- \
+  drill "$board" -o small.exc --rack small.txt
+grep -qF "  3.20 mm: 4 holes, the first at $board:4; the nearest is T3 (0.80 mm)" stderr.txt ||
+  fail "the rack's message does not name 3.20 mm: $(cat stderr.txt)"
+[ "$(cat small.exc)" = "old program" ] || fail "a refused job changed the old program"
+printf 'T1 0.30\nT1 0.40\n' >twice.txt
+expect 1 "twice.txt:2: T1 is listed twice (first on line 1)" -- drill "$board" -o x.exc --rack twice.txt
+expect 1 "twice.txt:2: T1 is listed twice (first on line 1)" -- tools --rack twice.txt
+expect 1 "--exact-tools excludes --rack" -- drill "$board" -o x.exc --rack "$rack" --exact-tools
+expect 1 "missing.txt: cannot open" -- drill "$board" -o x.exc --rack missing.txt
+
+# Panels: the board repeated, the whole panel ordered, the map showing it.
+expect 0 "panel 3x2 of 349 holes = 2094 holes, 7 tools" -- drill "$board" -o panel.exc --panel 3x2 \
+  --panel-pitch 105,85 --map panel.svg
+[ "$(grep -c 'h0$' panel.svg)" = 2094 ] || fail "the panel's map does not show 2094 holes"
+[ "$(grep -o 'class="panel-board"' panel.svg | wc -l)" = 6 ] || fail "the panel's map does not outline 6 boards"
+# The pitch in the list's unit, or in the unit it names.
+expect 0 "panel 2x1 of 3 holes = 6 holes" -- drill inches.csv -o panel.exc --inch --panel 2x1 --panel-pitch 4,0 \
+  --order as-given
+program panel.exc | grep -qx "X11430Y01270" || fail "a pitch of 4 in did not move the board by 101.6 mm"
+expect 0 "panel 2x1 of 3 holes = 6 holes" -- drill inches.csv -o panel.exc --inch --panel 2x1 --panel-pitch 101.6mm,0 \
+  --order as-given
+program panel.exc | grep -qx "X11430Y01270" || fail "a pitch of 101.6mm did not move the board by 101.6 mm"
+expect 0 "warning: the panel's boards overlap" -- drill "$board" -o panel.exc --panel 2x2 --panel-pitch 50,85
+awk 'BEGIN { for (i = 0; i < 20000; i++) printf "%d,%d,0.8\n", i % 100, int(i / 100) }' >big.csv
+expect 1 "the panel of 4x4 boards has 320000 holes; the driver takes at most 200000" -- \
+  drill big.csv -o big.exc --panel 4x4 --panel-pitch 200,200
+expect 1 "--panel-pitch takes distances above 0 (0 only in a direction of one board), not '0,85'" -- \
+  drill "$board" -o panel.exc --panel 3x2 --panel-pitch 0,85
+expect 1 "--panel-pitch takes distances above 0 (0 only in a direction of one board), not '-105,85'" -- \
+  drill "$board" -o panel.exc --panel 3x2 --panel-pitch=-105,85
+expect 1 "on the panel's board 10,1 (column, row): the coordinate needs 6 digits" -- \
+  drill "$board" -o panel.exc --panel 12x1 --panel-pitch 105,0
+expect 1 "--panel requires --panel-pitch" -- drill "$board" -o panel.exc --panel 3x2
+
+[ "$failures" -eq 0 ] && echo "drill inputs: all cases pass"
+[ "$failures" -eq 0 ]

@@ -1,0 +1,374 @@
+#include "tools/tarvolk/job/DrillJob.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <set>
+
+#include "tools/tarvolk/excellon/ReaderChecks.h"
+#include "tools/tarvolk/job/DrillUnits.h"
+#include "tools/tarvolk/lengths/LengthText.h"
+
+namespace tarvolk {
+namespace {
+
+// The largest board, in inches, that a list read as inches is taken for.
+constexpr double LargestInchBoard = 24;
+
+struct Building {
+    std::span<const JobInput> Inputs;
+    const JobOptions& Options;
+    std::vector<hostkit::JobHole> Board; // the holes of every input, in units, in their order
+    std::vector<std::size_t> Starts;     // where each input's holes begin in Board
+    std::vector<Millimetres> Distinct;   // the diameters, ascending
+
+    // "board.csv:12: ".
+    std::string Where(std::size_t hole) const
+    {
+        const auto input =
+            static_cast<std::size_t>(std::upper_bound(Starts.begin(), Starts.end(), hole) - Starts.begin()) - 1;
+        const int line = Inputs[input].Holes[hole - Starts[input]].Line;
+        const std::string& name = Inputs[input].Name;
+        return line > 0 ? name + ":" + std::to_string(line) + ": " : name + ": ";
+    }
+
+    // Calls f(its index in Board, the hole as read) for each hole, in order;
+    // stops where f returns false.
+    template <class F> bool EachListed(F f) const
+    {
+        std::size_t i = 0;
+        for (const JobInput& input : Inputs) {
+            for (const ListedHole& h : input.Holes) {
+                if (!f(i++, h)) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+};
+
+// Where the board's holes lie, their diameters included.
+BoardExtent ExtentOf(const Building& b)
+{
+    BoardExtent extent;
+    b.EachListed([&](std::size_t i, const ListedHole& h) {
+        const Millimetres r = h.Diameter / 2;
+        extent.MinX = i == 0 ? h.X - r : std::min(extent.MinX, h.X - r);
+        extent.MaxX = i == 0 ? h.X + r : std::max(extent.MaxX, h.X + r);
+        extent.MinY = i == 0 ? h.Y - r : std::min(extent.MinY, h.Y - r);
+        extent.MaxY = i == 0 ? h.Y + r : std::max(extent.MaxY, h.Y + r);
+        return true;
+    });
+    return extent;
+}
+
+// The farthest coordinate from 0, as read.
+Millimetres ReachOf(const Building& b)
+{
+    Millimetres reach(0);
+    b.EachListed([&](std::size_t, const ListedHole& h) {
+        reach = std::max({reach, Abs(h.X), Abs(h.Y)});
+        return true;
+    });
+    return reach;
+}
+
+// Every hole of the inputs in units, its coordinates within 32 bits and its
+// diameter one that can be drilled; the distinct diameters.
+bool ReadBoard(Building& b, std::string& error)
+{
+    std::size_t total = 0;
+    for (const JobInput& input : b.Inputs) {
+        b.Starts.push_back(total);
+        total += input.Holes.size();
+    }
+    if (total > static_cast<std::size_t>(HoleLimit)) {
+        error = "the inputs have " + std::to_string(total) + " holes together; the driver takes at most " +
+                std::to_string(HoleLimit);
+        return false;
+    }
+    b.Board.reserve(total);
+    std::set<Millimetres> distinct;                             // far fewer than the holes
+    Millimetres last(std::numeric_limits<double>::quiet_NaN()); // unequal to any diameter
+    const bool read = b.EachListed([&](std::size_t i, const ListedHole& h) {
+        hostkit::JobHole hole{0, 0, 0};
+        if (!ToUnits(h.X, b.Options.Units, hole.X) || !ToUnits(h.Y, b.Options.Units, hole.Y)) {
+            error = b.Where(i) + "the coordinate does not fit the library's 32-bit units at this resolution";
+            return false;
+        }
+        if (h.Diameter != last) { // holes come in few diameters
+            if (!CheckDiameter(h.Diameter, error)) {
+                error = b.Where(i) + error;
+                return false;
+            }
+            distinct.insert(h.Diameter);
+            last = h.Diameter;
+        }
+        b.Board.push_back(hole);
+        return true;
+    });
+    b.Distinct.assign(distinct.begin(), distinct.end());
+    return read;
+}
+
+std::string OnBoard(const PanelLayout& panel, int32_t column, int32_t row)
+{
+    return panel.Single() ? ""
+                          : "on the panel's board " + std::to_string(column + 1) + "," + std::to_string(row + 1) +
+                                " (column, row): ";
+}
+
+// Whether a hole, moved by (dx, dy) units, fits 32 bits and the digit
+// count (limit, the first too wide); overflowing counts those let through
+// by --allow-overflow.
+bool Placed(const Building& b, std::size_t i, double dx, double dy, double limit, std::size_t& overflowing)
+{
+    const double x = b.Board[i].X + dx; // whole numbers: exact in a double
+    const double y = b.Board[i].Y + dy;
+    const bool fits = FitsUnits(x) && FitsUnits(y);
+    const bool wide = std::fabs(x) >= limit || std::fabs(y) >= limit;
+    overflowing += fits && wide ? 1 : 0;
+    return fits && (!wide || b.Options.AllowOverflow);
+}
+
+// Why a hole was not placed.
+std::string PlacingError(const Building& b, std::size_t i, double dx, double dy, const std::string& board)
+{
+    const double x = b.Board[i].X + dx;
+    const double y = b.Board[i].Y + dy;
+    if (!FitsUnits(x) || !FitsUnits(y)) {
+        return b.Where(i) + board + "the coordinate does not fit the library's 32-bit units at this resolution";
+    }
+    const int needed = std::max(DigitsNeeded(static_cast<int64_t>(x)), DigitsNeeded(static_cast<int64_t>(y)));
+    return b.Where(i) + board + "the coordinate needs " + std::to_string(needed) + " digits but the program has " +
+           std::to_string(b.Options.Digits) +
+           " (--number-of-digits); a reader would misplace it (--allow-overflow writes it anyway)";
+}
+
+// The panel's holes, board after board, a row at a time from the bottom,
+// each checked; a single board's are checked where they are.
+bool LayOutPanel(const Building& b, DrillJob& job, std::string& error)
+{
+    const PanelLayout& panel = b.Options.Panel;
+    const int64_t total = panel.Boards() * static_cast<int64_t>(b.Board.size());
+    if (total > HoleLimit) {
+        error = "the panel of " + PanelName(panel) + " boards has " + std::to_string(total) +
+                " holes; the driver takes at most " + std::to_string(HoleLimit);
+        return false;
+    }
+    job.Holes.reserve(panel.Single() ? 0 : static_cast<std::size_t>(total));
+    const auto limit = static_cast<double>(FirstTooWide(b.Options.Digits));
+    std::size_t overflowing = 0;
+    for (int32_t row = 0; row < panel.Rows; ++row) {
+        for (int32_t column = 0; column < panel.Columns; ++column) {
+            const double dx = NearestUnits(panel.PitchX, b.Options.Units) * column;
+            const double dy = NearestUnits(panel.PitchY, b.Options.Units) * row;
+            for (std::size_t i = 0; i < b.Board.size(); ++i) {
+                if (!Placed(b, i, dx, dy, limit, overflowing)) {
+                    error = PlacingError(b, i, dx, dy, OnBoard(panel, column, row));
+                    return false;
+                }
+                if (!panel.Single()) {
+                    job.Holes.push_back(
+                        {static_cast<int32_t>(b.Board[i].X + dx), static_cast<int32_t>(b.Board[i].Y + dy), 0});
+                }
+            }
+        }
+    }
+    if (overflowing > 0) {
+        job.Warnings.push_back("warning: " + std::to_string(overflowing) + " holes have coordinates wider than " +
+                               std::to_string(b.Options.Digits) + " digits");
+    }
+    return true;
+}
+
+// Whether the list reads as a board in inches: read so, every hole fits a
+// tool, and the board is at most LargestInchBoard inches from 0.
+bool ReadsAsInches(const Building& b)
+{
+    const bool assumed =
+        std::all_of(b.Inputs.begin(), b.Inputs.end(), [](const JobInput& input) { return input.MillimetresAssumed; });
+    if (!assumed || ReachOf(b).Value > LargestInchBoard) {
+        return false;
+    }
+    std::vector<Millimetres> inches;
+    for (const Millimetres d : b.Distinct) {
+        inches.push_back(Inches(d.Value));
+    }
+    ToolFit fit;
+    std::string error;
+    return FitTools(inches, b.Options.Tools, b.Options.Fit, fit, error);
+}
+
+struct RefusedHoles {
+    std::size_t Count = 0;
+    std::size_t First = 0; // in Board
+};
+
+std::vector<RefusedHoles> HolesOf(const Building& b, const std::vector<Refusal>& refused)
+{
+    std::vector<RefusedHoles> holes(refused.size());
+    b.EachListed([&](std::size_t i, const ListedHole& h) {
+        const auto found = std::lower_bound(refused.begin(), refused.end(), h.Diameter,
+                                            [](const Refusal& r, Millimetres d) { return r.Diameter < d; });
+        if (found != refused.end() && found->Diameter == h.Diameter) {
+            RefusedHoles& entry = holes[static_cast<std::size_t>(found - refused.begin())];
+            entry.First = entry.Count++ == 0 ? i : entry.First;
+        }
+        return true;
+    });
+    return holes;
+}
+
+std::string Holes(std::size_t count) { return std::to_string(count) + (count == 1 ? " hole" : " holes"); }
+
+// Every diameter the library has no tool for, with its holes.
+std::string LibraryRefusals(const Building& b, const ToolFit& fit, const std::string& first)
+{
+    const std::vector<RefusedHoles> holes = HolesOf(b, fit.Refused);
+    if (fit.Refused.size() == 1) {
+        return b.Where(holes[0].First) + first;
+    }
+    std::string message = std::to_string(fit.Refused.size()) + " diameters have no tool:";
+    std::vector<std::string> advice;
+    for (std::size_t k = 0; k < fit.Refused.size(); ++k) {
+        std::string where = b.Where(holes[k].First);
+        where.resize(where.size() - 2); // without ": "
+        message += "\n  " + where + " (" + Holes(holes[k].Count) + "): " + RefusalText(fit.Refused[k], b.Options.Fit);
+        const std::string said = RefusalAdvice(fit.Refused[k]);
+        if (!said.empty() && std::find(advice.begin(), advice.end(), said) == advice.end()) {
+            advice.push_back(said);
+        }
+    }
+    for (const std::string& said : advice) {
+        message += "\n" + said;
+    }
+    return message;
+}
+
+// Everything the job needs that the rack lacks, in one message.
+std::string RackRefusals(const Building& b, const ToolFit& fit)
+{
+    const ToolRack& rack = *b.Options.Rack;
+    const std::vector<RefusedHoles> holes = HolesOf(b, fit.Refused);
+    const std::size_t count = fit.Refused.size();
+    std::string message =
+        "the rack " + rack.Name + " lacks " +
+        (count == 1 ? "a drill for 1 diameter" : "drills for " + std::to_string(count) + " diameters") + " (--fit " +
+        (b.Options.Fit.Rule == FitRule::Up ? "up" : "nearest") + ", within " +
+        DescribeTolerance(b.Options.Fit.Tolerance) + "):";
+    bool tooFar = false;
+    bool noneLarger = false;
+    for (std::size_t k = 0; k < count; ++k) {
+        const Refusal& r = fit.Refused[k];
+        std::string where = b.Where(holes[k].First);
+        where.resize(where.size() - 2);
+        const bool larger = r.Why == Refusal::Reason::NoneLarger;
+        message += "\n  " + MillimetresText(r.Diameter) + " mm: " + Holes(holes[k].Count) + ", the first at " + where +
+                   "; " + (larger ? "no drill is as large, the largest is " : "the nearest is ") + NamedTool(r.Nearest);
+        tooFar = tooFar || !larger;
+        noneLarger = noneLarger || larger;
+    }
+    return message + "\n(load drills for them and list them in " + rack.Name +
+           (tooFar ? ", or let --fit-tolerance allow more" : "") +
+           (noneLarger ? ", or let --fit nearest take a smaller one" : "") + ")";
+}
+
+bool Fit(const Building& b, DrillJob& job, std::string& error)
+{
+    if (FitTools(b.Distinct, b.Options.Tools, b.Options.Fit, job.Fit, error)) {
+        return true;
+    }
+    if (job.Fit.Refused.empty()) {
+        return false; // too many tools, or none at all
+    }
+    error = b.Options.Rack != nullptr ? RackRefusals(b, job.Fit) : LibraryRefusals(b, job.Fit, error);
+    if (ReadsAsInches(b)) {
+        error += "\n" + b.Inputs[0].Name + " reads as a board in inches: with --inch every hole fits a tool";
+    }
+    return false;
+}
+
+// A warning where every hole is smaller than the smallest tool and the list
+// reads as inches.
+void WarnOfInches(const Building& b, DrillJob& job)
+{
+    if (b.Options.Fit.Exact || b.Options.Tools.empty() || b.Distinct.empty()) {
+        return;
+    }
+    const ToolRec& smallest =
+        *std::min_element(b.Options.Tools.begin(), b.Options.Tools.end(),
+                          [](const ToolRec& x, const ToolRec& y) { return x.Diameter < y.Diameter; });
+    if (b.Distinct.back() < ToMillimetres(Micrometres(smallest.Diameter)) && ReadsAsInches(b)) {
+        job.Warnings.push_back("warning: every hole is smaller than the smallest tool, " + NamedTool(smallest) +
+                               ": if " + b.Inputs[0].Name + " is in inches, --inch reads it so");
+    }
+}
+
+void WarnOfOverlap(const JobOptions& o, DrillJob& job)
+{
+    const Millimetres width = job.Board.MaxX - job.Board.MinX;
+    const Millimetres height = job.Board.MaxY - job.Board.MinY;
+    if ((o.Panel.Columns > 1 && o.Panel.PitchX < width) || (o.Panel.Rows > 1 && o.Panel.PitchY < height)) {
+        job.Warnings.push_back("warning: the panel's boards overlap: the holes of a board span " +
+                               MillimetresText(width) + " x " + MillimetresText(height) + " mm, the pitch is " +
+                               MillimetresText(o.Panel.PitchX) + " x " + MillimetresText(o.Panel.PitchY) + " mm");
+    }
+}
+
+// Each hole's tool index, and the job's tool table.
+void AssignTools(Building& b, DrillJob& job)
+{
+    Millimetres last(std::numeric_limits<double>::quiet_NaN());
+    int32_t index = 0;
+    b.EachListed([&](std::size_t i, const ListedHole& h) {
+        if (h.Diameter != last) {
+            index = IndexFor(job.Fit, h.Diameter);
+            last = h.Diameter;
+        }
+        b.Board[i].Index = index;
+        return true;
+    });
+    if (b.Options.Panel.Single()) {
+        job.Holes = std::move(b.Board);
+    } else {
+        for (std::size_t i = 0; i < job.Holes.size(); ++i) {
+            job.Holes[i].Index = b.Board[i % b.Board.size()].Index;
+        }
+    }
+    for (const FittedTool& tool : job.Fit.Tools) {
+        const int32_t number = tool.Tool.ToolNumber; // copies: the record is packed
+        const int32_t diameter = tool.Tool.Diameter;
+        job.Tools.push_back({tool.Index, number, diameter});
+        job.Diameters[number] = ToMillimetres(Micrometres(diameter)).Value;
+    }
+}
+
+} // namespace
+
+bool MakeDrillJob(std::span<const JobInput> inputs, const JobOptions& options, DrillJob& job, std::string& error)
+{
+    job = DrillJob{};
+    Building b{inputs, options, {}, {}, {}};
+    if (!ReadBoard(b, error)) {
+        return false;
+    }
+    if (b.Board.empty()) {
+        error = "the job has no holes";
+        return false;
+    }
+    if (!LayOutPanel(b, job, error) || !Fit(b, job, error)) {
+        return false;
+    }
+    job.BoardHoles = b.Board.size();
+    if (!options.Panel.Single()) {
+        job.Board = ExtentOf(b);
+        WarnOfOverlap(options, job);
+    }
+    AssignTools(b, job);
+    WarnOfInches(b, job);
+    return true;
+}
+
+} // namespace tarvolk

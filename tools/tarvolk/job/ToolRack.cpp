@@ -1,0 +1,217 @@
+#include "tools/tarvolk/job/ToolRack.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+
+#include "tools/tarvolk/excellon/ReaderChecks.h"
+#include "tools/tarvolk/excellon/Tokenizer.h"
+#include "tools/tarvolk/job/HoleList.h"
+#include "tools/tarvolk/job/ListInput.h"
+#include "tools/tarvolk/job/ToolFitting.h"
+#include "tools/tarvolk/lengths/LengthText.h"
+
+namespace tarvolk {
+namespace {
+
+using excellon::Trim;
+
+constexpr Micrometres SmallestWritten{10}; // the program writes diameters to 0.01 mm
+
+bool Digit(char c) { return c >= '0' && c <= '9'; }
+bool Letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+bool SameWord(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return (x | 0x20) == (y | 0x20); // ASCII letters only
+           });
+}
+
+// The content of a line: before any '#', without blanks around it.
+std::string_view Content(std::string_view line)
+{
+    const std::size_t hash = line.find('#');
+    return Trim(line.substr(0, hash));
+}
+
+const char* const Expected = "expected a tool number and a diameter, such as 'T3 0.80' or 'T3, 0.8 mm'";
+
+// "T3" or "3" at the start of rest, taken off it.
+bool TakeToolNumber(std::string_view& rest, int32_t& number, std::string& error)
+{
+    std::string_view digits = rest.substr(!rest.empty() && (rest[0] == 'T' || rest[0] == 't') ? 1 : 0);
+    const std::size_t count =
+        static_cast<std::size_t>(std::find_if_not(digits.begin(), digits.end(), Digit) - digits.begin());
+    if (count == 0) {
+        error = Expected;
+        return false;
+    }
+    int64_t value = 0;
+    const auto [stop, failure] = std::from_chars(digits.data(), digits.data() + count, value);
+    if (failure != std::errc{} || value < 1 || value > LargestRackToolNumber) {
+        error = "the tool number must be from 1 to " + std::to_string(LargestRackToolNumber) + ", not " +
+                std::string(digits.substr(0, count));
+        return false;
+    }
+    number = static_cast<int32_t>(value);
+    rest = digits.substr(count);
+    return true;
+}
+
+// What stands between the number and the diameter: blanks, or one ',' or
+// ';' with any blanks around it.
+bool TakeSeparator(std::string_view& rest)
+{
+    const bool blank = !rest.empty() && (rest[0] == ' ' || rest[0] == '\t');
+    rest = Trim(rest);
+    if (!rest.empty() && (rest[0] == ',' || rest[0] == ';')) {
+        rest = Trim(rest.substr(1));
+        return true;
+    }
+    return blank;
+}
+
+// "0.8", "0,8", "0.8mm", "0.125 in".
+bool TakeDiameter(std::string_view text, Millimetres& diameter, std::string& error)
+{
+    const std::size_t letters = static_cast<std::size_t>(std::find_if(text.begin(), text.end(), Letter) - text.begin());
+    const std::string_view unit = Trim(text.substr(letters));
+    double value = 0;
+    if (!ParseListNumber(Trim(text.substr(0, letters)), value)) {
+        error = Expected;
+        return false;
+    }
+    if (!unit.empty() && !SameWord(unit, "mm") && !SameWord(unit, "in")) {
+        error = "the diameter's unit must be mm or in, not '" + Printable(unit) + "'";
+        return false;
+    }
+    diameter = InUnit(value, SameWord(unit, "in") ? LengthUnit::Inch : LengthUnit::Millimetre);
+    return true;
+}
+
+bool ParseDrill(std::string_view content, RackDrill& drill, std::string& error)
+{
+    std::string_view rest = content;
+    int32_t number = 0;
+    Millimetres diameter;
+    if (!TakeToolNumber(rest, number, error)) {
+        return false;
+    }
+    if (!TakeSeparator(rest) || rest.empty()) {
+        error = Expected;
+        return false;
+    }
+    if (!TakeDiameter(rest, diameter, error) || !CheckDiameter(diameter, error)) {
+        return false;
+    }
+    if (ToMicrometres(diameter) < SmallestWritten) {
+        error = "a drill of " + MillimetresText(diameter) + " mm is finer than the 0.01 mm the program writes";
+        return false;
+    }
+    drill.Tool = MakeToolRecord(number, ToMicrometres(diameter));
+    return true;
+}
+
+// A drill listed after the others so far: its number is new; a diameter
+// already there makes it a spare.
+bool AddDrill(ToolRack& rack, RackDrill drill, std::string& error)
+{
+    for (const RackDrill& other : rack.Drills) {
+        if (other.Tool.ToolNumber == drill.Tool.ToolNumber) {
+            error = ToolLabel(drill.Tool.ToolNumber) + " is listed twice (first on line " + std::to_string(other.Line) +
+                    ")";
+            return false;
+        }
+        if (other.Tool.Diameter == drill.Tool.Diameter && other.SpareOf == 0 && drill.SpareOf == 0) {
+            drill.SpareOf = other.Tool.ToolNumber;
+        }
+    }
+    rack.Drills.push_back(drill);
+    return true;
+}
+
+bool ParseRackLines(excellon::LineReader& lines, ToolRack& rack, std::string& error, const ListInput* input)
+{
+    int number = 0;
+    std::string_view line;
+    bool seenContent = false;
+    while (lines.NextRaw(number, line)) {
+        const auto fail = [&](const std::string& what) {
+            error = rack.Name + ":" + std::to_string(number) + ": " + what;
+            return false;
+        };
+        if (input != nullptr && input->Stopped()) {
+            return fail("the text goes on past " + std::to_string(ListInput::MostBytes >> 20) +
+                        " MiB; a rack is far shorter");
+        }
+        const std::string_view content = Content(number == 1 ? WithoutByteOrderMark(line) : line);
+        if (content.empty()) {
+            continue;
+        }
+        const bool header = !seenContent && std::none_of(content.begin(), content.end(), Digit);
+        seenContent = true;
+        RackDrill drill;
+        drill.Line = number;
+        if (!header && !(ParseDrill(content, drill, error) && AddDrill(rack, drill, error))) {
+            return fail(error);
+        }
+    }
+    if (rack.Drills.empty()) {
+        error = rack.Name + ": no drills: a rack lists one per line, such as 'T3 0.80'";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::vector<ToolRec> ToolRack::Fitting() const
+{
+    std::vector<ToolRec> tools;
+    for (const RackDrill& drill : Drills) {
+        if (drill.SpareOf == 0) {
+            tools.push_back(drill.Tool);
+        }
+    }
+    return tools;
+}
+
+std::string ToolRack::SpareNote(const RackDrill& spare) const
+{
+    const std::string number = ToolLabel(spare.Tool.ToolNumber);
+    const std::string first = ToolLabel(spare.SpareOf);
+    return Name + ":" + std::to_string(spare.Line) + ": " + number + " is the size of " + first + " (" +
+           MillimetresText(Micrometres(spare.Tool.Diameter)) + " mm): " + first + " drills those holes";
+}
+
+bool ParseToolRack(std::string_view text, const std::string& name, ToolRack& rack, std::string& error)
+{
+    std::string decoded;
+    std::string_view utf8;
+    rack = ToolRack{name, {}};
+    if (!ListText(text, name, decoded, utf8, error)) {
+        return false;
+    }
+    excellon::LineReader lines(utf8);
+    return ParseRackLines(lines, rack, error, nullptr);
+}
+
+bool ReadToolRack(const std::string& path, ToolRack& rack, std::string& error)
+{
+    ListInput input;
+    if (!input.Open(path, error)) {
+        return false;
+    }
+    rack = ToolRack{input.Name(), {}};
+    std::string text;
+    excellon::LineReader lines(text, [&input](std::string& more) { return input.More(more); });
+    const bool parsed = ParseRackLines(lines, rack, error, &input);
+    if (!input.Error().empty()) {
+        error = input.Error();
+        return false;
+    }
+    return parsed;
+}
+
+} // namespace tarvolk

@@ -1,0 +1,50 @@
+// The drills loaded in the machine (`--rack FILE`): fitting chooses from
+// these alone, and the program's tool numbers are theirs.
+//
+// One drill per line, its tool number and its diameter:
+//   T1  0.30
+//   T2, 0.8 mm
+//   3;1,0          (a decimal comma)
+//   T4  0.125 in
+// The number may have a T before it (T1 to T9999); the two are separated
+// by blanks, tabs, ',' or ';'; the diameter is in millimetres unless "in"
+// (inches) follows it, and is kept to the micrometre, the unit of the
+// driver's tool record. '#' starts a comment, blank lines are skipped, and
+// a first line without a digit (such as "tool, diameter") is a header. A
+// tool number listed twice is an error; a second drill of a diameter
+// already listed is a spare, the first listed drills those holes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tarvolk.h"
+
+namespace tarvolk {
+
+struct RackDrill {
+    ToolRec Tool;        // number and diameter (um), named as the library's are
+    int Line = 0;        // in the rack's file
+    int32_t SpareOf = 0; // the number of the earlier drill of its diameter, which drills its holes
+};
+
+struct ToolRack {
+    std::string Name; // the file, for messages
+    std::vector<RackDrill> Drills;
+
+    // The drills fitting chooses from: all but the spares.
+    std::vector<ToolRec> Fitting() const;
+    // For a spare: "rack.txt:7: T9 is the size of T2 (0.80 mm): T2 drills those holes".
+    std::string SpareNote(const RackDrill& spare) const;
+};
+
+constexpr int32_t LargestRackToolNumber = 9999;
+
+bool ParseToolRack(std::string_view text, const std::string& name, ToolRack& rack, std::string& error);
+
+// Reads and parses a rack file ("-" is standard input).
+bool ReadToolRack(const std::string& path, ToolRack& rack, std::string& error);
+
+} // namespace tarvolk
