@@ -158,7 +158,6 @@ void IncludeSegment(const MapSegment& s, double unit, double r, bool& first, Lay
 void Bounds(const MapContent& program, const std::vector<ToolLayer>& layers, double unit, Layout& layout)
 {
     bool first = true;
-    const Resolution resolution{unit};
     for (const ToolLayer& layer : layers) {
         const double r = layer.Diameter / 2;
         for (const uint32_t i : layer.Holes) {

@@ -49,11 +49,7 @@ void NoteUndefinedTools(const MapContent& content, const std::string& title, std
 }
 
 // The nearest whole step; positions are far within 64 bits of steps.
-int64_t OnGrid(Millimetres length, double unit)
-{
-    const double steps = length.Value / unit;
-    return steps < 0 ? -static_cast<int64_t>(0.5 - steps) : static_cast<int64_t>(steps + 0.5);
-}
+int64_t OnGrid(Millimetres length, double unit) { return std::llround(length.Value / unit); }
 
 } // namespace
 
