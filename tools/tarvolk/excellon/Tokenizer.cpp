@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <numeric>
 
 namespace tarvolk::excellon {
 namespace {
@@ -67,10 +68,9 @@ std::string_view CleanCode(std::string_view code, std::string& buffer)
 {
     // A blank, a tab or a small letter is rare: one pass without a branch a
     // character tells whether the line has any.
-    unsigned char any = 0;
-    for (const char c : code) {
-        any |= static_cast<unsigned char>(c == ' ' || c == '\t' || (c >= 'a' && c <= 'z'));
-    }
+    const unsigned any = std::accumulate(code.begin(), code.end(), 0U, [](unsigned seen, char c) {
+        return seen | static_cast<unsigned>(c == ' ' || c == '\t' || (c >= 'a' && c <= 'z'));
+    });
     if (any == 0) {
         return code; // as most lines are
     }
@@ -118,11 +118,9 @@ bool IntegerValue(const Field& field, int64_t& value)
     }
     int64_t magnitude = 0;
     if (field.Digits.size() <= 9) {
-        uint32_t small = 0; // 32-bit arithmetic where it suffices: 64-bit is slow on i386
-        for (const char c : field.Digits) {
-            small = small * 10 + static_cast<uint32_t>(c - '0'); // a field has digits alone
-        }
-        magnitude = small;
+        // 32-bit arithmetic where it suffices: 64-bit is slow on i386. A field has digits alone.
+        magnitude = std::accumulate(field.Digits.begin(), field.Digits.end(), uint32_t{0},
+                                    [](uint32_t n, char c) { return n * 10 + static_cast<uint32_t>(c - '0'); });
     } else {
         std::from_chars(field.Digits.data(), field.Digits.data() + field.Digits.size(), magnitude);
     }
