@@ -1,6 +1,9 @@
 #!/usr/bin/env python3
 """Writes examples/board.csv: a 100 x 80 mm board as a CAD program would list
-its holes, component by component (millimetres)."""
+its holes, component by component (millimetres); and the same board as the
+two drill files a CAD program's exporter writes, board-PTH.drl (plated,
+with the two slots of a USB connector's shell) and board-NPTH.drl (the
+mounting holes), in the decimal metric style of current exporters."""
 
 holes = []
 
@@ -37,6 +40,34 @@ for column in range(12):
 # Signal vias, scattered.
 for i in range(30):
     add(10 + (i * 37) % 80 + 0.5, 40 + (i * 53) % 30 + 0.25, 0.4)
+
+# The USB connector's shell: two plated slots of 0.65 mm, 1.5 mm long.
+slots = [((44.0, 74.0), (44.0, 75.5), 0.65), ((52.0, 74.0), (52.0, 75.5), 0.65)]
+
+
+def drill_file(name, function, plated):
+    tools = sorted({d for _, _, d in plated} | ({d for _, _, d in slots} if function == "PTH" else set()))
+    with open(name, "w") as out:
+        out.write("M48\n; DRILL file written in the style of a current CAD exporter\n")
+        out.write("; FORMAT={-:-/ absolute / metric / decimal}\n")
+        out.write(f"; #@! TF.FileFunction,{'Plated' if function == 'PTH' else 'NonPlated'},1,2,{function}\n")
+        out.write("FMAT,2\nMETRIC\n")
+        for t, d in enumerate(tools, 1):
+            out.write(f"T{t}C{d:.3f}\n")
+        out.write("%\nG90\nG05\n")
+        for t, d in enumerate(tools, 1):
+            out.write(f"T{t}\n")
+            for x, y, hole in plated:
+                if hole == d:
+                    out.write(f"X{x:.3f}Y{y:.3f}\n")
+            for (x0, y0), (x1, y1), width in slots if function == "PTH" else ():
+                if width == d:
+                    out.write(f"G00X{x0:.3f}Y{y0:.3f}\nM15\nG01X{x1:.3f}Y{y1:.3f}\nM16\nG05\n")
+        out.write("M30\n")
+
+
+drill_file("board-PTH.drl", "PTH", [h for h in holes if h[2] != 3.2])
+drill_file("board-NPTH.drl", "NPTH", [h for h in holes if h[2] == 3.2])
 
 with open("board.csv", "w") as out:
     out.write("# Example board: 40-pin DIP, two pin headers, a TO-220, test points,\n")
