@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "bench/LowerBound.h"
 #include "bench/PeerOrders.h"
 #include "tools/tarvolk/order/DrillOrder.h"
+#include "tools/tarvolk/order/ToolPaths.h"
 
 namespace tarvolk::order {
 namespace {
@@ -66,6 +68,22 @@ std::vector<uint32_t> Finished(const OrderResult& result)
     return result.Order;
 }
 
+// What the moves of the holes in this order cost by what the options
+// minimise, from their start by their tool change to their park.
+double CostOf(const Holes& holes, const std::vector<uint32_t>& order, const OrderOptions& options)
+{
+    const JobFrame frame = FrameOf(options);
+    double cost = 0;
+    WalkJob(
+        order.size(), frame.Ends,
+        [&](std::size_t i) { return Point{static_cast<double>(holes[order[i]].X), static_cast<double>(holes[order[i]].Y)}; },
+        [&](std::size_t i) { return holes[order[i]].Tool; },
+        [&](Point from, Point to, std::size_t) { cost += frame.Cost(from, to); });
+    return cost;
+}
+
+Position At(double x, double y) { return {Millimetres(x), Millimetres(y)}; }
+
 // Every order: each hole exactly once, tools never going back, the same
 // order on every run (the shortest given time enough to finish, as on a
 // slow machine or under the sanitizers).
@@ -75,6 +93,14 @@ TEST(DrillOrder, EveryOrderIsAPermutationWithToolsAscendingAndRepeatable)
         {"shortest", [](const Holes& h) { return Finished(ShortestOrder(h, {.Seconds = 600})); }},
         {"shortest, rows kept",
          [](const Holes& h) { return Finished(ShortestOrder(h, {.Seconds = 600, .KeepRuns = true})); }},
+        {"shortest, tools in groups",
+         [](const Holes& h) { return Finished(ShortestOrder(h, {.Seconds = 600, .GroupHoles = 30})); }},
+        {"shortest, in regions",
+         [](const Holes& h) { return Finished(ShortestOrder(h, {.Seconds = 600, .RegionHoles = 20})); }},
+        {"shortest, in regions, rows kept",
+         [](const Holes& h) {
+             return Finished(ShortestOrder(h, {.Seconds = 600, .KeepRuns = true, .RegionHoles = 20}));
+         }},
         {"by-tool", [](const Holes& h) { return ByToolOrder(h); }},
         {"nearest neighbour", [](const Holes& h) { return NearestNeighbourOrder(h); }},
         {"2-opt", [](const Holes& h) { return TwoOptOrder(h); }}};
@@ -115,23 +141,89 @@ TEST(DrillOrder, FindsTheKnownOptimumOfAGrid)
     for (const auto& [columns, rows] : {std::pair(10, 7), std::pair(3, 3), std::pair(25, 4), std::pair(9, 9)}) {
         SCOPED_TRACE(std::to_string(columns) + " x " + std::to_string(rows));
         const Holes grid = Grid(columns, rows, 254, 1);
-        EXPECT_NEAR(PathLength(grid, ShortestOrder(grid).Order), (columns * rows - 1) * 254.0, 1e-6);
+        EXPECT_NEAR(PathLength(grid, ShortestOrder(grid, {.Minimise = Metric::Distance}).Order),
+                    (columns * rows - 1) * 254.0, 1e-6);
     }
 }
 
 // A shortest path and a bound on every path can only meet from either side;
-// on random holes they meet within a few per cent.
+// on random holes they meet within a few per cent, in travel and in time,
+// with the tool change and the park as well.
 TEST(DrillOrder, ShortestComesCloseToTheLowerBoundAndBeatsItsPeers)
 {
+    OrderOptions distance{.Minimise = Metric::Distance};
+    OrderOptions time;
+    OrderOptions moving = time;
+    moving.Machine.ToolChangeAt = At(0, 400);
+    moving.Machine.Park = At(300, 0);
     for (const auto& [count, tools] : {std::pair(600, 1), std::pair(900, 3)}) {
-        SCOPED_TRACE(std::to_string(count) + " holes, " + std::to_string(tools) + " tools");
         const Holes holes = Random(static_cast<std::size_t>(count), 30000, tools, 11);
-        const double shortest = PathLength(holes, ShortestOrder(holes).Order);
-        const double bound = JobLowerBound(holes).Length;
-        EXPECT_LE(bound, shortest);
-        EXPECT_LT(shortest, 1.06 * bound);
-        EXPECT_LT(shortest, PathLength(holes, TwoOptOrder(holes)));
+        for (const auto& [name, options] : {std::pair("travel", distance), std::pair("time", time),
+                                            std::pair("time, tool change and park", moving)}) {
+            SCOPED_TRACE(std::to_string(count) + " holes, " + std::to_string(tools) + " tools, " + name);
+            const double shortest = CostOf(holes, ShortestOrder(holes, options).Order, options);
+            const double bound = JobLowerBound(holes, options).Cost;
+            EXPECT_LE(bound, shortest);
+            EXPECT_LT(shortest, 1.06 * bound);
+            EXPECT_LT(shortest, CostOf(holes, TwoOptOrder(holes), options));
+        }
         EXPECT_LT(PathLength(holes, TwoOptOrder(holes)), PathLength(holes, NearestNeighbourOrder(holes)));
+    }
+}
+
+// Minimising the machine's time and minimising travel are not the same:
+// each order is the better by its own measure.
+TEST(DrillOrder, EachMetricWinsByItsOwnMeasure)
+{
+    const Holes holes = Random(1500, 20000, 2, 31); // 200 mm square
+    const OrderOptions time;
+    const OrderOptions distance{.Minimise = Metric::Distance};
+    const std::vector<uint32_t> byTime = ShortestOrder(holes, time).Order;
+    const std::vector<uint32_t> byDistance = ShortestOrder(holes, distance).Order;
+    EXPECT_LT(CostOf(holes, byTime, time), CostOf(holes, byDistance, time));
+    EXPECT_LT(CostOf(holes, byDistance, distance), CostOf(holes, byTime, distance));
+}
+
+// A path that knows where the machine changes tools and parks ends each
+// tool near there, and costs less than one that does not, counted with the
+// moves there.
+TEST(DrillOrder, PathsEndTowardsTheToolChangeAndThePark)
+{
+    const Holes holes = Random(1200, 30000, 4, 41);
+    for (const auto& [changeAt, park] : {std::pair(std::optional(At(0, 300)), std::optional<Position>()),
+                                         std::pair(std::optional<Position>(), std::optional(At(300, 300))),
+                                         std::pair(std::optional(At(150, -20)), std::optional(At(0, 0)))}) {
+        OrderOptions knowing;
+        knowing.Machine.ToolChangeAt = changeAt;
+        knowing.Machine.Park = park;
+        const double aware = CostOf(holes, ShortestOrder(holes, knowing).Order, knowing);
+        const double unaware = CostOf(holes, ShortestOrder(holes).Order, knowing);
+        EXPECT_LT(aware, unaware) << (changeAt ? "tool change " : "") << (park ? "park" : "");
+    }
+}
+
+// Groups of tools, the regions of a large tool and tools that change at a
+// fixed position are solved at the same time: the order is the same on any
+// number of threads.
+TEST(DrillOrder, TheOrderIsTheSameOnAnyNumberOfThreads)
+{
+    OrderOptions groups{.GroupHoles = 500};
+    OrderOptions regions{.RegionHoles = 150};
+    OrderOptions changing;
+    changing.Machine.ToolChangeAt = At(150, 0);
+    changing.Machine.Park = At(0, 0);
+    const std::pair<Holes, OrderOptions> cases[] = {{Random(4000, 30000, 8, 21), groups},
+                                                    {Random(3000, 30000, 1, 22), regions},
+                                                    {Random(3000, 30000, 6, 23), changing}};
+    for (const auto& [holes, options] : cases) {
+        OrderOptions one = options;
+        one.Threads = 1;
+        const std::vector<uint32_t> reference = Finished(ShortestOrder(holes, one));
+        for (const unsigned threads : {2u, 3u, 8u}) {
+            OrderOptions many = options;
+            many.Threads = threads;
+            EXPECT_EQ(Finished(ShortestOrder(holes, many)), reference) << threads << " threads";
+        }
     }
 }
 
