@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 #include <numeric>
 #include <tuple>
@@ -63,7 +62,7 @@ template <typename CostFn, typename JoinFn> void PrimOverEveryPair(uint32_t n, u
 // at `first` in the job's numbering).
 class ToolTree {
 public:
-    ToolTree(std::span<const Point> points, MoveCost cost, uint32_t first);
+    ToolTree(std::span<const Point> points, const MoveCost& cost, uint32_t first);
     bool Complete() const { return edges_.empty(); }
     // The tree's weight, penalties in, its degrees added; NaN when the
     // candidate edges do not connect the holes.
@@ -76,7 +75,7 @@ private:
     std::vector<Edge> edges_; // local numbering
 };
 
-ToolTree::ToolTree(std::span<const Point> points, MoveCost cost, uint32_t first)
+ToolTree::ToolTree(std::span<const Point> points, const MoveCost& cost, uint32_t first)
     : points_(points), cost_(cost), first_(first)
 {
     const auto n = static_cast<uint32_t>(points.size());
@@ -173,7 +172,8 @@ double SolveJunction(const Junction& j, const std::vector<double>& penalty, std:
             }
         }
         if (j.Floor[v] + otherPenalty + own < best) {
-            std::tie(best, bestHole, bestOther) = std::tuple(j.Floor[v] + otherPenalty + own, j.First + v, cheapestOther);
+            std::tie(best, bestHole, bestOther) =
+                std::tuple(j.Floor[v] + otherPenalty + own, j.First + v, cheapestOther);
         }
     }
     ++degree[bestHole];
@@ -205,7 +205,7 @@ Junction WithPosition(uint32_t first, const std::vector<double>& cost)
 
 // Joins each hole of `to` to its nearest holes of `from`, the tool before.
 Junction BetweenTools(const std::vector<Point>& from, uint32_t fromFirst, const std::vector<Point>& to,
-                      uint32_t toFirst, MoveCost cost)
+                      uint32_t toFirst, const MoveCost& cost)
 {
     Junction j;
     j.First = toFirst;
@@ -253,8 +253,7 @@ JobGraph MakeGraph(const std::vector<ToolPoints>& tools, const JobFrame& frame)
         if (ends.ToolChangeAt) {
             graph.Junctions.push_back(
                 WithPosition(first[t - 1], MovesTo(tools[t - 1].Points, *ends.ToolChangeAt, frame.Cost)));
-            graph.Junctions.push_back(
-                WithPosition(first[t], MovesTo(tools[t].Points, *ends.ToolChangeAt, frame.Cost)));
+            graph.Junctions.push_back(WithPosition(first[t], MovesTo(tools[t].Points, *ends.ToolChangeAt, frame.Cost)));
         } else {
             graph.Junctions.push_back(
                 BetweenTools(tools[t - 1].Points, first[t - 1], tools[t].Points, first[t], frame.Cost));
@@ -265,9 +264,8 @@ JobGraph MakeGraph(const std::vector<ToolPoints>& tools, const JobFrame& frame)
                                                                    : std::vector<double>(last.size(), 0.0)));
     graph.LargestFirst.resize(tools.size());
     std::iota(graph.LargestFirst.begin(), graph.LargestFirst.end(), std::size_t{0});
-    std::stable_sort(graph.LargestFirst.begin(), graph.LargestFirst.end(), [&](std::size_t a, std::size_t b) {
-        return tools[a].Points.size() > tools[b].Points.size();
-    });
+    std::stable_sort(graph.LargestFirst.begin(), graph.LargestFirst.end(),
+                     [&](std::size_t a, std::size_t b) { return tools[a].Points.size() > tools[b].Points.size(); });
     return graph;
 }
 
@@ -279,24 +277,11 @@ double Relaxed(const JobGraph& graph, const std::vector<double>& penalty, std::v
     std::vector<double> weight(graph.Trees.size(), 0.0);
     // Each tree counts the degrees of its own holes only.
     RunTasks(graph.LargestFirst, threads, [&](std::size_t t) { weight[t] = graph.Trees[t].Solve(penalty, degree); });
-    double total = std::accumulate(weight.begin(), weight.end(), 0.0);
-    for (const Junction& j : graph.Junctions) {
-        total += SolveJunction(j, penalty, degree);
-    }
-    return total - 2.0 * std::accumulate(penalty.begin(), penalty.end(), 0.0);
-}
-
-// What the order the bound is measured against costs: the steps' scale.
-double OrderCost(std::span<const OrderHole> holes, const OrderOptions& options, const JobFrame& frame)
-{
-    const std::vector<uint32_t> order = ShortestOrder(holes, options).Order;
-    double cost = 0.0;
-    WalkJob(
-        order.size(), frame.Ends,
-        [&](std::size_t i) { return Point{static_cast<double>(holes[order[i]].X), static_cast<double>(holes[order[i]].Y)}; },
-        [&](std::size_t i) { return holes[order[i]].Tool; },
-        [&](Point from, Point to, std::size_t) { cost += frame.Cost(from, to); });
-    return cost;
+    const double joins =
+        std::accumulate(graph.Junctions.begin(), graph.Junctions.end(), 0.0,
+                        [&](double sum, const Junction& j) { return sum + SolveJunction(j, penalty, degree); });
+    return std::accumulate(weight.begin(), weight.end(), 0.0) + joins -
+           2.0 * std::accumulate(penalty.begin(), penalty.end(), 0.0);
 }
 
 } // namespace
@@ -309,7 +294,8 @@ Bound JobLowerBound(std::span<const OrderHole> holes, const OrderOptions& option
     if (tools.empty()) {
         return bound;
     }
-    const double upper = OrderCost(holes, options, frame);
+    // What the order the bound is measured against costs: the steps' scale.
+    const double upper = OrderCost(holes, ShortestOrder(holes, options).Order, frame);
     const JobGraph graph = MakeGraph(tools, frame);
     bound.OverCandidates = graph.OverCandidates;
     const unsigned threads = graph.Holes >= 20000 ? UsableThreads(64) : 1;
@@ -321,7 +307,7 @@ Bound JobLowerBound(std::span<const OrderHole> holes, const OrderOptions& option
     // the bound has not risen for a while.
     double scale = 0.5;
     uint32_t stale = 0;
-    const uint32_t steps = getenv("STEPS") ? atoi(getenv("STEPS")) : graph.OverCandidates ? 250 : 600;
+    const uint32_t steps = graph.OverCandidates ? 250 : 600;
     const uint32_t patience = graph.OverCandidates ? 12 : 30;
     for (; bound.Steps < steps && scale > 1e-4; ++bound.Steps) {
         const double weight = Relaxed(graph, penalty, degree, threads);

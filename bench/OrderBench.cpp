@@ -365,14 +365,14 @@ int main(int argc, char** argv)
                                        {"tools-40", RandomTools(20000, 160, 40, 4), false},
                                        {"tools-8-200k", RandomTools(200000, 500, 8, 5), false}};
     std::printf("Travel in mm and the time of the moves in s (by the job-cost model: 250 mm/s, 2000 mm/s^2, each "
-                "axis), from the origin;\nbounds: Held-Karp per tool, of travel and of time (* over neighbour "
-                "lists); ratios to the bounds\n");
-    std::printf("%-13s %7s %3s | %9s %9s %9s %9s %9s %9s  %6s %6s %6s | %8s %8s %8s %8s %8s %8s  %6s %6s %6s\n",
-                "", "", "", "travel:", "", "", "", "", "", "", "", "", "time:", "", "", "", "", "", "", "", "");
-    std::printf("%-13s %7s %3s | %9s %9s %9s %9s %9s %9s  %6s %6s %6s | %8s %8s %8s %8s %8s %8s  %6s %6s %6s\n",
-                "set", "holes", "T", "as-given", "nn+2-opt", "before", "distance", "time", "bound", "before",
-                "dist", "time", "as-given", "nn+2-opt", "before", "distance", "time", "bound", "before", "dist",
-                "time");
+                "axis), from the origin, for\nthe optimiser before (travel; 2-opt, Or-opt; one thread) and now, "
+                "minimising travel and time;\nbounds: Held-Karp of the whole job, of travel and of time (* over "
+                "neighbour lists); ratios to the bounds\n");
+    std::printf("%-13s %7s %3s | %9s %9s %9s %9s %9s %9s  %6s %6s %6s | %8s %8s %8s %8s %8s %8s  %6s %6s %6s\n", "", "",
+                "", "travel:", "", "", "", "", "", "", "", "", "time:", "", "", "", "", "", "", "", "");
+    std::printf("%-13s %7s %3s | %9s %9s %9s %9s %9s %9s  %6s %6s %6s | %8s %8s %8s %8s %8s %8s  %6s %6s %6s\n", "set",
+                "holes", "T", "as-given", "nn+2-opt", "before", "distance", "time", "bound", "before", "dist", "time",
+                "as-given", "nn+2-opt", "before", "distance", "time", "bound", "before", "dist", "time");
     std::vector<std::pair<const HoleSet*, SetFigures>> measured;
     for (const HoleSet& set : sets) {
         if (only.empty() || only == set.Name) {
@@ -393,7 +393,7 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("\nProgram bytes (default parameters) with repeat codes disabled and enabled; \"shortest, R\" keeps\n"
-                "rows whole where a tool's path grows by 2 %% at most (what drill does with repeat codes),\n"
+                "rows whole where a tool's path costs 2 %% more at most (what drill does with repeat codes),\n"
                 "\"rows always\" at any cost\n");
     std::printf("%-13s %-13s %11s %9s %9s %7s\n", "set", "order", "travel mm", "plain", "repeat", "ratio");
     for (const HoleSet& set : sets) {

@@ -72,14 +72,7 @@ std::vector<uint32_t> Finished(const OrderResult& result)
 // minimise, from their start by their tool change to their park.
 double CostOf(const Holes& holes, const std::vector<uint32_t>& order, const OrderOptions& options)
 {
-    const JobFrame frame = FrameOf(options);
-    double cost = 0;
-    WalkJob(
-        order.size(), frame.Ends,
-        [&](std::size_t i) { return Point{static_cast<double>(holes[order[i]].X), static_cast<double>(holes[order[i]].Y)}; },
-        [&](std::size_t i) { return holes[order[i]].Tool; },
-        [&](Point from, Point to, std::size_t) { cost += frame.Cost(from, to); });
-    return cost;
+    return OrderCost(holes, order, FrameOf(options));
 }
 
 Position At(double x, double y) { return {Millimetres(x), Millimetres(y)}; }
@@ -169,6 +162,61 @@ TEST(DrillOrder, ShortestComesCloseToTheLowerBoundAndBeatsItsPeers)
         }
         EXPECT_LT(PathLength(holes, TwoOptOrder(holes)), PathLength(holes, NearestNeighbourOrder(holes)));
     }
+}
+
+// The cheapest order of a small job, by trying every order of every tool.
+double BestCost(const Holes& holes, const OrderOptions& options)
+{
+    std::vector<std::vector<uint32_t>> tools;
+    for (uint32_t i : ByToolOrder(holes)) {
+        if (tools.empty() || holes[tools.back().front()].Tool != holes[i].Tool) {
+            tools.emplace_back();
+        }
+        tools.back().push_back(i);
+    }
+    double best = -1;
+    std::function<void(std::size_t, std::vector<uint32_t>)> next = [&](std::size_t t, std::vector<uint32_t> order) {
+        if (t == tools.size()) {
+            const double cost = CostOf(holes, order, options);
+            best = best < 0 || cost < best ? cost : best;
+            return;
+        }
+        std::vector<uint32_t> tool = tools[t];
+        do {
+            std::vector<uint32_t> longer = order;
+            longer.insert(longer.end(), tool.begin(), tool.end());
+            next(t + 1, longer);
+        } while (std::next_permutation(tool.begin(), tool.end()));
+    };
+    next(0, {});
+    return best;
+}
+
+// On jobs small enough to try every order: the bound is never above the
+// best order, and the shortest order is never below it (and seldom above).
+TEST(DrillOrder, TheBoundIsNeverAboveTheBestOrder)
+{
+    OrderOptions moving;
+    moving.Machine.ToolChangeAt = At(0, 100);
+    moving.Machine.Park = At(100, 0);
+    OrderOptions slowY;
+    slowY.Machine.Y = {120, 900};
+    int found = 0;
+    for (uint32_t seed = 0; seed < 8; ++seed) {
+        Holes holes = Random(12, 10000, 1, 100 + seed);
+        for (std::size_t i = 0; i < holes.size(); ++i) {
+            holes[i].Tool = static_cast<int32_t>(i % 3) + 1; // 3 tools of 4 holes
+        }
+        for (const OrderOptions& options :
+             {OrderOptions{.Minimise = Metric::Distance}, OrderOptions{}, moving, slowY}) {
+            const double best = BestCost(holes, options);
+            const double shortest = CostOf(holes, ShortestOrder(holes, options).Order, options);
+            EXPECT_LE(JobLowerBound(holes, options).Cost, best * (1 + 1e-12)) << "seed " << seed;
+            EXPECT_GE(shortest, best * (1 - 1e-12)) << "seed " << seed;
+            found += shortest <= best * (1 + 1e-9) ? 1 : 0;
+        }
+    }
+    EXPECT_GE(found, 24) << "of 32 jobs the shortest order found the best in " << found;
 }
 
 // Minimising the machine's time and minimising travel are not the same:

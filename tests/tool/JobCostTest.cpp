@@ -25,7 +25,7 @@ TEST(MachineModel, AMoveTakesTheSlowerAxisTrapezoidOrTriangle)
         const order::MachineModel& Machine;
         double Dx, Dy, Seconds;
     } cases[] = {
-        {machine, 40, 0, 40 / 100.0 + 100 / 1000.0}, // trapezoid: 0.1 s up to speed and 0.1 s to stop
+        {machine, 40, 0, 40 / 100.0 + 100 / 1000.0},  // trapezoid: 0.1 s up to speed and 0.1 s to stop
         {machine, 2.5, 0, 2 * std::sqrt(2.5 / 1000)}, // triangle: 0.05 s accelerating, 0.05 s braking
         {machine, 10, 0, 0.2},                        // just reaches the speed: both agree
         {machine, 0, -40, 0.5},
@@ -180,16 +180,17 @@ TEST(JobCost, AxisValuesAndPositionsAreOneOrTwoPlainDecimals)
         EXPECT_EQ(x, c.Accepted ? c.X : -7) << c.Text;
         EXPECT_EQ(y, c.Accepted ? c.Y : -7) << c.Text;
         if (!c.Accepted) {
-            EXPECT_EQ(error, std::string("--acceleration takes a number greater than 0, or two (X,Y), not '") +
-                                 c.Text + "'");
+            EXPECT_EQ(error,
+                      std::string("--acceleration takes a number greater than 0, or two (X,Y), not '") + c.Text + "'");
         }
     }
     const struct {
         const char* Text;
         bool Accepted;
         double X, Y;
-    } positions[] = {{"0,300", true, 0, 300}, {"-12.5,0.25", true, -12.5, 0.25}, {"300", false, 0, 0},
-                     {"1,2,3", false, 0, 0},  {"x,1", false, 0, 0},             {"", false, 0, 0}};
+    } positions[] = {{"0,300", true, 0, 300}, {"-12.5,0.25", true, -12.5, 0.25},
+                     {"300", false, 0, 0},    {"1,2,3", false, 0, 0},
+                     {"x,1", false, 0, 0},    {"", false, 0, 0}};
     for (const auto& c : positions) {
         order::Position at{Millimetres(-7), Millimetres(-7)};
         std::string error;

@@ -9,8 +9,8 @@ void AddMachineOptions(CLI::App& app, MachineFlags& flags)
     const MachineSettings typical;
     const std::string group = "Machine (for the time estimate and the order; the defaults are typical values)";
     app.add_option("--rapid-speed", flags.RapidSpeed,
-                   "rapid speed of each axis, mm/s, or X,Y for each its own (default " +
-                       SettingText(typical.X.Speed) + ")")
+                   "rapid speed of each axis, mm/s, or X,Y for each its own (default " + SettingText(typical.X.Speed) +
+                       ")")
         ->type_name("MM/S")
         ->group(group);
     app.add_option("--acceleration", flags.Acceleration,

@@ -270,7 +270,7 @@ void AddDrillOptions(CLI::App& app, DrillArgs& args)
         ->type_name("METRIC")
         ->check(CLI::IsMember({"time", "distance"}));
     app.add_option("--optimise-seconds", args.Order.Seconds,
-                   "time limit of the shortest order (default 2); typical boards take well under a second")
+                   "time limit of the shortest order (default 5); typical boards take well under a second")
         ->type_name("S")
         ->check(CLI::Validator(
             [](const std::string& text) {

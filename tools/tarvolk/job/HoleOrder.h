@@ -15,7 +15,7 @@ namespace tarvolk {
 struct HoleOrderChoice {
     std::string Order = "shortest"; // as-given, by-tool or shortest
     std::string Metric = "time";    // what shortest minimises: time (by the machine model) or distance
-    double Seconds = 2.0;           // the optimiser's time limit
+    double Seconds = 5.0;           // the optimiser's time limit
     bool KeepRows = false;          // the program uses repeat codes
     order::MachineModel Machine;
     Resolution Units; // of the holes' coordinates

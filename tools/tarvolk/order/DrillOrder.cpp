@@ -169,8 +169,9 @@ JobFrame FrameOf(const OrderOptions& options)
     frame.LookAhead = true;
     frame.GroupHoles = options.GroupHoles;
     frame.Threads = options.Threads == 0 ? UsableThreads(64) : options.Threads;
-    frame.Deadline = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                            std::chrono::duration<double>(std::max(options.Seconds, 0.0)));
+    frame.Deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                               std::chrono::duration<double>(std::max(options.Seconds, 0.0)));
     return frame;
 }
 
@@ -198,13 +199,7 @@ std::vector<uint32_t> ByToolOrder(std::span<const OrderHole> holes)
 
 double PathLength(std::span<const OrderHole> holes, std::span<const uint32_t> order)
 {
-    double length = 0.0;
-    WalkJob(
-        order.size(), WalkEnds<Point>{{0.0, 0.0}, {}, {}},
-        [&](std::size_t i) { return Point{static_cast<double>(holes[order[i]].X), static_cast<double>(holes[order[i]].Y)}; },
-        [&](std::size_t i) { return holes[order[i]].Tool; },
-        [&](Point from, Point to, std::size_t) { length += Distance(from, to); });
-    return length;
+    return OrderCost(holes, order, JobFrame{});
 }
 
 } // namespace tarvolk::order

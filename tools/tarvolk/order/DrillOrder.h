@@ -34,7 +34,7 @@ struct OrderOptions {
     Resolution Units{}; // of the holes' coordinates
     // Wall-clock limit of the whole optimisation. Typical boards finish long
     // before it; only when it triggers can the result depend on the machine.
-    double Seconds = 2.0;
+    double Seconds = 5.0;
     // Keep rows of equal pitch whole, in order, so that repeat codes can say
     // them in one line: worth it only when the program uses repeat codes.
     bool KeepRuns = false;
@@ -59,7 +59,7 @@ struct OrderOptions {
     // RegionHoles or more in regions of about so many (Regions.h; 0: never),
     // on this many threads (0: the machine's cores). The order does not
     // depend on the threads.
-    uint64_t GroupHoles = 20000;
+    uint64_t GroupHoles = 5000;
     uint32_t RegionHoles = 20000;
     unsigned Threads = 0;
 };

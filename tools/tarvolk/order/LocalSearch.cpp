@@ -81,25 +81,21 @@ bool LocalSearch::TryTwoOpt(uint32_t t1)
         if (Fixed(t1, t2)) {
             continue;
         }
-        const double d12 = Cost(t1, t2);
-        const auto near = neighbours_.Of(t1);
-        const auto nearCost = neighbours_.CostsOf(t1);
-        for (std::size_t i = 0; i < near.size(); ++i) {
-            const uint32_t t3 = near[i];
-            const double g1 = d12 - nearCost[i];
-            if (g1 <= tolerance_) {
-                break;
-            }
+        const bool moved = WhileGaining(t1, Cost(t1, t2), [&](uint32_t t3, double g1) {
             const uint32_t t4 = tour_.Step(t3, forward);
             if (t3 == t2 || t4 == t1) {
-                continue;
+                return false;
             }
             const double gain = g1 + Cost(t3, t4) - Cost(t2, t4);
-            if (gain > tolerance_ && !Fixed(t3, t4) && tour_.MoveCost(t1, t2, t3) <= longest_) {
-                gained_ += gain;
-                Move(t1, t2, t3, t4);
-                return true;
+            if (gain <= tolerance_ || Fixed(t3, t4) || tour_.MoveCost(t1, t2, t3) > longest_) {
+                return false;
             }
+            gained_ += gain;
+            Move(t1, t2, t3, t4);
+            return true;
+        });
+        if (moved) {
+            return true;
         }
     }
     return false;

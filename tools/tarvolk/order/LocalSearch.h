@@ -51,6 +51,23 @@ public:
     void Move(uint32_t a, uint32_t b, uint32_t c, uint32_t d);
 
 private:
+    // attempt(w, g) for v's candidates w, cheapest first, while what is left
+    // of `gain` once the edge to w is paid, g, exceeds the tolerance; true as
+    // soon as an attempt is.
+    template <class Attempt> bool WhileGaining(uint32_t v, double gain, Attempt attempt)
+    {
+        const auto near = neighbours_.Of(v);
+        const auto cost = neighbours_.CostsOf(v);
+        for (std::size_t i = 0; i < near.size(); ++i) {
+            if (gain - cost[i] <= tolerance_) {
+                return false;
+            }
+            if (attempt(near[i], gain - cost[i])) {
+                return true;
+            }
+        }
+        return false;
+    }
     bool TryTwoOpt(uint32_t t1);
     bool TryThreeOpt(uint32_t t1);
     bool TryThirdStep(bool forward, const std::array<uint32_t, 4>& t, double gain);

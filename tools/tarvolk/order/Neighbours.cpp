@@ -34,9 +34,8 @@ template <class Work> void InBlocks(std::size_t items, unsigned threads, Work wo
 {
     std::vector<std::size_t> blocks((items + Block - 1) / Block);
     std::iota(blocks.begin(), blocks.end(), std::size_t{0});
-    RunTasks(blocks, items >= 2 * Block ? threads : 1, [&](std::size_t b) {
-        work(b * Block, std::min(items, (b + 1) * Block));
-    });
+    RunTasks(blocks, items >= 2 * Block ? threads : 1,
+             [&](std::size_t b) { work(b * Block, std::min(items, (b + 1) * Block)); });
 }
 
 // The k nearest of the cloud to each query, each list nearest first and,
@@ -104,7 +103,7 @@ IdLists NearestTo(std::span<const Point> points, std::span<const Point> queries,
                  threads, [](std::size_t, uint32_t) { return false; });
 }
 
-NeighbourLists::NeighbourLists(std::span<const Point> points, uint32_t count, MoveCost cost, unsigned threads)
+NeighbourLists::NeighbourLists(std::span<const Point> points, uint32_t count, const MoveCost& cost, unsigned threads)
     : move_(cost), threads_(threads)
 {
     std::vector<uint32_t> all(points.size());

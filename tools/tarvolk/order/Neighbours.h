@@ -27,12 +27,11 @@ IdLists NearestAmong(std::span<const Point> points, std::span<const uint32_t> id
 
 // The `count` nearest of `points` to each of `queries`, nearest first, as
 // indices into `points`.
-IdLists NearestTo(std::span<const Point> points, std::span<const Point> queries, uint32_t count,
-                  unsigned threads = 1);
+IdLists NearestTo(std::span<const Point> points, std::span<const Point> queries, uint32_t count, unsigned threads = 1);
 
 class NeighbourLists {
 public:
-    NeighbourLists(std::span<const Point> points, uint32_t count, MoveCost cost = {}, unsigned threads = 1);
+    NeighbourLists(std::span<const Point> points, uint32_t count, const MoveCost& cost = {}, unsigned threads = 1);
 
     std::span<const uint32_t> Of(uint32_t v) const
     {

@@ -4,7 +4,7 @@
 
 namespace tarvolk::order {
 
-PathProblem::PathProblem(std::vector<Point> holes, Point start, MoveCost cost)
+PathProblem::PathProblem(std::vector<Point> holes, Point start, const MoveCost& cost)
     : holes_(static_cast<uint32_t>(holes.size())), points_(std::move(holes)), cost_(cost),
       fixed_(points_.size() + 2, {None, None})
 {

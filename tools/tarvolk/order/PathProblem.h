@@ -20,7 +20,7 @@ namespace tarvolk::order {
 class PathProblem {
 public:
     // The holes (distinct positions) and where the path starts.
-    PathProblem(std::vector<Point> holes, Point start, MoveCost cost = {});
+    PathProblem(std::vector<Point> holes, Point start, const MoveCost& cost = {});
 
     uint32_t Holes() const { return holes_; }
     uint32_t Start() const { return holes_; }

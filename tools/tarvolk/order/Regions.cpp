@@ -58,10 +58,10 @@ std::vector<std::vector<uint32_t>> Regions(const PathProblem& problem, uint32_t 
     const bool columnsAlongX = maxX - minX >= maxY - minY;
     std::vector<uint32_t> all(n);
     std::iota(all.begin(), all.end(), 0u);
-    std::vector<std::vector<std::vector<uint32_t>>> grid; // [column][row]
-    for (auto& column : Cut(points, all, columnsAlongX, side)) {
-        grid.push_back(Cut(points, std::move(column), !columnsAlongX, side));
-    }
+    std::vector<std::vector<uint32_t>> columns = Cut(points, all, columnsAlongX, side);
+    std::vector<std::vector<std::vector<uint32_t>>> grid(side); // [column][row]
+    std::transform(columns.begin(), columns.end(), grid.begin(),
+                   [&](std::vector<uint32_t>& column) { return Cut(points, std::move(column), !columnsAlongX, side); });
     // The snake from one corner: along the columns, up and down in turn.
     auto snake = [&](bool backwards, bool flipped, std::size_t k) -> const std::vector<uint32_t>& {
         const std::size_t column = backwards ? side - 1 - k / side : k / side;

@@ -22,7 +22,10 @@
 namespace tarvolk::order {
 
 // Whether a tool is cut: when it makes two regions or more each way.
-inline bool WorthCutting(uint32_t holes, uint32_t regionHoles) { return regionHoles > 0 && holes >= 4ull * regionHoles; }
+inline bool WorthCutting(uint32_t holes, uint32_t regionHoles)
+{
+    return regionHoles > 0 && holes >= 4ull * regionHoles;
+}
 
 // Solves one region (its holes 0 .. Holes-1 in path order); `share` is the
 // region's part of the tool's work, by holes.

@@ -22,17 +22,9 @@ bool LocalSearch::TryThreeOpt(uint32_t t1)
         if (Fixed(t1, t2)) {
             continue;
         }
-        const double g0 = Cost(t1, t2);
-        const auto near = neighbours_.Of(t2);
-        const auto nearCost = neighbours_.CostsOf(t2);
-        for (std::size_t i = 0; i < near.size(); ++i) {
-            const uint32_t t3 = near[i];
-            const double g1 = g0 - nearCost[i];
-            if (g1 <= tolerance_) {
-                break; // the lists are cheapest first
-            }
+        const bool moved = WhileGaining(t2, Cost(t1, t2), [&](uint32_t t3, double g1) {
             if (t3 == t1 || t3 == tour_.Step(t2, forward)) {
-                continue;
+                return false;
             }
             for (const bool before : {true, false}) {
                 const uint32_t t4 = tour_.Step(t3, before != forward);
@@ -50,6 +42,10 @@ bool LocalSearch::TryThreeOpt(uint32_t t1)
                     return true;
                 }
             }
+            return false;
+        });
+        if (moved) {
+            return true;
         }
     }
     return false;
@@ -57,16 +53,12 @@ bool LocalSearch::TryThreeOpt(uint32_t t1)
 
 bool LocalSearch::TryThirdStep(bool forward, const std::array<uint32_t, 4>& t, double gain)
 {
-    const auto [t1, t2, t3, t4] = t;
+    const uint32_t t1 = t[0];
+    const uint32_t t2 = t[1];
+    const uint32_t t3 = t[2];
+    const uint32_t t4 = t[3];
     const bool path = t4 == tour_.Step(t3, !forward); // t4 before t3
-    const auto near = neighbours_.Of(t4);
-    const auto nearCost = neighbours_.CostsOf(t4);
-    for (std::size_t i = 0; i < near.size(); ++i) {
-        const uint32_t t5 = near[i];
-        const double g3 = gain - nearCost[i];
-        if (g3 <= tolerance_) {
-            break;
-        }
+    return WhileGaining(t4, gain, [&](uint32_t t5, double g3) {
         std::array<uint32_t, 2> sixth{PathProblem::None, PathProblem::None};
         if (path && tour_.InOrder(t2, t5, t4, forward)) {
             sixth[0] = tour_.Step(t5, forward); // the path runs t4 ... t2 here
@@ -88,8 +80,8 @@ bool LocalSearch::TryThirdStep(bool forward, const std::array<uint32_t, 4>& t, d
                 return true;
             }
         }
-    }
-    return false;
+        return false;
+    });
 }
 
 // The longest reversal of the 2-opt moves MakeThreeOpt makes.
@@ -114,9 +106,9 @@ uint32_t LocalSearch::ThreeOptReversal(bool forward, const std::array<uint32_t, 
 void LocalSearch::MakeThreeOpt(bool forward, const std::array<uint32_t, 6>& t)
 {
     const auto [t1, t2, t3, t4, t5, t6] = t;
-    if (t4 == tour_.Step(t3, !forward)) { // t1 | t2 .. t4 t3 .. , t5 on either side
-        Move(t1, t2, t4, t3);             // t1 t4 .. t2 t3 ..
-        Move(t1, t4, t6, t5);             // t1 t6 .. t4 t5 ..
+    if (t4 == tour_.Step(t3, !forward)) {       // t1 | t2 .. t4 t3 .. , t5 on either side
+        Move(t1, t2, t4, t3);                   // t1 t4 .. t2 t3 ..
+        Move(t1, t4, t6, t5);                   // t1 t6 .. t4 t5 ..
     } else if (t6 == tour_.Step(t5, forward)) { // t1 | t2 .. t5 t6 .. t3 t4 ..
         Move(t1, t2, t5, t6);                   // t1 t5 .. t2 t6 .. t3 t4
         Move(t1, t5, t3, t4);                   // t1 t3 .. t6 t2 .. t5 t4

@@ -53,7 +53,7 @@ PathProblem ToolProblem(const std::vector<ToolPoints>& tools, std::size_t t, Poi
         problem.FixEnd(fixedEnd);
     } else if (frame.LookAhead && !last) {
         problem.SetEndCost(frame.Ends.ToolChangeAt ? MovesTo(points, *frame.Ends.ToolChangeAt, frame.Cost)
-                                              : CheapestMoves(points, tools[t + 1].Points, frame.Cost));
+                                                   : CheapestMoves(points, tools[t + 1].Points, frame.Cost));
     } else if (frame.LookAhead && frame.Ends.Park) {
         problem.SetEndCost(MovesTo(points, *frame.Ends.Park, frame.Cost));
     }
@@ -121,7 +121,7 @@ std::vector<ToolPoints> DistinctPointsByTool(std::span<const OrderHole> holes)
     return tools;
 }
 
-std::vector<double> CheapestMoves(std::span<const Point> from, std::span<const Point> to, MoveCost cost)
+std::vector<double> CheapestMoves(std::span<const Point> from, std::span<const Point> to, const MoveCost& cost)
 {
     // The nearest in a straight line is the cheapest for travel; for time
     // near enough among the few nearest.
@@ -137,14 +137,14 @@ std::vector<double> CheapestMoves(std::span<const Point> from, std::span<const P
     return cheapest;
 }
 
-std::vector<double> MovesTo(std::span<const Point> from, Point to, MoveCost cost)
+std::vector<double> MovesTo(std::span<const Point> from, Point to, const MoveCost& cost)
 {
     std::vector<double> costs(from.size());
     std::transform(from.begin(), from.end(), costs.begin(), [&](const Point& p) { return cost(p, to); });
     return costs;
 }
 
-uint32_t EndTowards(std::span<const Point> from, std::span<const Point> to, Point began, MoveCost cost)
+uint32_t EndTowards(std::span<const Point> from, std::span<const Point> to, Point began, const MoveCost& cost)
 {
     const std::vector<double> cheapest = CheapestMoves(from, to, cost);
     const double least = *std::min_element(cheapest.begin(), cheapest.end());
@@ -185,6 +185,19 @@ OrderResult OrderToolByTool(std::span<const OrderHole> holes, const JobFrame& fr
     }
     result.TimedOut = std::find(timedOut.begin(), timedOut.end(), 1) != timedOut.end();
     return result;
+}
+
+double OrderCost(std::span<const OrderHole> holes, std::span<const uint32_t> order, const JobFrame& frame)
+{
+    double cost = 0.0;
+    WalkJob(
+        order.size(), frame.Ends,
+        [&](std::size_t i) {
+            return Point{static_cast<double>(holes[order[i]].X), static_cast<double>(holes[order[i]].Y)};
+        },
+        [&](std::size_t i) { return holes[order[i]].Tool; },
+        [&](Point from, Point to, std::size_t) { cost += frame.Cost(from, to); });
+    return cost;
 }
 
 std::vector<uint32_t> ExactPath(const PathProblem& problem)

@@ -46,6 +46,10 @@ JobFrame FrameOf(const OrderOptions& options);
 
 OrderResult OrderToolByTool(std::span<const OrderHole> holes, const JobFrame& frame, const PathSolver& solve);
 
+// What the moves of the holes in this order cost by the frame: from its
+// start, by its tool change, to its park.
+double OrderCost(std::span<const OrderHole> holes, std::span<const uint32_t> order, const JobFrame& frame);
+
 // One tool's distinct positions, each with the holes (input indices) there.
 struct ToolPoints {
     int32_t Tool = 0;
@@ -57,15 +61,15 @@ std::vector<ToolPoints> DistinctPointsByTool(std::span<const OrderHole> holes);
 
 // For each point of `from`, the cost of the cheapest move to one of `to`
 // (not empty): exact for travel, among the eight nearest for time.
-std::vector<double> CheapestMoves(std::span<const Point> from, std::span<const Point> to, MoveCost cost);
+std::vector<double> CheapestMoves(std::span<const Point> from, std::span<const Point> to, const MoveCost& cost);
 
 // For each point of `from`, the cost of the move to `to`.
-std::vector<double> MovesTo(std::span<const Point> from, Point to, MoveCost cost);
+std::vector<double> MovesTo(std::span<const Point> from, Point to, const MoveCost& cost);
 
 // The point of `from` to end a path at that is to go on into `to`: the one
 // from which `to` is cheapest to reach; of several such (a panel of like
 // boards), the one farthest from where the path began.
-uint32_t EndTowards(std::span<const Point> from, std::span<const Point> to, Point began, MoveCost cost);
+uint32_t EndTowards(std::span<const Point> from, std::span<const Point> to, Point began, const MoveCost& cost);
 
 // The cheapest path through at most a few holes, by trying every order.
 std::vector<uint32_t> ExactPath(const PathProblem& problem);

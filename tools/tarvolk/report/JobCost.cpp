@@ -25,7 +25,9 @@ JobCost CostOf(std::span<const CostHole> holes, const MachineSettings& machine)
     double moving = 0;
     order::WalkJob(
         holes.size(), order::WalkEnds<order::Position>{machine.Start, machine.ToolChangeAt, machine.Park},
-        [&](std::size_t i) { return order::Position{Millimetres(holes[i].X), Millimetres(holes[i].Y)}; },
+        [&](std::size_t i) {
+            return order::Position{Millimetres(holes[i].X), Millimetres(holes[i].Y)};
+        },
         [&](std::size_t i) { return holes[i].Tool; },
         [&](const order::Position& from, const order::Position& to, std::size_t) {
             const Millimetres dx = to.X - from.X;
@@ -40,11 +42,9 @@ JobCost CostOf(std::span<const CostHole> holes, const MachineSettings& machine)
 
 std::vector<CostHole> GroupedByTool(std::span<const CostHole> holes)
 {
-    std::vector<CostHole> grouped;
-    grouped.reserve(holes.size());
-    for (uint32_t i : order::ByToolOrder(holes, [](const CostHole& h) { return h.Tool; })) {
-        grouped.push_back(holes[i]);
-    }
+    const std::vector<uint32_t> order = order::ByToolOrder(holes, [](const CostHole& h) { return h.Tool; });
+    std::vector<CostHole> grouped(order.size());
+    std::transform(order.begin(), order.end(), grouped.begin(), [&](uint32_t i) { return holes[i]; });
     return grouped;
 }
 
