@@ -175,7 +175,8 @@ double BestCost(const Holes& holes, const OrderOptions& options)
         tools.back().push_back(i);
     }
     double best = -1;
-    std::function<void(std::size_t, std::vector<uint32_t>)> next = [&](std::size_t t, std::vector<uint32_t> order) {
+    std::vector<uint32_t> order;
+    std::function<void(std::size_t)> next = [&](std::size_t t) {
         if (t == tools.size()) {
             const double cost = CostOf(holes, order, options);
             best = best < 0 || cost < best ? cost : best;
@@ -183,12 +184,12 @@ double BestCost(const Holes& holes, const OrderOptions& options)
         }
         std::vector<uint32_t> tool = tools[t];
         do {
-            std::vector<uint32_t> longer = order;
-            longer.insert(longer.end(), tool.begin(), tool.end());
-            next(t + 1, longer);
+            order.insert(order.end(), tool.begin(), tool.end());
+            next(t + 1);
+            order.resize(order.size() - tool.size());
         } while (std::next_permutation(tool.begin(), tool.end()));
     };
-    next(0, {});
+    next(0);
     return best;
 }
 

@@ -7,7 +7,8 @@ namespace tarvolk {
 void AddMachineOptions(CLI::App& app, MachineFlags& flags)
 {
     const MachineSettings typical;
-    const std::string group = "Machine (for the time estimate and the order; the defaults are typical values)";
+    const std::string group =
+        "Machine (for the time estimate and the order drill minimises; the defaults are typical values)";
     app.add_option("--rapid-speed", flags.RapidSpeed,
                    "rapid speed of each axis, mm/s, or X,Y for each its own (default " + SettingText(typical.X.Speed) +
                        ")")
