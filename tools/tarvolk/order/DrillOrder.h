@@ -38,9 +38,9 @@ struct OrderOptions {
     // Keep rows of equal pitch whole, in order, so that repeat codes can say
     // them in one line: worth it only when the program uses repeat codes.
     bool KeepRuns = false;
-    // How much longer (a fraction) a tool's path may become to keep them:
-    // the shortest path seldom follows whole rows, and a row broken in two
-    // costs a line more, so a little travel buys many bytes.
+    // How much dearer (a fraction) a tool's path may become to keep them:
+    // the cheapest path seldom follows whole rows, and a row broken in two
+    // costs a line more, so a little time or travel buys many bytes.
     double RunAllowance = 0.02;
     // The moves of the local search.
     SearchMoves Moves{};
