@@ -1,9 +1,10 @@
-// The drill order measured: for each set of holes the travel of every
-// order, a lower bound no order can beat, and the time taken; then, for the
-// sets with rows, the program bytes with and without repeat codes.
+// The drill order measured: for each set of holes the travel and the time
+// of the moves of every order (by the job-cost report's model), lower
+// bounds of both that no order can beat, and the time taken to order; then,
+// for the sets with rows, the program bytes with and without repeat codes.
 //   order-bench [BOARD.csv] [--only SET]
-// Lengths are in millimetres from the origin through every hole; times are
-// one run each (sets under 20000 holes: the best of three).
+// Lengths are in millimetres from the origin through every hole; run times
+// are one run each (sets under 20000 holes: the best of three).
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -20,6 +21,7 @@
 #include "hostkit/Job.h"
 #include "tools/tarvolk/job/HoleList.h"
 #include "tools/tarvolk/order/DrillOrder.h"
+#include "tools/tarvolk/report/JobCost.h"
 
 namespace {
 
@@ -177,34 +179,116 @@ int32_t ToolCount(const std::vector<OrderHole>& holes)
     return static_cast<int32_t>(std::unique(tools.begin(), tools.end()) - tools.begin());
 }
 
-void MeasureSet(const HoleSet& set)
+// The optimiser as it was before machine time, 3-opt moves and
+// threads: travel, 2-opt and Or-opt, every tool from where the previous ended.
+tarvolk::order::OrderOptions Before()
+{
+    tarvolk::order::OrderOptions options;
+    options.Minimise = tarvolk::order::Metric::Distance;
+    options.Moves.ThreeOpt = false;
+    options.GroupHoles = 0;
+    options.RegionHoles = 0;
+    options.Threads = 1;
+    return options;
+}
+
+tarvolk::order::OrderOptions Minimising(tarvolk::order::Metric metric, unsigned threads = 0)
+{
+    tarvolk::order::OrderOptions options;
+    options.Minimise = metric;
+    options.Threads = threads;
+    return options;
+}
+
+// Travel (mm) and the time of the moves (s) by the report's own model: the
+// part of the machine time that the order decides.
+struct Measured {
+    double Travel = 0;
+    double Moving = 0;
+};
+
+Measured Measure(const std::vector<OrderHole>& holes, const Order& order)
+{
+    std::vector<tarvolk::CostHole> drilled;
+    drilled.reserve(order.size());
+    for (uint32_t i : order) {
+        drilled.push_back({holes[i].X / UnitsPerMm, holes[i].Y / UnitsPerMm, holes[i].Tool});
+    }
+    const tarvolk::MachineSettings machine;
+    const tarvolk::JobCost cost = tarvolk::CostOf(drilled, machine);
+    return {cost.Travel, cost.Seconds - static_cast<double>(cost.Holes) * machine.HitTime -
+                             static_cast<double>(cost.ToolChanges) * machine.ToolChangeTime};
+}
+
+struct SetFigures {
+    Measured AsGiven, Peer, Previous, ByDistance, ByTime;
+    double DistanceBound = 0, TimeBound = 0; // mm, s
+    bool OverCandidates = false;
+    double PeerSeconds = 0, PreviousSeconds = 0, DistanceSeconds = 0, TimeSeconds = 0, OneThreadSeconds = 0;
+    double BoundSeconds = 0;
+    bool SameOnOneThread = false;
+    bool TimedOut = false;
+};
+
+Order Shortest(const std::vector<OrderHole>& holes, tarvolk::order::OrderOptions options, bool& timedOut)
+{
+    options.Seconds = 30.0;
+    tarvolk::order::OrderResult result = tarvolk::order::ShortestOrder(holes, options);
+    timedOut = timedOut || result.TimedOut;
+    return result.Order;
+}
+
+SetFigures Figures(const HoleSet& set)
 {
     using namespace tarvolk::order;
     const auto& holes = set.Holes;
     const bool small = holes.size() < 20000;
-    auto length = [&](const Order& order) { return PathLength(holes, order) / UnitsPerMm; };
-    Order nn, twoOpt, shortest;
-    const double nnTime = Seconds([&] { return NearestNeighbourOrder(holes); }, small, nn);
-    const double twoOptTime = Seconds([&] { return TwoOptOrder(holes); }, small, twoOpt);
-    bool timedOut = false;
-    const double shortTime = Seconds(
-        [&] {
-            OrderResult r = ShortestOrder(holes, {.Seconds = 10.0});
-            timedOut = r.TimedOut;
-            return r.Order;
-        },
-        small, shortest);
+    SetFigures f;
+    Order peer, previous, byDistance, byTime, oneThread;
+    f.PeerSeconds = Seconds([&] { return TwoOptOrder(holes); }, small, peer);
+    f.PreviousSeconds = Seconds([&] { return Shortest(holes, Before(), f.TimedOut); }, small, previous);
+    f.DistanceSeconds =
+        Seconds([&] { return Shortest(holes, Minimising(Metric::Distance), f.TimedOut); }, small, byDistance);
+    f.TimeSeconds = Seconds([&] { return Shortest(holes, Minimising(Metric::Time), f.TimedOut); }, small, byTime);
+    f.OneThreadSeconds =
+        Seconds([&] { return Shortest(holes, Minimising(Metric::Time, 1), f.TimedOut); }, small, oneThread);
+    f.SameOnOneThread = oneThread == byTime;
+    f.AsGiven = Measure(holes, AsGivenOrder(holes));
+    f.Peer = Measure(holes, peer);
+    f.Previous = Measure(holes, previous);
+    f.ByDistance = Measure(holes, byDistance);
+    f.ByTime = Measure(holes, byTime);
     const auto boundStart = Clock::now();
-    const Bound bound = JobLowerBound(holes);
-    const double boundTime = std::chrono::duration<double>(Clock::now() - boundStart).count();
-    const double lb = bound.Length / UnitsPerMm;
-    std::printf("%-13s %7zu %3d %11.0f %11.0f %11.0f %11.0f %11.0f %11.0f%s %6.3f %6.3f %6.3f %8.3f %8.3f %8.3f "
-                "%7.1f%s\n",
-                set.Name.c_str(), holes.size(), ToolCount(holes), length(AsGivenOrder(holes)),
-                length(ByToolOrder(holes)), length(nn), length(twoOpt), length(shortest), lb,
-                bound.OverCandidates ? "*" : " ", length(nn) / lb, length(twoOpt) / lb, length(shortest) / lb, nnTime,
-                twoOptTime, shortTime, boundTime, timedOut ? "  (time limit reached)" : "");
+    const Bound distance = JobLowerBound(holes, Minimising(Metric::Distance));
+    const Bound time = JobLowerBound(holes, Minimising(Metric::Time));
+    f.BoundSeconds = std::chrono::duration<double>(Clock::now() - boundStart).count();
+    f.DistanceBound = distance.Cost / UnitsPerMm;
+    f.TimeBound = time.Cost;
+    f.OverCandidates = distance.OverCandidates || time.OverCandidates;
+    return f;
+}
+
+void PrintSet(const HoleSet& set, const SetFigures& f)
+{
+    const char* star = f.OverCandidates ? "*" : " ";
+    const double db = f.DistanceBound;
+    const double tb = f.TimeBound;
+    std::printf("%-13s %7zu %3d | %9.0f %9.0f %9.0f %9.0f %9.0f %9.0f%s %6.3f %6.3f %6.3f | %8.1f %8.1f %8.1f "
+                "%8.1f %8.1f %8.1f%s %6.3f %6.3f %6.3f\n",
+                set.Name.c_str(), set.Holes.size(), ToolCount(set.Holes), f.AsGiven.Travel, f.Peer.Travel,
+                f.Previous.Travel, f.ByDistance.Travel, f.ByTime.Travel, db, star, f.Previous.Travel / db,
+                f.ByDistance.Travel / db, f.ByTime.Travel / db, f.AsGiven.Moving, f.Peer.Moving, f.Previous.Moving,
+                f.ByDistance.Moving, f.ByTime.Moving, tb, star, f.Previous.Moving / tb, f.ByDistance.Moving / tb,
+                f.ByTime.Moving / tb);
     std::fflush(stdout);
+}
+
+void PrintTimes(const HoleSet& set, const SetFigures& f)
+{
+    std::printf("%-13s %7zu %3d %9.3f %9.3f %9.3f %9.3f %9.3f %5s %8.1f%s\n", set.Name.c_str(), set.Holes.size(),
+                ToolCount(set.Holes), f.PeerSeconds, f.PreviousSeconds, f.DistanceSeconds, f.TimeSeconds,
+                f.OneThreadSeconds, f.SameOnOneThread ? "yes" : "NO", f.BoundSeconds,
+                f.TimedOut ? "  (time limit reached)" : "");
 }
 
 // The program's bytes for an order, with repeat codes off and on.
@@ -243,10 +327,11 @@ void MeasureRows(const hostkit::DriverApi& api, const HoleSet& set)
         {"shortest", ShortestOrder(holes, {.Seconds = 10.0}).Order},
         {"shortest, R", ShortestOrder(holes, {.Seconds = 10.0, .KeepRuns = true}).Order},
         {"rows always", ShortestOrder(holes, {.Seconds = 10.0, .KeepRuns = true, .RunAllowance = 1.0}).Order}};
+    // (each minimising the machine's time, as drill does by default)
     for (const auto& order : orders) {
         const auto [plain, repeated] = ProgramBytes(api, holes, order.Holes);
         std::printf("%-13s %-13s %11.0f %9zu %9zu %7.3f\n", set.Name.c_str(), order.Name,
-                    PathLength(holes, order.Holes) / UnitsPerMm, plain, repeated,
+                    Measure(holes, order.Holes).Travel, plain, repeated,
                     static_cast<double>(repeated) / static_cast<double>(plain));
     }
 }
@@ -277,16 +362,30 @@ int main(int argc, char** argv)
                                        {"random-1k", RandomUniform(1000, 100, 1), false},
                                        {"random-10k", RandomUniform(10000, 250, 2), false},
                                        {"random-200k", RandomUniform(200000, 500, 3), false},
-                                       {"tools-40", RandomTools(20000, 160, 40, 4), false}};
-    std::printf("Travel in mm from the origin; bound: Held-Karp, per tool (* over neighbour lists); ratios to the "
-                "bound; seconds\n");
-    std::printf("%-13s %7s %3s %11s %11s %11s %11s %11s %11s  %6s %6s %6s %8s %8s %8s %7s\n", "set", "holes", "T",
-                "as-given", "by-tool", "nn", "nn+2-opt", "shortest", "bound", "nn", "2-opt", "short", "t nn", "t 2-opt",
-                "t short", "t bound");
+                                       {"tools-40", RandomTools(20000, 160, 40, 4), false},
+                                       {"tools-8-200k", RandomTools(200000, 500, 8, 5), false}};
+    std::printf("Travel in mm and the time of the moves in s (by the job-cost model: 250 mm/s, 2000 mm/s^2, each "
+                "axis), from the origin, for\nthe optimiser before (travel; 2-opt, Or-opt; one thread) and now, "
+                "minimising travel and time;\nbounds: Held-Karp of the whole job, of travel and of time (* over "
+                "neighbour lists); ratios to the bounds\n");
+    std::printf("%-13s %7s %3s | %9s %9s %9s %9s %9s %9s  %6s %6s %6s | %8s %8s %8s %8s %8s %8s  %6s %6s %6s\n", "", "",
+                "", "travel:", "", "", "", "", "", "", "", "", "time:", "", "", "", "", "", "", "", "");
+    std::printf("%-13s %7s %3s | %9s %9s %9s %9s %9s %9s  %6s %6s %6s | %8s %8s %8s %8s %8s %8s  %6s %6s %6s\n", "set",
+                "holes", "T", "as-given", "nn+2-opt", "before", "distance", "time", "bound", "before", "dist", "time",
+                "as-given", "nn+2-opt", "before", "distance", "time", "bound", "before", "dist", "time");
+    std::vector<std::pair<const HoleSet*, SetFigures>> measured;
     for (const HoleSet& set : sets) {
         if (only.empty() || only == set.Name) {
-            MeasureSet(set);
+            measured.emplace_back(&set, Figures(set));
+            PrintSet(set, measured.back().second);
         }
+    }
+    std::printf("\nSeconds to order (sets under 20000 holes: the best of three): the peer, before, by distance, by "
+                "time on every core and on one thread (the same order?), and both bounds\n");
+    std::printf("%-13s %7s %3s %9s %9s %9s %9s %9s %5s %8s\n", "set", "holes", "T", "nn+2-opt", "before", "distance",
+                "time", "1 thread", "same", "bounds");
+    for (const auto& [set, figures] : measured) {
+        PrintTimes(*set, figures);
     }
     hostkit::DriverApi api;
     if (!hostkit::LoadDriver(hostkit::DefaultLibraryPath(), api, error)) {
@@ -294,7 +393,7 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("\nProgram bytes (default parameters) with repeat codes disabled and enabled; \"shortest, R\" keeps\n"
-                "rows whole where a tool's path grows by 2 %% at most (what drill does with repeat codes),\n"
+                "rows whole where a tool's path costs 2 %% more at most (what drill does with repeat codes),\n"
                 "\"rows always\" at any cost\n");
     std::printf("%-13s %-13s %11s %9s %9s %7s\n", "set", "order", "travel mm", "plain", "repeat", "ratio");
     for (const HoleSet& set : sets) {

@@ -5,41 +5,29 @@
 
 namespace tarvolk::order {
 
-namespace {
-
-std::vector<uint32_t> HolesOf(const PathProblem& problem, const Tour& tour)
-{
-    std::vector<uint32_t> path = tour.Walk(problem.Start(), problem.Dummy());
-    return {path.begin() + 1, path.end() - 1};
-}
-
-auto Forever() { return std::chrono::steady_clock::time_point::max(); }
-
-} // namespace
-
 std::vector<uint32_t> NearestNeighbourOrder(std::span<const OrderHole> holes)
 {
-    return OrderToolByTool(holes, Forever(), false,
+    return OrderToolByTool(holes, {},
                            [](const PathProblem& problem, SearchBudget&) {
                                const Tour tour(NearestNeighbourTour(problem));
-                               return HolesOf(problem, tour);
+                               return tour.Between(problem.Start(), problem.Dummy());
                            })
         .Order;
 }
 
 std::vector<uint32_t> TwoOptOrder(std::span<const OrderHole> holes)
 {
-    return OrderToolByTool(holes, Forever(), false,
+    return OrderToolByTool(holes, {},
                            [](const PathProblem& problem, SearchBudget& budget) {
                                Tour tour(NearestNeighbourTour(problem));
                                if (problem.Holes() >= 4) {
                                    const NeighbourLists neighbours(problem.Points(), 10);
-                                   LocalSearch search(problem, neighbours, tour, false);
+                                   LocalSearch search(problem, neighbours, tour, {.OrOpt = false, .ThreeOpt = false});
                                    budget.Visits = ~0ull;
                                    search.PushAll();
                                    search.Run(budget);
                                }
-                               return HolesOf(problem, tour);
+                               return tour.Between(problem.Start(), problem.Dummy());
                            })
         .Order;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "bench/LowerBound.h"
 #include "bench/PeerOrders.h"
 #include "tools/tarvolk/order/DrillOrder.h"
+#include "tools/tarvolk/order/ToolPaths.h"
 
 namespace tarvolk::order {
 namespace {
@@ -66,6 +68,15 @@ std::vector<uint32_t> Finished(const OrderResult& result)
     return result.Order;
 }
 
+// What the moves of the holes in this order cost by what the options
+// minimise, from their start by their tool change to their park.
+double CostOf(const Holes& holes, const std::vector<uint32_t>& order, const OrderOptions& options)
+{
+    return OrderCost(holes, order, FrameOf(options));
+}
+
+Position At(double x, double y) { return {Millimetres(x), Millimetres(y)}; }
+
 // Every order: each hole exactly once, tools never going back, the same
 // order on every run (the shortest given time enough to finish, as on a
 // slow machine or under the sanitizers).
@@ -75,6 +86,14 @@ TEST(DrillOrder, EveryOrderIsAPermutationWithToolsAscendingAndRepeatable)
         {"shortest", [](const Holes& h) { return Finished(ShortestOrder(h, {.Seconds = 600})); }},
         {"shortest, rows kept",
          [](const Holes& h) { return Finished(ShortestOrder(h, {.Seconds = 600, .KeepRuns = true})); }},
+        {"shortest, tools in groups",
+         [](const Holes& h) { return Finished(ShortestOrder(h, {.Seconds = 600, .GroupHoles = 30})); }},
+        {"shortest, in regions",
+         [](const Holes& h) { return Finished(ShortestOrder(h, {.Seconds = 600, .RegionHoles = 20})); }},
+        {"shortest, in regions, rows kept",
+         [](const Holes& h) {
+             return Finished(ShortestOrder(h, {.Seconds = 600, .KeepRuns = true, .RegionHoles = 20}));
+         }},
         {"by-tool", [](const Holes& h) { return ByToolOrder(h); }},
         {"nearest neighbour", [](const Holes& h) { return NearestNeighbourOrder(h); }},
         {"2-opt", [](const Holes& h) { return TwoOptOrder(h); }}};
@@ -115,23 +134,145 @@ TEST(DrillOrder, FindsTheKnownOptimumOfAGrid)
     for (const auto& [columns, rows] : {std::pair(10, 7), std::pair(3, 3), std::pair(25, 4), std::pair(9, 9)}) {
         SCOPED_TRACE(std::to_string(columns) + " x " + std::to_string(rows));
         const Holes grid = Grid(columns, rows, 254, 1);
-        EXPECT_NEAR(PathLength(grid, ShortestOrder(grid).Order), (columns * rows - 1) * 254.0, 1e-6);
+        EXPECT_NEAR(PathLength(grid, ShortestOrder(grid, {.Minimise = Metric::Distance}).Order),
+                    (columns * rows - 1) * 254.0, 1e-6);
     }
 }
 
 // A shortest path and a bound on every path can only meet from either side;
-// on random holes they meet within a few per cent.
+// on random holes they meet within a few per cent, in travel and in time,
+// with the tool change and the park as well.
 TEST(DrillOrder, ShortestComesCloseToTheLowerBoundAndBeatsItsPeers)
 {
+    OrderOptions distance{.Minimise = Metric::Distance};
+    OrderOptions time;
+    OrderOptions moving = time;
+    moving.Machine.ToolChangeAt = At(0, 400);
+    moving.Machine.Park = At(300, 0);
     for (const auto& [count, tools] : {std::pair(600, 1), std::pair(900, 3)}) {
-        SCOPED_TRACE(std::to_string(count) + " holes, " + std::to_string(tools) + " tools");
         const Holes holes = Random(static_cast<std::size_t>(count), 30000, tools, 11);
-        const double shortest = PathLength(holes, ShortestOrder(holes).Order);
-        const double bound = JobLowerBound(holes).Length;
-        EXPECT_LE(bound, shortest);
-        EXPECT_LT(shortest, 1.06 * bound);
-        EXPECT_LT(shortest, PathLength(holes, TwoOptOrder(holes)));
+        for (const auto& [name, options] : {std::pair("travel", distance), std::pair("time", time),
+                                            std::pair("time, tool change and park", moving)}) {
+            SCOPED_TRACE(std::to_string(count) + " holes, " + std::to_string(tools) + " tools, " + name);
+            const double shortest = CostOf(holes, ShortestOrder(holes, options).Order, options);
+            const double bound = JobLowerBound(holes, options).Cost;
+            EXPECT_LE(bound, shortest);
+            EXPECT_LT(shortest, 1.06 * bound);
+            EXPECT_LT(shortest, CostOf(holes, TwoOptOrder(holes), options));
+        }
         EXPECT_LT(PathLength(holes, TwoOptOrder(holes)), PathLength(holes, NearestNeighbourOrder(holes)));
+    }
+}
+
+// The cheapest order of a small job, by trying every order of every tool.
+double BestCost(const Holes& holes, const OrderOptions& options)
+{
+    std::vector<std::vector<uint32_t>> tools;
+    for (uint32_t i : ByToolOrder(holes)) {
+        if (tools.empty() || holes[tools.back().front()].Tool != holes[i].Tool) {
+            tools.emplace_back();
+        }
+        tools.back().push_back(i);
+    }
+    double best = -1;
+    std::vector<uint32_t> order;
+    std::function<void(std::size_t)> next = [&](std::size_t t) {
+        if (t == tools.size()) {
+            const double cost = CostOf(holes, order, options);
+            best = best < 0 || cost < best ? cost : best;
+            return;
+        }
+        std::vector<uint32_t> tool = tools[t];
+        do {
+            order.insert(order.end(), tool.begin(), tool.end());
+            next(t + 1);
+            order.resize(order.size() - tool.size());
+        } while (std::next_permutation(tool.begin(), tool.end()));
+    };
+    next(0);
+    return best;
+}
+
+// On jobs small enough to try every order: the bound is never above the
+// best order, and the shortest order is never below it (and seldom above).
+TEST(DrillOrder, TheBoundIsNeverAboveTheBestOrder)
+{
+    OrderOptions moving;
+    moving.Machine.ToolChangeAt = At(0, 100);
+    moving.Machine.Park = At(100, 0);
+    OrderOptions slowY;
+    slowY.Machine.Y = {120, 900};
+    int found = 0;
+    for (uint32_t seed = 0; seed < 8; ++seed) {
+        Holes holes = Random(12, 10000, 1, 100 + seed);
+        for (std::size_t i = 0; i < holes.size(); ++i) {
+            holes[i].Tool = static_cast<int32_t>(i % 3) + 1; // 3 tools of 4 holes
+        }
+        for (const OrderOptions& options :
+             {OrderOptions{.Minimise = Metric::Distance}, OrderOptions{}, moving, slowY}) {
+            const double best = BestCost(holes, options);
+            const double shortest = CostOf(holes, ShortestOrder(holes, options).Order, options);
+            EXPECT_LE(JobLowerBound(holes, options).Cost, best * (1 + 1e-12)) << "seed " << seed;
+            EXPECT_GE(shortest, best * (1 - 1e-12)) << "seed " << seed;
+            found += shortest <= best * (1 + 1e-9) ? 1 : 0;
+        }
+    }
+    EXPECT_GE(found, 24) << "of 32 jobs the shortest order found the best in " << found;
+}
+
+// Minimising the machine's time and minimising travel are not the same:
+// each order is the better by its own measure.
+TEST(DrillOrder, EachMetricWinsByItsOwnMeasure)
+{
+    const Holes holes = Random(1500, 20000, 2, 31); // 200 mm square
+    const OrderOptions time;
+    const OrderOptions distance{.Minimise = Metric::Distance};
+    const std::vector<uint32_t> byTime = ShortestOrder(holes, time).Order;
+    const std::vector<uint32_t> byDistance = ShortestOrder(holes, distance).Order;
+    EXPECT_LT(CostOf(holes, byTime, time), CostOf(holes, byDistance, time));
+    EXPECT_LT(CostOf(holes, byDistance, distance), CostOf(holes, byTime, distance));
+}
+
+// A path that knows where the machine changes tools and parks ends each
+// tool near there, and costs less than one that does not, counted with the
+// moves there.
+TEST(DrillOrder, PathsEndTowardsTheToolChangeAndThePark)
+{
+    const Holes holes = Random(1200, 30000, 4, 41);
+    for (const auto& [changeAt, park] : {std::pair(std::optional(At(0, 300)), std::optional<Position>()),
+                                         std::pair(std::optional<Position>(), std::optional(At(300, 300))),
+                                         std::pair(std::optional(At(150, -20)), std::optional(At(0, 0)))}) {
+        OrderOptions knowing;
+        knowing.Machine.ToolChangeAt = changeAt;
+        knowing.Machine.Park = park;
+        const double aware = CostOf(holes, ShortestOrder(holes, knowing).Order, knowing);
+        const double unaware = CostOf(holes, ShortestOrder(holes).Order, knowing);
+        EXPECT_LT(aware, unaware) << (changeAt ? "tool change " : "") << (park ? "park" : "");
+    }
+}
+
+// Groups of tools, the regions of a large tool and tools that change at a
+// fixed position are solved at the same time: the order is the same on any
+// number of threads.
+TEST(DrillOrder, TheOrderIsTheSameOnAnyNumberOfThreads)
+{
+    OrderOptions groups{.GroupHoles = 500};
+    OrderOptions regions{.RegionHoles = 150};
+    OrderOptions changing;
+    changing.Machine.ToolChangeAt = At(150, 0);
+    changing.Machine.Park = At(0, 0);
+    const std::pair<Holes, OrderOptions> cases[] = {{Random(4000, 30000, 8, 21), groups},
+                                                    {Random(3000, 30000, 1, 22), regions},
+                                                    {Random(3000, 30000, 6, 23), changing}};
+    for (const auto& [holes, options] : cases) {
+        OrderOptions one = options;
+        one.Threads = 1;
+        const std::vector<uint32_t> reference = Finished(ShortestOrder(holes, one));
+        for (const unsigned threads : {2u, 3u, 8u}) {
+            OrderOptions many = options;
+            many.Threads = threads;
+            EXPECT_EQ(Finished(ShortestOrder(holes, many)), reference) << threads << " threads";
+        }
     }
 }
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <initializer_list>
+#include <utility>
+
 #include "tools/tarvolk/report/CostReport.h"
 #include "tools/tarvolk/report/JobCost.h"
 #include "tools/tarvolk/report/ProgramStats.h"
@@ -7,12 +11,44 @@
 namespace tarvolk {
 namespace {
 
-TEST(JobCost, TravelFromTheStartAndTimeByTheLongerAxis)
+// Each axis from rest to rest: a trapezoid once it reaches its speed
+// (beyond v^2/a, here 10 mm), a triangle before; both axes at once, so the
+// slower sets the time, whichever axis and sign it is.
+TEST(MachineModel, AMoveTakesTheSlowerAxisTrapezoidOrTriangle)
 {
-    // 3-4-5 moves: 5 mm of travel each, but 4 mm on the longer axis.
+    order::MachineModel machine;
+    machine.X = {100, 1000};
+    machine.Y = {100, 1000};
+    order::MachineModel slowY = machine;
+    slowY.Y = {50, 1000}; // full speed beyond 2.5 mm
+    const struct {
+        const order::MachineModel& Machine;
+        double Dx, Dy, Seconds;
+    } cases[] = {
+        {machine, 40, 0, 40 / 100.0 + 100 / 1000.0},  // trapezoid: 0.1 s up to speed and 0.1 s to stop
+        {machine, 2.5, 0, 2 * std::sqrt(2.5 / 1000)}, // triangle: 0.05 s accelerating, 0.05 s braking
+        {machine, 10, 0, 0.2},                        // just reaches the speed: both agree
+        {machine, 0, -40, 0.5},
+        {machine, 2.5, 40, 0.5}, // the longer axis
+        {machine, -40, 2.5, 0.5},
+        {machine, 0, 0, 0},
+        {slowY, 10, 10, 10 / 50.0 + 50 / 1000.0}, // the same distance, the slower axis
+        {slowY, 10, 1, 0.2},                      // X is the slower here: 1 mm takes Y 0.063 s
+    };
+    for (const auto& c : cases) {
+        EXPECT_NEAR(order::MoveSeconds(c.Machine, Millimetres(c.Dx), Millimetres(c.Dy)), c.Seconds, 1e-12)
+            << c.Dx << ", " << c.Dy;
+    }
+}
+
+TEST(JobCost, TravelAndTimeFromTheStartByTheModel)
+{
+    // 3-4-5 moves: 5 mm of travel each, 4 mm on the longer axis, which at
+    // 2 mm/s and 1 mm/s^2 just reaches the speed: 4 s (3 mm on the other
+    // axis take 2 sqrt(3) s).
     const CostHole holes[] = {{3, 4, 1}, {3, 4, 1}, {6, 8, 2}, {9, 12, 1}};
     MachineSettings machine;
-    machine.RapidSpeed = 2;
+    machine.X = machine.Y = {2, 1};
     machine.HitTime = 0.5;
     machine.ToolChangeTime = 10;
     const JobCost cost = CostOf(holes, machine);
@@ -20,12 +56,43 @@ TEST(JobCost, TravelFromTheStartAndTimeByTheLongerAxis)
     EXPECT_EQ(cost.Tools, 2U);
     EXPECT_EQ(cost.ToolChanges, 2U) << "the first tool is loaded at the start";
     EXPECT_DOUBLE_EQ(cost.Travel, 15);
-    EXPECT_DOUBLE_EQ(cost.Seconds, 12 / 2.0 + 4 * 0.5 + 2 * 10);
+    EXPECT_DOUBLE_EQ(cost.Seconds, 3 * 4.0 + 4 * 0.5 + 2 * 10);
 
-    machine.StartX = 3;
-    machine.StartY = 4;
+    machine.Start = {Millimetres(3), Millimetres(4)};
     EXPECT_DOUBLE_EQ(CostOf(holes, machine).Travel, 10);
     EXPECT_DOUBLE_EQ(CostOf({}, machine).Seconds, 0);
+}
+
+// A fixed tool-change position puts two moves in each change of tool, and
+// a park one after the last hole; neither where the tool stays.
+TEST(JobCost, ToolChangesAtAPositionAndTheParkAreMovesOfTheJob)
+{
+    const CostHole holes[] = {{10, 0, 1}, {20, 0, 1}, {20, 10, 2}, {30, 10, 2}};
+    MachineSettings machine;
+    machine.HitTime = 0;
+    machine.ToolChangeTime = 0;
+    const auto moves = [&](std::initializer_list<std::pair<double, double>> steps) {
+        double seconds = 0;
+        for (const auto& [dx, dy] : steps) {
+            seconds += order::MoveSeconds(machine, Millimetres(dx), Millimetres(dy));
+        }
+        return seconds;
+    };
+    const JobCost direct = CostOf(holes, machine);
+    EXPECT_DOUBLE_EQ(direct.Travel, 40);
+    EXPECT_DOUBLE_EQ(direct.Seconds, moves({{10, 0}, {10, 0}, {0, 10}, {10, 0}}));
+
+    machine.ToolChangeAt = {Millimetres(0), Millimetres(50)};
+    const JobCost changing = CostOf(holes, machine);
+    EXPECT_NEAR(changing.Travel, 30 + std::hypot(20, 50) + std::hypot(20, 40), 1e-9);
+    EXPECT_DOUBLE_EQ(changing.Seconds, moves({{10, 0}, {10, 0}, {-20, 50}, {20, -40}, {10, 0}}));
+
+    machine.Park = {Millimetres(0), Millimetres(0)};
+    const JobCost parked = CostOf(holes, machine);
+    EXPECT_NEAR(parked.Travel, changing.Travel + std::hypot(30, 10), 1e-9);
+    EXPECT_DOUBLE_EQ(parked.Seconds, changing.Seconds + moves({{-30, -10}}));
+    EXPECT_EQ(parked.ToolChanges, 1U);
+    EXPECT_DOUBLE_EQ(CostOf({}, machine).Travel, 0) << "nothing drilled, nothing moved";
 }
 
 TEST(JobCost, GroupingByToolKeepsEachToolsOrder)
@@ -84,8 +151,56 @@ TEST(JobCost, TableShowsEveryOrderAndTheSettings)
     EXPECT_EQ(table, "tarvolk: order      tool changes         travel   machine time\n"
                      "tarvolk: written               1      1234.6 mm    12 min 34 s\n"
                      "tarvolk: as-given              7     98765.4 mm     1 h 02 min\n"
-                     "tarvolk: machine time at 250 mm/s rapids (both axes at once), 0.15 s a hit, 30 s a tool "
-                     "change\n");
+                     "tarvolk: machine time at 250 mm/s rapids, 2000 mm/s^2 (each axis, both at once), 0.15 s a "
+                     "hit, 30 s a tool change\n");
+    MachineSettings machine;
+    machine.Y = {200, 1500};
+    machine.ToolChangeAt = {Millimetres(0), Millimetres(300.5)};
+    machine.Park = {Millimetres(-10), Millimetres(0)};
+    const std::string settings = CostTable({}, machine, "");
+    EXPECT_EQ(settings.substr(settings.find('\n') + 1),
+              "machine time at 250,200 mm/s rapids, 2000,1500 mm/s^2 (each axis, both at once), 0.15 s a hit, 30 s "
+              "a tool change at 0,300.5, park at -10,0\n");
+}
+
+TEST(JobCost, AxisValuesAndPositionsAreOneOrTwoPlainDecimals)
+{
+    const struct {
+        const char* Text;
+        bool Accepted;
+        double X, Y;
+    } axes[] = {{"250", true, 250, 250}, {"250,200", true, 250, 200}, {"0.5,3", true, 0.5, 3},
+                {"250,", false, 0, 0},   {",200", false, 0, 0},       {"1,2,3", false, 0, 0},
+                {"0,100", false, 0, 0},  {"-5", false, 0, 0},         {"250 ,200", false, 0, 0}};
+    for (const auto& c : axes) {
+        double x = -7;
+        double y = -7;
+        std::string error;
+        EXPECT_EQ(ParseAxisValues("--acceleration", c.Text, x, y, error), c.Accepted) << c.Text;
+        EXPECT_EQ(x, c.Accepted ? c.X : -7) << c.Text;
+        EXPECT_EQ(y, c.Accepted ? c.Y : -7) << c.Text;
+        if (!c.Accepted) {
+            EXPECT_EQ(error,
+                      std::string("--acceleration takes a number greater than 0, or two (X,Y), not '") + c.Text + "'");
+        }
+    }
+    const struct {
+        const char* Text;
+        bool Accepted;
+        double X, Y;
+    } positions[] = {{"0,300", true, 0, 300}, {"-12.5,0.25", true, -12.5, 0.25},
+                     {"300", false, 0, 0},    {"1,2,3", false, 0, 0},
+                     {"x,1", false, 0, 0},    {"", false, 0, 0}};
+    for (const auto& c : positions) {
+        order::Position at{Millimetres(-7), Millimetres(-7)};
+        std::string error;
+        EXPECT_EQ(ParsePosition("--park", c.Text, at, error), c.Accepted) << c.Text;
+        EXPECT_EQ(at.X.Value, c.Accepted ? c.X : -7) << c.Text;
+        EXPECT_EQ(at.Y.Value, c.Accepted ? c.Y : -7) << c.Text;
+        if (!c.Accepted) {
+            EXPECT_EQ(error, std::string("--park takes a position X,Y in millimetres, not '") + c.Text + "'");
+        }
+    }
 }
 
 TEST(ProgramStats, ReadsOurProgramsAndOthersAndCountsTheirSlots)

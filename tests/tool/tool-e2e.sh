@@ -38,14 +38,35 @@ expect 0 "349 holes, 7 tools" -- drill "$board" -o example.exc --repeat-r-codes 
 cmp -s example.exc "$source_dir/examples/board.exc" || fail "the example board no longer gives examples/board.exc"
 
 # The job's cost: the report after drilling agrees with `stats` of the
-# program written, and `stats` reads another writer's file too.
-expect 0 "tarvolk: as-given" -- drill "$board" -o cost.exc --order by-tool --rapid-speed 100
-written=$(awk '$2 == "written" { print $4 }' stderr.txt)
-expect 0 "" -- stats cost.exc --rapid-speed 100
-grep -q "^cost.exc: 349 holes, 7 tools" stdout.txt || fail "stats: $(cat stdout.txt)"
-[ -n "$written" ] && [ "$(awk '$1 == "as-given" { print $3 }' stdout.txt)" = "$written" ] ||
-  fail "stats gives another travel than the report after drilling ($written mm): $(cat stdout.txt)"
+# program written, travel and time by the same machine model, and `stats`
+# reads another writer's file too.
+for machine in "--rapid-speed 100" "--acceleration 800,500 --tool-change-at 0,300 --park 10,10 --hit-time 0.2"; do
+  read -r -a settings <<<"$machine"
+  for order in by-tool shortest; do
+    expect 0 "tarvolk: as-given" -- drill "$board" -o cost.exc --order "$order" "${settings[@]}"
+    # (the fields after the tool changes; Windows ends its lines with CR-LF)
+    written=$(awk '{ sub(/\r$/, "") } $2 == "written" { for (i = 4; i <= NF; ++i) printf "%s ", $i }' stderr.txt)
+    expect 0 "" -- stats cost.exc "${settings[@]}"
+    grep -q "^cost.exc: 349 holes, 7 tools" stdout.txt || fail "stats: $(cat stdout.txt)"
+    [ -n "$written" ] &&
+      [ "$(awk '{ sub(/\r$/, "") } $1 == "as-given" { for (i = 3; i <= NF; ++i) printf "%s ", $i }' stdout.txt)" = "$written" ] ||
+      fail "stats ($machine) gives another cost than the report after drilling ($written): $(cat stdout.txt)"
+  done
+done
+grep -q "^machine time at 250 mm/s rapids, 800,500 mm/s^2 (each axis, both at once), 0.2 s a hit, 30 s a tool change at 0,300, park at 10,10.\?$" stdout.txt ||
+  fail "stats does not name the machine's settings: $(cat stdout.txt)"
 expect 1 "--tool-change-time: takes a number of 0 or more, not 'soon'" -- stats cost.exc --tool-change-time soon
+expect 1 "--acceleration: takes a number greater than 0, or two (X,Y), not '0'" -- drill "$board" -o bad.exc --acceleration 0
+expect 1 "--park: takes a position X,Y in millimetres, not '10'" -- stats cost.exc --park 10
+expect 1 "--metric: fast not in {time,distance}" -- drill "$board" -o bad.exc --metric fast
+[ ! -e bad.exc ] || fail "a program was written for a bad machine setting"
+# Minimising travel, the written travel is the shorter; minimising time, the time is no longer.
+expect 0 "tarvolk: written" -- drill "$board" -o by-distance.exc --metric distance
+by_distance=$(awk '$2 == "written" { print $4 }' stderr.txt)
+expect 0 "tarvolk: written" -- drill "$board" -o by-time.exc
+by_time=$(awk '$2 == "written" { print $4 }' stderr.txt)
+awk -v d="$by_distance" -v t="$by_time" 'BEGIN { exit !(d + 0 < t + 0) }' ||
+  fail "minimising travel gave $by_distance mm, minimising time $by_time mm"
 expect 0 "read as another writer's file: line 2 'INCH,TZ' is not in this driver's dialect" -- \
   stats "$source_dir/tests/import/inch-2-4-tz.drl"
 grep -q "8 holes, 2 tools" stdout.txt || fail "stats of an imported file: $(cat stdout.txt)"
@@ -157,7 +178,8 @@ tr -d '\r' <shop.toml | grep -qx 'rapid-speed=100' && tr -d '\r' <shop.toml | gr
   fail "--print-config does not write the settings given: $(cat shop.toml)"
 expect 0 "" -- drill --config shop.toml --print-config
 cmp -s stdout.txt shop.toml || fail "a profile read back gives other settings: $(diff shop.toml stdout.txt)"
-expect 0 "349 holes" -- drill "$board" -o optioned.exc --new-line-code lf --repeat-r-codes enabled --fit up
+expect 0 "349 holes" -- drill "$board" -o optioned.exc --new-line-code lf --repeat-r-codes enabled --fit up \
+  --rapid-speed 100 # the order minimises machine time, which the speed changes
 expect 0 "at 100 mm/s rapids" -- drill "$board" -o profiled.exc --config shop.toml
 cmp -s profiled.exc optioned.exc || fail "the profile gives another program than the same options"
 expect 0 "" -- drill "$board" -o crlf.exc --config shop.toml --new-line-code cr-lf

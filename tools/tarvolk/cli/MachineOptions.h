@@ -1,5 +1,6 @@
-// --rapid-speed, --hit-time and --tool-change-time: the machine settings the
-// job-cost estimate uses, for `drill` and `stats`.
+// --rapid-speed, --acceleration, --hit-time, --tool-change-time,
+// --tool-change-at and --park: the machine model the job-cost estimate and
+// the drill order use, for `drill` and `stats`.
 #pragma once
 
 #include <CLI/CLI.hpp>
@@ -11,8 +12,11 @@ namespace tarvolk {
 
 struct MachineFlags {
     std::string RapidSpeed;
+    std::string Acceleration;
     std::string HitTime;
     std::string ToolChangeTime;
+    std::string ToolChangeAt;
+    std::string Park;
 };
 
 // The options, each given its typical value as text to begin with.

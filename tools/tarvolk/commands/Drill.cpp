@@ -274,6 +274,8 @@ int Drill(DrillArgs& args, Session& session)
     }
     const JobCost asGiven = CostOfUnits(args, job.Holes);
     args.Order.KeepRows = session.Value(TARVOLK_PARAM_REPEAT_CODES) != 0; // rows are worth keeping
+    args.Order.Machine = args.Machine;
+    args.Order.Units = args.Units;
     if (!OrderHoles(args.Order, job.Holes)) {
         Note("warning: the order was cut short by --optimise-seconds; another run may give another order");
     }
@@ -357,8 +359,12 @@ void AddDrillOptions(CLI::App& app, DrillArgs& args)
                    "as-given")
         ->type_name("ORDER")
         ->check(CLI::IsMember({"shortest", "as-given", "by-tool"}));
+    app.add_option("--metric", args.Order.Metric,
+                   "what the shortest order minimises: time (default: the machine's time by its model) or distance")
+        ->type_name("METRIC")
+        ->check(CLI::IsMember({"time", "distance"}));
     app.add_option("--optimise-seconds", args.Order.Seconds,
-                   "time limit of the shortest order (default 2); typical boards take well under a second")
+                   "time limit of the shortest order (default 5); typical boards take well under a second")
         ->type_name("S")
         ->check(CLI::Validator(
             [](const std::string& text) {

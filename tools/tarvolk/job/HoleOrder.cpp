@@ -1,16 +1,27 @@
 #include "tools/tarvolk/job/HoleOrder.h"
 
-#include <algorithm>
-
 #include "tools/tarvolk/order/DrillOrder.h"
 
 namespace tarvolk {
+namespace {
+
+void Reorder(std::vector<hostkit::JobHole>& holes, const std::vector<uint32_t>& order)
+{
+    std::vector<hostkit::JobHole> ordered;
+    ordered.reserve(holes.size());
+    for (uint32_t i : order) {
+        ordered.push_back(holes[i]);
+    }
+    holes = std::move(ordered);
+}
+
+} // namespace
 
 bool OrderHoles(const HoleOrderChoice& choice, std::vector<hostkit::JobHole>& holes)
 {
     if (choice.Order == "by-tool") {
-        std::stable_sort(holes.begin(), holes.end(),
-                         [](const hostkit::JobHole& a, const hostkit::JobHole& b) { return a.Index < b.Index; });
+        Reorder(holes, order::ByToolOrder(std::span<const hostkit::JobHole>(holes),
+                                          [](const hostkit::JobHole& h) { return h.Index; }));
     }
     if (choice.Order != "shortest") {
         return true;
@@ -21,15 +32,13 @@ bool OrderHoles(const HoleOrderChoice& choice, std::vector<hostkit::JobHole>& ho
         points.push_back({h.X, h.Y, h.Index});
     }
     order::OrderOptions options;
+    options.Minimise = choice.Metric == "distance" ? order::Metric::Distance : order::Metric::Time;
+    options.Machine = choice.Machine;
+    options.Units = choice.Units;
     options.Seconds = choice.Seconds;
     options.KeepRuns = choice.KeepRows;
     const order::OrderResult result = order::ShortestOrder(points, options);
-    std::vector<hostkit::JobHole> ordered;
-    ordered.reserve(holes.size());
-    for (uint32_t i : result.Order) {
-        ordered.push_back(holes[i]);
-    }
-    holes = std::move(ordered);
+    Reorder(holes, result.Order);
     return !result.TimedOut;
 }
 

@@ -7,13 +7,18 @@
 #include <vector>
 
 #include "hostkit/Job.h"
+#include "tools/tarvolk/lengths/Lengths.h"
+#include "tools/tarvolk/order/MachineModel.h"
 
 namespace tarvolk {
 
 struct HoleOrderChoice {
     std::string Order = "shortest"; // as-given, by-tool or shortest
-    double Seconds = 2.0;           // the optimiser's time limit
+    std::string Metric = "time";    // what shortest minimises: time (by the machine model) or distance
+    double Seconds = 5.0;           // the optimiser's time limit
     bool KeepRows = false;          // the program uses repeat codes
+    order::MachineModel Machine;
+    Resolution Units; // of the holes' coordinates
 };
 
 // Reorders holes; returns false when the time limit cut the optimisation

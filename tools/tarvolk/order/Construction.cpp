@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <numeric>
 
+#include "tools/tarvolk/order/DisjointSets.h"
 #include "tools/tarvolk/order/PointGrid.h"
 
 namespace tarvolk::order {
@@ -15,28 +15,28 @@ constexpr uint32_t None = PathProblem::None;
 // Paths being built: two partners a node, and which fragment it is in.
 class Fragments {
 public:
-    explicit Fragments(uint32_t nodes) : adj_(nodes, {None, None}), root_(nodes)
-    {
-        std::iota(root_.begin(), root_.end(), 0u);
-    }
+    explicit Fragments(uint32_t nodes) : adj_(nodes, {None, None}), sets_(nodes) {}
     uint32_t Degree(uint32_t v) const { return (adj_[v][0] != None ? 1u : 0u) + (adj_[v][1] != None ? 1u : 0u); }
-    uint32_t Find(uint32_t v)
-    {
-        while (root_[v] != v) {
-            root_[v] = root_[root_[v]];
-            v = root_[v];
-        }
-        return v;
-    }
+    uint32_t Find(uint32_t v) { return sets_.Find(v); }
     bool Link(uint32_t a, uint32_t b)
     {
-        if (Degree(a) >= 2 || Degree(b) >= 2 || Find(a) == Find(b)) {
+        if (Degree(a) >= 2 || Degree(b) >= 2 || !sets_.Join(a, b)) {
             return false;
         }
         adj_[a][adj_[a][0] == None ? 0 : 1] = b;
         adj_[b][adj_[b][0] == None ? 0 : 1] = a;
-        root_[Find(a)] = Find(b);
         return true;
+    }
+    // The end of v's fragment reached from v by leaving through `first`.
+    uint32_t EndFrom(uint32_t v, uint32_t first) const
+    {
+        uint32_t previous = v;
+        while (first != None) {
+            const uint32_t next = adj_[first][0] != previous ? adj_[first][0] : adj_[first][1];
+            previous = first;
+            first = next == previous ? None : next;
+        }
+        return previous;
     }
     // Appends the fragment from its end `from` and returns its other end.
     uint32_t Walk(uint32_t from, std::vector<uint32_t>& out) const
@@ -56,16 +56,18 @@ public:
 
 private:
     std::vector<std::array<uint32_t, 2>> adj_;
-    std::vector<uint32_t> root_;
+    DisjointSets sets_;
 };
 
-// The path from the dummy through the start to the end of its fragment,
-// then from each end the nearest end of a fragment not yet joined.
+// The dummy's fragment from its end beyond the dummy (the dummy itself
+// unless the path's end is fixed) through the start, then from each end the
+// nearest end of a fragment not yet joined.
 std::vector<uint32_t> JoinFragments(const PathProblem& problem, Fragments& fragments)
 {
     std::vector<uint32_t> tour;
     tour.reserve(problem.Nodes());
-    uint32_t end = fragments.Walk(problem.Dummy(), tour);
+    const uint32_t first = fragments.EndFrom(problem.Dummy(), problem.FixedEnd());
+    uint32_t end = fragments.Walk(first, tour);
     const uint32_t joined = fragments.Find(problem.Dummy());
     std::vector<uint32_t> ends;
     for (uint32_t v = 0; v < problem.Holes(); ++v) {
@@ -100,16 +102,16 @@ std::vector<uint32_t> GreedyTour(const PathProblem& problem, const NeighbourList
         }
     }
     // Each candidate edge once (from its smaller end, or from the larger when
-    // the smaller does not list it), shortest first, ties by their ends.
+    // the smaller does not list it), cheapest first, ties by their ends.
     std::vector<std::pair<double, uint64_t>> edges;
     for (uint32_t v = 0; v <= problem.Holes(); ++v) {
         const auto near = neighbours.Of(v);
-        const auto distance = neighbours.DistancesOf(v);
+        const auto cost = neighbours.CostsOf(v);
         for (std::size_t i = 0; i < near.size(); ++i) {
             const uint32_t w = near[i];
             const auto back = neighbours.Of(w);
             if (v < w || std::find(back.begin(), back.end(), v) == back.end()) {
-                edges.emplace_back(distance[i], uint64_t{std::min(v, w)} << 32 | std::max(v, w));
+                edges.emplace_back(cost[i], uint64_t{std::min(v, w)} << 32 | std::max(v, w));
             }
         }
     }

@@ -1,6 +1,6 @@
-// First tours for the local search, each as the node order from the dummy
-// and the start: greedy edge (shortest candidate edges first, fragments then
-// joined nearest end first) and nearest neighbour.
+// First tours for the local search, each as a node order around the tour:
+// greedy edge (cheapest candidate edges first, fragments then joined
+// nearest end first) and nearest neighbour (nearest in a straight line).
 #pragma once
 
 #include <cstdint>
@@ -14,7 +14,8 @@ namespace tarvolk::order {
 // Keeps the problem's fixed edges.
 std::vector<uint32_t> GreedyTour(const PathProblem& problem, const NeighbourLists& neighbours);
 
-// From the start, always to the nearest hole not yet drilled.
+// From the start, always to the nearest hole not yet drilled; fixed edges
+// other than the start's are not kept (the peers' order).
 std::vector<uint32_t> NearestNeighbourTour(const PathProblem& problem);
 
 } // namespace tarvolk::order

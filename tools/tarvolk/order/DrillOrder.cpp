@@ -6,8 +6,10 @@
 
 #include "tools/tarvolk/order/Construction.h"
 #include "tools/tarvolk/order/Perturbation.h"
+#include "tools/tarvolk/order/Regions.h"
 #include "tools/tarvolk/order/RepeatRuns.h"
 #include "tools/tarvolk/order/ToolPaths.h"
+#include "tools/tarvolk/order/Workers.h"
 
 namespace tarvolk::order {
 
@@ -21,7 +23,7 @@ constexpr uint32_t CandidateCount = 10;
 std::vector<uint32_t> LongEdgeEnds(const PathProblem& problem, const NeighbourLists& neighbours, const Tour& tour)
 {
     auto reach = [&](uint32_t v) {
-        const auto d = neighbours.DistancesOf(v);
+        const auto d = neighbours.CostsOf(v);
         return d.empty() ? 0.0 : d.back();
     };
     std::vector<char> chosen(problem.Nodes(), 0);
@@ -42,11 +44,11 @@ std::vector<uint32_t> LongEdgeEnds(const PathProblem& problem, const NeighbourLi
     return ends;
 }
 
-// The nodes of the fixed row through v, from one end to the other.
+// The holes of the fixed row through v, from one end to the other.
 std::vector<uint32_t> RowThrough(const PathProblem& problem, uint32_t v)
 {
     auto walk = [&](uint32_t from, uint32_t previous, std::vector<uint32_t>& out) {
-        while (from != PathProblem::None) {
+        while (from < problem.Holes()) { // not the dummy's edge to a fixed end
             out.push_back(from);
             const auto& fixed = problem.FixedOf(from);
             const uint32_t next = fixed[0] != previous ? fixed[0] : fixed[1];
@@ -94,7 +96,7 @@ std::vector<uint32_t> Optimise(const PathProblem& problem, const NeighbourLists&
     Tour tour(std::move(first));
     NeighbourLists candidates = neighbours;
     candidates.Extend(problem.Points(), LongEdgeEnds(problem, neighbours, tour), 8);
-    LocalSearch search(problem, candidates, tour, options.OrOpt);
+    LocalSearch search(problem, candidates, tour, options.Moves);
     const uint64_t kicks = std::min<uint64_t>(uint64_t{options.KicksPerHole} * problem.Holes(), options.MaxKicks);
     // Far more than a descent and the kicks take on any input seen; there
     // only to bound the work on a pathological one.
@@ -102,31 +104,34 @@ std::vector<uint32_t> Optimise(const PathProblem& problem, const NeighbourLists&
     search.PushAll();
     search.Run(budget);
     Perturb(problem, search, tour, kicks, budget);
-    std::vector<uint32_t> path = tour.Walk(problem.Start(), problem.Dummy());
-    // The walk is start, the holes, dummy.
-    return {path.begin() + 1, path.end() - 1};
+    return tour.Between(problem.Start(), problem.Dummy());
 }
 
-double Length(const PathProblem& problem, const std::vector<uint32_t>& path)
+// The path from the greedy tour; a very large tool region by region.
+std::vector<uint32_t> FreePath(const PathProblem& problem, const NeighbourLists& neighbours, SearchBudget& budget,
+                               const OrderOptions& options)
 {
-    double length = 0.0;
-    uint32_t at = problem.Start();
-    for (uint32_t v : path) {
-        length += problem.Cost(at, v);
-        at = v;
+    if (!WorthCutting(problem.Holes(), options.RegionHoles)) {
+        return Optimise(problem, neighbours, budget, options, GreedyTour(problem, neighbours));
     }
-    return length + problem.Cost(at, problem.Dummy());
+    return RegionPath(problem, options.RegionHoles, neighbours, options.Moves, budget,
+                      [&](const PathProblem& region, SearchBudget& own, double share) {
+                          OrderOptions part = options;
+                          part.MaxKicks = static_cast<uint32_t>(std::floor(options.MaxKicks * share));
+                          const NeighbourLists near(region.Points(), CandidateCount, region.CostOfMove());
+                          return Optimise(region, near, own, part, GreedyTour(region, near));
+                      });
 }
 
-// The shortest path; then, where rows of equal pitch exist, the shortest
-// that keeps them whole, taken if it is longer by the allowance at most.
+// The cheapest path; then, where rows of equal pitch exist, the cheapest
+// that keeps them whole, taken if it costs more by the allowance at most.
 std::vector<uint32_t> ShortestPath(const PathProblem& problem, SearchBudget& budget, const OrderOptions& options)
 {
     if (problem.Holes() <= ExactPathLimit) {
         return ExactPath(problem);
     }
-    const NeighbourLists neighbours(problem.Points(), CandidateCount);
-    std::vector<uint32_t> path = Optimise(problem, neighbours, budget, options, GreedyTour(problem, neighbours));
+    const NeighbourLists neighbours(problem.Points(), CandidateCount, problem.CostOfMove(), budget.Threads);
+    std::vector<uint32_t> path = FreePath(problem, neighbours, budget, options);
     if (!options.KeepRuns || budget.TimedOut) {
         return path;
     }
@@ -140,20 +145,39 @@ std::vector<uint32_t> ShortestPath(const PathProblem& problem, SearchBudget& bud
     // is the better on every board.
     std::vector<uint32_t> kept = Optimise(withRuns, neighbours, budget, options, SpliceRows(withRuns, path));
     std::vector<uint32_t> fresh = Optimise(withRuns, neighbours, budget, options, GreedyTour(withRuns, neighbours));
-    if (Length(withRuns, fresh) < Length(withRuns, kept)) {
+    if (withRuns.PathCost(fresh) < withRuns.PathCost(kept)) {
         kept = std::move(fresh);
     }
-    return Length(withRuns, kept) <= Length(problem, path) * (1 + options.RunAllowance + 1e-12) ? kept : path;
+    return withRuns.PathCost(kept) <= problem.PathCost(path) * (1 + options.RunAllowance + 1e-12) ? kept : path;
 }
 
 } // namespace
 
-OrderResult ShortestOrder(std::span<const OrderHole> holes, const OrderOptions& options)
+JobFrame FrameOf(const OrderOptions& options)
 {
-    const auto deadline =
+    const double unit = options.Units.MillimetresPerUnit;
+    auto point = [&](const Position& p) { return Point{p.X.Value / unit, p.Y.Value / unit}; };
+    JobFrame frame;
+    frame.Cost = MoveCost(options.Minimise, options.Machine, unit);
+    frame.Ends.Start = point(options.Machine.Start);
+    if (options.Machine.ToolChangeAt) {
+        frame.Ends.ToolChangeAt = point(*options.Machine.ToolChangeAt);
+    }
+    if (options.Machine.Park) {
+        frame.Ends.Park = point(*options.Machine.Park);
+    }
+    frame.LookAhead = true;
+    frame.GroupHoles = options.GroupHoles;
+    frame.Threads = options.Threads == 0 ? UsableThreads(64) : options.Threads;
+    frame.Deadline =
         std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                                std::chrono::duration<double>(std::max(options.Seconds, 0.0)));
-    return OrderToolByTool(holes, deadline, true, [&](const PathProblem& problem, SearchBudget& budget) {
+    return frame;
+}
+
+OrderResult ShortestOrder(std::span<const OrderHole> holes, const OrderOptions& options)
+{
+    return OrderToolByTool(holes, FrameOf(options), [&](const PathProblem& problem, SearchBudget& budget) {
         OrderOptions tool = options;
         const uint64_t share = options.MaxJobKicks * problem.Holes() / std::max<std::size_t>(holes.size(), 1);
         tool.MaxKicks = static_cast<uint32_t>(std::min<uint64_t>(options.MaxKicks, share));
@@ -170,21 +194,12 @@ std::vector<uint32_t> AsGivenOrder(std::span<const OrderHole> holes)
 
 std::vector<uint32_t> ByToolOrder(std::span<const OrderHole> holes)
 {
-    std::vector<uint32_t> order = AsGivenOrder(holes);
-    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return holes[a].Tool < holes[b].Tool; });
-    return order;
+    return ByToolOrder(holes, [](const OrderHole& h) { return h.Tool; });
 }
 
 double PathLength(std::span<const OrderHole> holes, std::span<const uint32_t> order)
 {
-    double length = 0.0;
-    Point at{0.0, 0.0};
-    for (uint32_t i : order) {
-        const Point next{static_cast<double>(holes[i].X), static_cast<double>(holes[i].Y)};
-        length += Distance(at, next);
-        at = next;
-    }
-    return length;
+    return OrderCost(holes, order, JobFrame{});
 }
 
 } // namespace tarvolk::order

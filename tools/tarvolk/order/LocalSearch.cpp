@@ -4,13 +4,9 @@
 
 namespace tarvolk::order {
 
-namespace {
-// Gains below this are rounding, not improvement (units are 0.01 mm or finer).
-constexpr double Epsilon = 1e-7;
-} // namespace
-
-LocalSearch::LocalSearch(const PathProblem& problem, const NeighbourLists& neighbours, Tour& tour, bool orOpt)
-    : problem_(problem), neighbours_(neighbours), tour_(tour), orOpt_(orOpt), queued_(problem.Nodes(), 0)
+LocalSearch::LocalSearch(const PathProblem& problem, const NeighbourLists& neighbours, Tour& tour, SearchMoves moves)
+    : problem_(problem), neighbours_(neighbours), tour_(tour), moves_(moves),
+      tolerance_(problem.CostOfMove().Tolerance()), queued_(problem.Nodes(), 0)
 {
 }
 
@@ -42,7 +38,8 @@ double LocalSearch::Run(SearchBudget& budget)
         const uint32_t v = queue_.front();
         queue_.pop_front();
         queued_[v] = 0;
-        if (TryTwoOpt(v) || (orOpt_ && TryOrOpt(v))) {
+        const bool moved = moves_.ThreeOpt ? TryThreeOpt(v) : TryTwoOpt(v);
+        if (moved || (moves_.OrOpt && TryOrOpt(v))) {
             Push(v);
         }
     }
@@ -84,25 +81,21 @@ bool LocalSearch::TryTwoOpt(uint32_t t1)
         if (Fixed(t1, t2)) {
             continue;
         }
-        const double d12 = Cost(t1, t2);
-        const auto near = neighbours_.Of(t1);
-        const auto nearDistance = neighbours_.DistancesOf(t1);
-        for (std::size_t i = 0; i < near.size(); ++i) {
-            const uint32_t t3 = near[i];
-            const double g1 = d12 - nearDistance[i];
-            if (g1 <= Epsilon) {
-                break;
-            }
+        const bool moved = WhileGaining(t1, Cost(t1, t2), [&](uint32_t t3, double g1) {
             const uint32_t t4 = tour_.Step(t3, forward);
             if (t3 == t2 || t4 == t1) {
-                continue;
+                return false;
             }
             const double gain = g1 + Cost(t3, t4) - Cost(t2, t4);
-            if (gain > Epsilon && !Fixed(t3, t4) && tour_.MoveCost(t1, t2, t3) <= longest_) {
-                gained_ += gain;
-                Move(t1, t2, t3, t4);
-                return true;
+            if (gain <= tolerance_ || Fixed(t3, t4) || tour_.MoveCost(t1, t2, t3) > longest_) {
+                return false;
             }
+            gained_ += gain;
+            Move(t1, t2, t3, t4);
+            return true;
+        });
+        if (moved) {
+            return true;
         }
     }
     return false;
@@ -128,7 +121,7 @@ bool LocalSearch::TryOrOpt(uint32_t s1)
                 continue; // a longer segment may take the fixed edge along
             }
             const double removed = Cost(p, s1) + Cost(s2, n) - Cost(p, n);
-            if (removed > Epsilon && TryInsert(forward, segment, length, removed)) {
+            if (removed > tolerance_ && TryInsert(forward, segment, length, removed)) {
                 return true;
             }
         }
@@ -146,10 +139,10 @@ bool LocalSearch::TryInsert(bool forward, const std::array<uint32_t, 3>& segment
     for (const uint32_t x : {s1, s2}) {
         const uint32_t y = x == s1 ? s2 : s1;
         const auto near = neighbours_.Of(x);
-        const auto nearDistance = neighbours_.DistancesOf(x);
+        const auto nearCost = neighbours_.CostsOf(x);
         for (std::size_t i = 0; i < near.size(); ++i) {
             const uint32_t c = near[i];
-            const double cx = nearDistance[i];
+            const double cx = nearCost[i];
             if (cx >= removed) {
                 break;
             }
@@ -162,7 +155,7 @@ bool LocalSearch::TryInsert(bool forward, const std::array<uint32_t, 3>& segment
                     continue;
                 }
                 const double gain = removed - (cx + Cost(y, d) - Cost(c, d));
-                if (gain > Epsilon && !Fixed(c, d) && tour_.MoveCost(tour_.Step(s1, !forward), s1, c) <= longest_) {
+                if (gain > tolerance_ && !Fixed(c, d) && tour_.MoveCost(tour_.Step(s1, !forward), s1, c) <= longest_) {
                     // As u..v in the walking direction: does u meet s1?
                     const bool cFirst = side == forward;
                     const uint32_t u = cFirst ? c : d;

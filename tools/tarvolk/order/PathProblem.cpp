@@ -4,8 +4,9 @@
 
 namespace tarvolk::order {
 
-PathProblem::PathProblem(std::vector<Point> holes, Point start)
-    : holes_(static_cast<uint32_t>(holes.size())), points_(std::move(holes)), fixed_(points_.size() + 2, {None, None})
+PathProblem::PathProblem(std::vector<Point> holes, Point start, const MoveCost& cost)
+    : holes_(static_cast<uint32_t>(holes.size())), points_(std::move(holes)), cost_(cost),
+      fixed_(points_.size() + 2, {None, None})
 {
     points_.push_back(start);
     Fix(Start(), Dummy());
@@ -22,6 +23,17 @@ bool PathProblem::Fix(uint32_t a, uint32_t b)
     fixed_[a][static_cast<std::size_t>(sa)] = b;
     fixed_[b][static_cast<std::size_t>(sb)] = a;
     return true;
+}
+
+double PathProblem::PathCost(std::span<const uint32_t> path) const
+{
+    double cost = 0.0;
+    uint32_t at = Start();
+    for (uint32_t v : path) {
+        cost += Cost(at, v);
+        at = v;
+    }
+    return cost + Cost(at, Dummy());
 }
 
 } // namespace tarvolk::order

@@ -59,7 +59,7 @@ void Perturb(const PathProblem& problem, LocalSearch& search, const Tour& tour, 
         search.Move(a, cl, c1, bl);  // a c1..cl bl..b1 d1
         search.Move(cl, bl, b1, d1); // a c1..cl b1..bl d1
         const double gained = search.Run(budget);
-        if (gained - added > 1e-7) {
+        if (gained - added > problem.CostOfMove().Tolerance()) {
             search.StartRecording(); // keep it
         } else {
             search.TakeBack();

@@ -74,15 +74,18 @@ uint32_t PointGrid::Nearest(Point from) const
     }
     const int64_t c0 = Column(from.X);
     const int64_t r0 = Row(from.Y);
-    // How far `from` lies outside the grid, so rings are measured fairly.
-    const double outside = std::max({minX_ - from.X, from.X - (minX_ + static_cast<double>(cols_) * cell_),
-                                     minY_ - from.Y, from.Y - (minY_ + static_cast<double>(rows_) * cell_), 0.0});
+    // How far `from` lies outside the grid along each axis: every point is
+    // at least that far along it.
+    const double ox = std::max({minX_ - from.X, from.X - (minX_ + static_cast<double>(cols_) * cell_), 0.0});
+    const double oy = std::max({minY_ - from.Y, from.Y - (minY_ + static_cast<double>(rows_) * cell_), 0.0});
     double best = std::numeric_limits<double>::infinity();
     uint32_t bestId = None;
     const int64_t maxRing = std::max(cols_, rows_);
     for (int64_t ring = 0; ring <= maxRing; ++ring) {
-        // Every point outside this ring is at least `ring` cells away.
-        if (bestId != None && std::max(outside, static_cast<double>(ring - 1) * cell_) > best) {
+        // A point in this ring or beyond is `ring - 1` cells further along
+        // one axis or the other.
+        const double further = static_cast<double>(std::max<int64_t>(ring - 1, 0)) * cell_;
+        if (bestId != None && std::min(std::hypot(ox + further, oy), std::hypot(ox, oy + further)) > best) {
             break;
         }
         // The ring's cells inside the grid: its top and bottom rows, then its

@@ -1,13 +1,14 @@
 // Points in buckets of a uniform grid, for "the nearest point not yet
 // taken" queries: the search widens ring by ring until no nearer point can
-// remain outside.
+// remain outside. Nearest in a straight line, whatever the order minimises:
+// the first tours are built by it.
 #pragma once
 
 #include <cstdint>
 #include <span>
 #include <vector>
 
-#include "tools/tarvolk/order/PathProblem.h"
+#include "tools/tarvolk/order/MoveCost.h"
 
 namespace tarvolk::order {
 

@@ -35,7 +35,9 @@ void AddRuns(const PathProblem& problem, const std::vector<double>& nearest, boo
         const uint32_t a = sorted[i - 1];
         const uint32_t b = sorted[i];
         const double s = along(b) - along(a);
-        const bool free = across(a) == across(b) && s <= nearest[a] * (1 + 1e-12) && s <= nearest[b] * (1 + 1e-12);
+        const double cost = problem.Cost(a, b);
+        const bool free =
+            across(a) == across(b) && cost <= nearest[a] * (1 + 1e-12) && cost <= nearest[b] * (1 + 1e-12);
         if (!free || (!run.empty() && s != step)) {
             close();
         }
@@ -53,7 +55,7 @@ uint32_t KeepRepeatRuns(PathProblem& problem, const NeighbourLists& neighbours, 
 {
     std::vector<double> nearest(problem.Holes(), 0.0);
     for (uint32_t v = 0; v < problem.Holes(); ++v) {
-        const auto d = neighbours.DistancesOf(v);
+        const auto d = neighbours.CostsOf(v);
         nearest[v] = d.empty() ? 0.0 : d[0];
     }
     std::vector<std::vector<Edge>> alongX;
@@ -93,8 +95,12 @@ uint32_t KeepRepeatRuns(PathProblem& problem, const NeighbourLists& neighbours, 
     }
     std::sort(ranked.begin(), ranked.end());
     // A run is kept only through holes no kept run touches, so that fixed
-    // edges never close a cycle or cross.
+    // edges never close a cycle or cross, and never through the hole the
+    // path must end at.
     std::vector<char> taken(problem.Holes(), 0);
+    if (problem.FixedEnd() != PathProblem::None) {
+        taken[problem.FixedEnd()] = 1;
+    }
     uint32_t fixed = 0;
     for (const auto& [score, r] : ranked) {
         const bool fresh = std::all_of(runs[r].begin(), runs[r].end(),

@@ -1,7 +1,7 @@
 // Rows of equal pitch that the path should keep whole, so that the program
 // can say them with a repeat code. An edge of a row is kept only where it
-// is as short as either end's nearest neighbour: a path through such a row
-// in order costs no more travel than one that leaves it.
+// costs no more than the move from either end to its nearest neighbour: a
+// path through such a row in order costs no more than one that leaves it.
 #pragma once
 
 #include <vector>

@@ -57,4 +57,15 @@ std::vector<uint32_t> Tour::Walk(uint32_t from, uint32_t behind) const
     return walk;
 }
 
+std::vector<uint32_t> Tour::Between(uint32_t from, uint32_t behind) const
+{
+    std::vector<uint32_t> walk = Walk(from, behind);
+    if (walk.size() < 2) {
+        return {};
+    }
+    walk.pop_back();
+    walk.erase(walk.begin());
+    return walk;
+}
+
 } // namespace tarvolk::order

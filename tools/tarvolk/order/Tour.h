@@ -20,6 +20,20 @@ public:
     // b follows a and d follows c, both in the same direction: the edges
     // (a,b) and (c,d) become (a,c) and (b,d).
     void Move(uint32_t a, uint32_t b, uint32_t c, uint32_t d);
+    // How many nodes there are from a to b inclusive, walking one way.
+    uint32_t Span(uint32_t a, uint32_t b, bool forward) const
+    {
+        const uint32_t from = forward ? pos_[a] : pos_[b];
+        const uint32_t to = forward ? pos_[b] : pos_[a];
+        return (to >= from ? to - from : to + Size() - from) + 1;
+    }
+    // Whether b lies on the way from a to c, walking one way (a and c included).
+    bool InOrder(uint32_t a, uint32_t b, uint32_t c, bool forward) const
+    {
+        return Span(a, b, forward) <= Span(a, c, forward);
+    }
+    // What reversing `nodes` consecutive nodes costs: the shorter side is reversed.
+    uint32_t ReversalOf(uint32_t nodes) const { return 2 * nodes > Size() ? Size() - nodes : nodes; }
     // How many nodes Move(a, b, c, d) would reverse.
     uint32_t MoveCost(uint32_t a, uint32_t b, uint32_t c) const
     {
@@ -31,6 +45,9 @@ public:
     }
     // The nodes in tour order from `from`, walking away from `behind`.
     std::vector<uint32_t> Walk(uint32_t from, uint32_t behind) const;
+    // The same without `from` and `behind`, its first and last: the holes of
+    // a path from its start (from) to the dummy (behind).
+    std::vector<uint32_t> Between(uint32_t from, uint32_t behind) const;
 
 private:
     void ReverseForward(uint32_t from, uint32_t to);

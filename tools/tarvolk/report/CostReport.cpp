@@ -1,10 +1,10 @@
 #include "tools/tarvolk/report/CostReport.h"
 
+#include "tools/tarvolk/job/OptionNumber.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-
-#include "tools/tarvolk/job/OptionNumber.h"
 
 namespace tarvolk {
 namespace {
@@ -14,6 +14,30 @@ std::string Decimal(double v, int decimals)
     char text[64];
     std::snprintf(text, sizeof text, "%.*f", decimals, v);
     return text;
+}
+
+// "250" where both axes agree, else "250,200" (X, then Y).
+std::string AxisText(double x, double y) { return x == y ? SettingText(x) : SettingText(x) + "," + SettingText(y); }
+
+std::string PositionText(const order::Position& p) { return SettingText(p.X.Value) + "," + SettingText(p.Y.Value); }
+
+// A plain decimal, the whole text.
+bool ParseDecimal(const char* begin, const char* end, double& value)
+{
+    const auto [stop, status] = std::from_chars(begin, end, value, std::chars_format::fixed);
+    return begin != end && status == std::errc() && stop == end && std::isfinite(value);
+}
+
+// The text split at its one comma, if it has one.
+bool SplitPair(const std::string& text, std::string& first, std::string& second)
+{
+    const std::size_t comma = text.find(',');
+    if (comma == std::string::npos || text.find(',', comma + 1) != std::string::npos) {
+        return false;
+    }
+    first = text.substr(0, comma);
+    second = text.substr(comma + 1);
+    return true;
 }
 
 } // namespace
@@ -37,20 +61,61 @@ std::string CostTable(std::span<const CostRow> rows, const MachineSettings& mach
                       Duration(row.Cost.Seconds).c_str());
         out += prefix + line;
     }
-    out += prefix + "machine time at " + SettingText(machine.RapidSpeed) + " mm/s rapids (both axes at once), " +
-           SettingText(machine.HitTime) + " s a hit, " + SettingText(machine.ToolChangeTime) + " s a tool change\n";
-    return out;
+    out += prefix + "machine time at " + AxisText(machine.X.Speed, machine.Y.Speed) + " mm/s rapids, " +
+           AxisText(machine.X.Acceleration, machine.Y.Acceleration) + " mm/s^2 (each axis, both at once), " +
+           SettingText(machine.HitTime) + " s a hit, " + SettingText(machine.ToolChangeTime) + " s a tool change";
+    if (machine.ToolChangeAt) {
+        out += " at " + PositionText(*machine.ToolChangeAt);
+    }
+    if (machine.Park) {
+        out += ", park at " + PositionText(*machine.Park);
+    }
+    return out + "\n";
 }
 
 bool ParseMachineValue(const std::string& option, const std::string& text, bool zeroAllowed, double& value,
                        std::string& error)
 {
+    double parsed = 0;
     const NumberFloor floor = zeroAllowed ? NumberFloor::ZeroOrMore : NumberFloor::AboveZero;
-    if (!ParseOptionNumber(text, floor, value, nullptr, std::chars_format::fixed)) { // plain decimals
+    if (!ParseOptionNumber(text, floor, parsed, nullptr, std::chars_format::fixed)) { // plain decimals
         error =
             option + " takes a number " + (zeroAllowed ? "of 0 or more" : "greater than 0") + ", not '" + text + "'";
         return false;
     }
+    value = parsed;
+    return true;
+}
+
+bool ParseAxisValues(const std::string& option, const std::string& text, double& x, double& y, std::string& error)
+{
+    std::string first = text;
+    std::string second = text;
+    double a = 0;
+    double b = 0;
+    if ((text.find(',') != std::string::npos && !SplitPair(text, first, second)) ||
+        !ParseOptionNumber(first, NumberFloor::AboveZero, a, nullptr, std::chars_format::fixed) ||
+        !ParseOptionNumber(second, NumberFloor::AboveZero, b, nullptr, std::chars_format::fixed)) {
+        error = option + " takes a number greater than 0, or two (X,Y), not '" + text + "'";
+        return false;
+    }
+    x = a;
+    y = b;
+    return true;
+}
+
+bool ParsePosition(const std::string& option, const std::string& text, order::Position& position, std::string& error)
+{
+    std::string first;
+    std::string second;
+    double x = 0;
+    double y = 0;
+    if (!SplitPair(text, first, second) || !ParseDecimal(first.data(), first.data() + first.size(), x) ||
+        !ParseDecimal(second.data(), second.data() + second.size(), y)) {
+        error = option + " takes a position X,Y in millimetres, not '" + text + "'";
+        return false;
+    }
+    position = {Millimetres(x), Millimetres(y)};
     return true;
 }
 

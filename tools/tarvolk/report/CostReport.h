@@ -1,5 +1,6 @@
 // The job-cost table `tarvolk drill` prints after drilling and `tarvolk
-// stats` prints for a program: one row per order of the same holes.
+// stats` prints for a program: one row per order of the same holes, and a
+// line naming the machine model's settings.
 #pragma once
 
 #include <span>
@@ -25,5 +26,11 @@ std::string SettingText(double value);
 // more, as plain decimals.
 bool ParseMachineValue(const std::string& option, const std::string& text, bool zeroAllowed, double& value,
                        std::string& error);
+
+// A limit of both axes ("250") or of each ("250,200": X, then Y), above 0.
+bool ParseAxisValues(const std::string& option, const std::string& text, double& x, double& y, std::string& error);
+
+// A position "X,Y" in millimetres.
+bool ParsePosition(const std::string& option, const std::string& text, order::Position& position, std::string& error);
 
 } // namespace tarvolk

@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <set>
 
+#include "tools/tarvolk/order/DrillOrder.h"
+#include "tools/tarvolk/order/JobWalk.h"
+
 namespace tarvolk {
 
 JobCost CostOf(std::span<const CostHole> holes, const MachineSettings& machine)
@@ -12,33 +15,36 @@ JobCost CostOf(std::span<const CostHole> holes, const MachineSettings& machine)
     JobCost cost;
     cost.Holes = holes.size();
     std::set<int32_t> tools;
-    double x = machine.StartX;
-    double y = machine.StartY;
-    double axisTravel = 0; // the longer axis of every move
     for (std::size_t i = 0; i < holes.size(); ++i) {
-        const CostHole& h = holes[i];
-        const double dx = std::fabs(h.X - x);
-        const double dy = std::fabs(h.Y - y);
-        cost.Travel += std::sqrt(dx * dx + dy * dy); // millimetres: no overflow to guard against
-        axisTravel += std::max(dx, dy);
-        if (i == 0 || h.Tool != holes[i - 1].Tool) {
+        if (i == 0 || holes[i].Tool != holes[i - 1].Tool) {
             cost.ToolChanges += i > 0 ? 1 : 0;
-            tools.insert(h.Tool); // only where the tool changes: a set insert per hole is slow
+            tools.insert(holes[i].Tool); // only where the tool changes: a set insert per hole is slow
         }
-        x = h.X;
-        y = h.Y;
     }
     cost.Tools = tools.size();
-    cost.Seconds = axisTravel / machine.RapidSpeed + static_cast<double>(cost.Holes) * machine.HitTime +
+    double moving = 0;
+    order::WalkJob(
+        holes.size(), order::WalkEnds<order::Position>{machine.Start, machine.ToolChangeAt, machine.Park},
+        [&](std::size_t i) {
+            return order::Position{Millimetres(holes[i].X), Millimetres(holes[i].Y)};
+        },
+        [&](std::size_t i) { return holes[i].Tool; },
+        [&](const order::Position& from, const order::Position& to, std::size_t) {
+            const Millimetres dx = to.X - from.X;
+            const Millimetres dy = to.Y - from.Y;
+            cost.Travel += std::hypot(dx.Value, dy.Value); // millimetres: no overflow to guard against
+            moving += order::MoveSeconds(machine, dx, dy);
+        });
+    cost.Seconds = moving + static_cast<double>(cost.Holes) * machine.HitTime +
                    static_cast<double>(cost.ToolChanges) * machine.ToolChangeTime;
     return cost;
 }
 
 std::vector<CostHole> GroupedByTool(std::span<const CostHole> holes)
 {
-    std::vector<CostHole> grouped(holes.begin(), holes.end());
-    std::stable_sort(grouped.begin(), grouped.end(),
-                     [](const CostHole& a, const CostHole& b) { return a.Tool < b.Tool; });
+    const std::vector<uint32_t> order = order::ByToolOrder(holes, [](const CostHole& h) { return h.Tool; });
+    std::vector<CostHole> grouped(order.size());
+    std::transform(order.begin(), order.end(), grouped.begin(), [&](uint32_t i) { return holes[i]; });
     return grouped;
 }
 

@@ -1,14 +1,15 @@
 // What a drilling job costs on the machine: holes, tools, tool changes, the
-// rapid travel between holes and an estimate of the time it takes.
+// rapid travel and an estimate of the time it takes, by the machine model
+// the drill order uses (tools/tarvolk/order/MachineModel.h).
 //
 // The machine starts at the start position (the program's origin unless
-// told otherwise), goes from hole to hole in the order given and is not
-// counted going back. Travel is the straight line between consecutive holes.
-// The time model moves both axes at once, each at the rapid speed, so a move
-// takes as long as its longer axis needs (max(|dx|, |dy|) / speed), which is
-// how a rapid move runs on a machine whose axes are driven separately;
-// acceleration is left out. The first tool is in the spindle at the start:
-// a tool change is a hole whose tool differs from the one before it.
+// told otherwise) with the first tool in the spindle, goes from hole to hole
+// in the order given, by the tool-change position at each change of tool
+// where there is one, and to the park position after the last hole where
+// there is one; otherwise it is not counted going back. Travel is the
+// straight line of every move. The time is each rapid move's (both axes at
+// once, each accelerating to its speed and braking again), a hit per hole
+// and a tool change per change of tool.
 #pragma once
 
 #include <cstddef>
@@ -16,6 +17,8 @@
 #include <span>
 #include <string>
 #include <vector>
+
+#include "tools/tarvolk/order/MachineModel.h"
 
 namespace tarvolk {
 
@@ -25,16 +28,7 @@ struct CostHole {
     int32_t Tool; // any number that tells the tools apart
 };
 
-// Typical values for a small PCB drilling machine, to be set by the user:
-// 250 mm/s (15 m/min) rapids, 0.15 s for a hit (down, drill, up) and 30 s
-// for a tool change, the time of about 200 hits.
-struct MachineSettings {
-    double RapidSpeed = 250;    // mm/s, each axis
-    double HitTime = 0.15;      // s
-    double ToolChangeTime = 30; // s
-    double StartX = 0;          // mm
-    double StartY = 0;
-};
+using MachineSettings = order::MachineModel;
 
 struct JobCost {
     std::size_t Holes = 0;
