@@ -64,5 +64,7 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/examples/host-c)
 endif()
 install(FILES examples/board.csv DESTINATION ${TARVOLK_DOC_DIR}/examples)
 install(FILES README.md LICENSE CHANGELOG.md DESTINATION ${TARVOLK_DOC_DIR})
+# The documents the README links to, beside it.
+install(DIRECTORY docs/ DESTINATION ${TARVOLK_DOC_DIR}/docs FILES_MATCHING PATTERN "*.md" PATTERN "*.png")
 
 include(${CMAKE_CURRENT_LIST_DIR}/Package.cmake)

@@ -36,12 +36,13 @@ common=(include/tarvolk.h lib/cmake/Tarvolk/TarvolkConfig.cmake lib/cmake/Tarvol
 if [ "$target" = windows ]; then
   exe=.exe
   docs=.
-  expected=(bin/Tarvolk.dll bin/tarvolk.exe lib/libTarvolk.dll.a lib/Tarvolk.def README.md LICENSE CHANGELOG.md)
+  expected=(bin/Tarvolk.dll bin/tarvolk.exe lib/libTarvolk.dll.a lib/Tarvolk.def README.md LICENSE CHANGELOG.md
+    docs/commands.md)
 else
   exe=
   docs=share/doc/tarvolk
   expected=(lib/libTarvolk.so.$version bin/tarvolk share/man/man1/tarvolk.1.gz "$docs/README.md" "$docs/LICENSE"
-    "$docs/CHANGELOG.md")
+    "$docs/CHANGELOG.md" "$docs/docs/commands.md")
 fi
 for file in "${common[@]}" "${expected[@]}"; do
   [ -f "$prefix/$file" ] || fail "not installed: $file"
