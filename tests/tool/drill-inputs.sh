@@ -45,6 +45,15 @@ code=${PIPESTATUS[1]}
 grep -qF "<stdin>:200001: more than 200000 holes, the most a job can drill" stderr.txt ||
   fail "an endless list did not stop at the hole limit: $(cat stderr.txt)"
 [ ! -e endless.exc ] || fail "a program was written for an endless list"
+# And an endless drill file, to import and to drill.
+for command in "import - -o endless.csv" "drill - -o endless.exc"; do
+  read -r -a arguments <<<"$command"
+  (printf 'M48\nMETRIC\nT1C0.8\n%%\nT1\n' && yes X1.0Y2.0) | "${tarvolk[@]}" "${arguments[@]}" >/dev/null 2>stderr.txt
+  code=${PIPESTATUS[1]}
+  [ "$code" -eq 1 ] && grep -qF "<stdin>:200006: 'X1.0Y2.0': more than 200000 holes, the most a job can drill" stderr.txt ||
+    fail "an endless drill file to $command exited $code: $(cat stderr.txt)"
+done
+[ ! -e endless.csv ] && [ ! -e endless.exc ] || fail "an output was written for an endless drill file"
 if [ "$target" = linux ]; then
   mkfifo fifo.csv
   (while :; do echo "3,4,1.0"; done >fifo.csv) 2>/dev/null &
