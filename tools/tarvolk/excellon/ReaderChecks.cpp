@@ -35,8 +35,10 @@ bool CheckCoordinate(double millimetres, double millimetresPerUnit, std::string&
         error = "the coordinate is not a number";
         return false;
     }
+    // What 32 bits hold: -2147483648 to 2147483647 units (the driver writes both ends).
     const double largest = 2147483647.0 * millimetresPerUnit;
-    if (!(std::fabs(millimetres) <= largest * (1 + 1e-12))) {
+    const double smallest = -2147483648.0 * millimetresPerUnit;
+    if (!(millimetres <= largest * (1 + 1e-12) && millimetres >= smallest * (1 + 1e-12))) {
         char text[64];
         std::snprintf(text, sizeof text, "%.10g", largest);
         error = std::string("the coordinate is beyond ") + text + " mm, what the driver's units hold";
