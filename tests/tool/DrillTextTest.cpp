@@ -72,14 +72,16 @@ TEST(DrillText, OurHeaderSaysWhatTheNumbersMean)
     EXPECT_DOUBLE_EQ(file.Hits[0].At.X.Value, 63.271);
 }
 
-// Every coordinate the driver writes reads back, the 32-bit extremes too
-// (the driver's fuzz target found -2147483648 refused).
+// Every coordinate and tool number the driver writes reads back, the
+// 32-bit extremes too (the driver's fuzz target found -2147483648 and a
+// negative tool number refused).
 TEST(DrillText, OurCoordinatesReadBackToTheirThirtyTwoBitEnds)
 {
     DrillFile file;
     std::string error;
-    ASSERT_TRUE(readback::ReadOurs("%\nT0\nX00000Y-2147483648\nX2147483647\nM30\n", 5, file, error)) << error;
-    EXPECT_EQ(Holes(file), (std::vector<std::string>{"0,-2147483648 T0", "2147483647,-2147483648 T0"}));
+    ASSERT_TRUE(readback::ReadOurs("%\nT0\nX00000Y-2147483648\nT-2147483648\nX2147483647\nM30\n", 5, file, error))
+        << error;
+    EXPECT_EQ(Holes(file), (std::vector<std::string>{"0,-2147483648 T0", "2147483647,-2147483648 T-2147483648"}));
     EXPECT_FALSE(readback::ReadOurs("%\nT0\nX00000Y-2147483649\nM30\n", 5, file, error));
     EXPECT_FALSE(readback::ReadOurs("%\nT0\nX2147483648Y0\nM30\n", 5, file, error));
 }

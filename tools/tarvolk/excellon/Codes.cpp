@@ -116,8 +116,11 @@ bool Keyword(std::string_view code, Event& event, std::string& why)
 // retract, hit count, depth) may come in any order.
 bool ToolCode(std::string_view rest, Event& event, std::string& why)
 {
+    // A tool number is any the job's tool table holds: the driver writes a
+    // negative one as it is given.
     int64_t number = 0;
-    if (!CodeNumber(rest, number) || number > INT32_MAX) {
+    Field field;
+    if (!TakeField(rest, field) || !IntegerValue(field, number) || number > INT32_MAX || number < INT32_MIN) {
         why = "a tool code needs a tool number";
         return false;
     }
