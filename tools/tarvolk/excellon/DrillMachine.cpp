@@ -58,7 +58,7 @@ bool Machine::Step(const Axes& axes, Position& step, std::string& why)
 
 bool Machine::SelectedTool(std::string& why)
 {
-    if (Tool_ >= 0) {
+    if (Tool_.has_value()) {
         return true;
     }
     if (Options_.Strict) {
@@ -68,7 +68,7 @@ bool Machine::SelectedTool(std::string& why)
     if (File_.Tools.size() == 1) {
         Tool_ = File_.Tools.begin()->first; // the only tool there is
         Result_.ToolImplied = true;
-        Result_.ImpliedTool = Tool_;
+        Result_.ImpliedTool = *Tool_;
         return true;
     }
     why = "a hole before any tool was selected";
@@ -82,7 +82,7 @@ bool Machine::AddHit(const Position& at, std::string& why)
     if (!SelectedTool(why) || !CheckOneMoreHole(File_.Hits.size(), why)) {
         return false;
     }
-    File_.Hits.push_back({at, Tool_, Line_});
+    File_.Hits.push_back({at, *Tool_, Line_});
     return true;
 }
 

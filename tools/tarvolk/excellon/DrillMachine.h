@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "tools/tarvolk/excellon/DrillReader.h"
@@ -48,7 +49,7 @@ private:
     Position Zero_;
     bool HaveX_ = false;
     bool HaveY_ = false;
-    int32_t Tool_ = -1; // none selected yet
+    std::optional<int32_t> Tool_; // none selected yet (a tool number may be negative)
     // Routing: after G00 until G05; the tool down from M15 to M16.
     bool Routing_ = false;
     bool Down_ = false;

@@ -63,7 +63,7 @@ bool Machine::On(const Slot& slot, std::string& why)
         return false;
     }
     At_ = to;
-    File_.Slots.push_back({{{from, to, false, false, {}}}, Tool_, Line_, false});
+    File_.Slots.push_back({{{from, to, false, false, {}}}, *Tool_, Line_, false});
     return true;
 }
 
@@ -122,7 +122,7 @@ bool Machine::On(const ToolDown&, std::string& why)
         return true;
     }
     Down_ = true;
-    Path_ = DrillSlot{{}, Tool_, Line_, true};
+    Path_ = DrillSlot{{}, *Tool_, Line_, true};
     return true;
 }
 
