@@ -1,5 +1,6 @@
 #include "tools/tarvolk/excellon/DrillText.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "tools/tarvolk/excellon/DrillReader.h"
@@ -96,7 +97,8 @@ void NotePass(const std::string& name, const PassResult& result, DrillFile& file
 // --resolution with a program whose header says otherwise: the option wins.
 void NoteResolution(const std::string& name, const ReadOptions& options, DrillFile& file)
 {
-    const double headerUnit = std::pow(10.0, 3 - options.OurDigits); // what 000.00 says at this digit count
+    // What 000.00 says a unit is at this digit count (any the parameter holds).
+    const double headerUnit = std::pow(10.0, 3.0 - static_cast<double>(options.OurDigits));
     if (options.ResolutionGiven && file.HasHeader &&
         std::fabs(options.OurResolution.MillimetresPerUnit / headerUnit - 1) > 1e-9) {
         file.Notes.push_back(name + ": read in units of --resolution, not as its header's METRIC,LZ,000.00 says");
@@ -110,7 +112,7 @@ bool StrictPass(Source& source, const std::string& name, const ReadOptions& opti
     strict.Strict = true;
     strict.Format.Inch = false;
     strict.Format.LeadingZerosKept = true;
-    strict.Format.IntegerDigits = std::max(1, options.OurDigits);
+    strict.Format.IntegerDigits = std::clamp(options.OurDigits, 1, 18); // no field is read past 18 digits
     strict.Format.DecimalDigits = 0;
     strict.Format.MillimetresPerUnit = options.OurResolution.MillimetresPerUnit;
     strict.ZerosKnown = true;
