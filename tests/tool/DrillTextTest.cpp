@@ -86,6 +86,21 @@ TEST(DrillText, OurCoordinatesReadBackToTheirThirtyTwoBitEnds)
     EXPECT_FALSE(readback::ReadOurs("%\nT0\nX2147483648Y0\nM30\n", 5, file, error));
 }
 
+// A host may give two job entries one tool number: the driver writes both
+// definitions, and its program reads back with the first, said.
+TEST(DrillText, OurToolDefinedTwiceReadsWithTheFirstAndSaysSo)
+{
+    DrillFile file;
+    std::string error;
+    ASSERT_TRUE(
+        readback::ReadOurs("M48\nMETRIC,LZ,000.00\nR,T\nT7C0.80\nT7C1.00\n%\nT7\nX1Y1\nT0\nM30\n", 5, file, error))
+        << error;
+    EXPECT_EQ(file.Tools.at(7).Diameter, Millimetres(0.8));
+    EXPECT_EQ(file.Notes,
+              std::vector<std::string>{
+                  "warning: program: T7 is defined with two diameters, at lines 4 and 5: the first is taken"});
+}
+
 TEST(DrillText, RejectsWhatNoMachineCouldFollow)
 {
     const struct {

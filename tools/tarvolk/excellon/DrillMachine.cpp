@@ -156,6 +156,12 @@ bool Machine::On(const ToolDefinition& tool, std::string& why)
     }
     const auto [known, added] = File_.Tools.try_emplace(tool.Number, DrillTool{diameter, Line_});
     if (!added && known->second.Diameter != diameter) {
+        if (Options_.Strict) {
+            // The driver writes what the host's job table holds, two entries of one
+            // number among it: the first stands, and it is said.
+            Result_.Redefined.push_back({tool.Number, known->second.Line, Line_});
+            return true;
+        }
         why = "tool " + std::to_string(tool.Number) + " is defined again with another diameter (first at line " +
               std::to_string(known->second.Line) + ")";
         return false;

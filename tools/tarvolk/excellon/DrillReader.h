@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,6 +41,14 @@ struct PassResult {
     int FirstWiderLine = 0;
     std::size_t LinesAfterEnd = 0;    // codes after M30 that were not read
     std::vector<int> UnknownSettings; // header lines of no setting this reader knows
+    // Our programs: a tool defined again with another diameter (its number,
+    // the line that stands and the one that does not).
+    struct Redefinition {
+        int32_t Tool;
+        int First;
+        int Again;
+    };
+    std::vector<Redefinition> Redefined;
 };
 
 // Reads the lines into file; on a line that cannot be read, returns false

@@ -88,6 +88,11 @@ void NotePass(const std::string& name, const PassResult& result, DrillFile& file
                                   : "") +
                              " set nothing this reader knows; they move no hole");
     }
+    for (const PassResult::Redefinition& again : result.Redefined) {
+        file.Notes.push_back("warning: " + name + ": T" + std::to_string(again.Tool) +
+                             " is defined with two diameters, at lines " + std::to_string(again.First) + " and " +
+                             std::to_string(again.Again) + ": the first is taken");
+    }
     if (result.LinesAfterEnd > 0) {
         file.Notes.push_back(name + ": " + Count(result.LinesAfterEnd, "line", "lines") +
                              " after the end of the program (M30) not read");
