@@ -1,11 +1,11 @@
 #include "tools/tarvolk/job/Slots.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
 #include "tools/tarvolk/excellon/ReaderChecks.h"
+#include "tools/tarvolk/job/OptionNumber.h"
 
 namespace tarvolk {
 namespace {
@@ -85,9 +85,7 @@ bool ParseSlotChoice(const std::string& text, SlotChoice& choice, std::string& e
 bool ParseSlotCusp(const std::string& text, Millimetres& cusp, std::string& error)
 {
     double value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, failure] = std::from_chars(text.data(), end, value);
-    if (failure != std::errc{} || stop != end || !std::isfinite(value) || !(value > 0)) {
+    if (!ParseOptionNumber(text, NumberFloor::AboveZero, value)) {
         error = "--slot-cusp takes millimetres above 0, not '" + text + "'";
         return false;
     }
