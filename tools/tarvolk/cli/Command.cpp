@@ -45,7 +45,7 @@ std::string Destination(const std::string& path) { return path == "-" ? "standar
 bool ApplyParamFlags(Session& session, const ParamFlags& flags, std::string& error)
 {
     std::vector<hostkit::ParamSetting> settings;
-    if (!CollectSettings(flags, session.Options, settings, error)) {
+    if (!CollectSettings(flags, settings, error)) {
         return false;
     }
     for (const hostkit::ParamSetting& setting : settings) {

@@ -27,7 +27,7 @@ void ParametersInForce(const ParamFlags& params)
 {
     std::vector<hostkit::ParamSetting> settings;
     std::string error;
-    if (!CollectSettings(params, *params.Options, settings, error)) {
+    if (!CollectSettings(params, settings, error)) {
         throw ProfileError(error);
     }
     std::map<int32_t, int32_t> values;
