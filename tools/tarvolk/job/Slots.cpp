@@ -14,18 +14,18 @@ using excellon::DrillSlot;
 using excellon::Position;
 
 // "line 7", "lines 7, 12".
-std::string Lines(const std::vector<const DrillSlot*>& slots)
+std::string Lines(const std::vector<DrillSlot>& slots)
 {
     std::string text = slots.size() == 1 ? "line " : "lines ";
-    for (const DrillSlot* slot : slots) {
-        text += (slot == slots.front() ? "" : ", ") + std::to_string(slot->Line);
+    for (const DrillSlot& slot : slots) {
+        text += (&slot == &slots.front() ? "" : ", ") + std::to_string(slot.Line);
     }
     return text;
 }
 
-std::string Kinds(const std::vector<const DrillSlot*>& slots)
+std::string Kinds(const std::vector<DrillSlot>& slots)
 {
-    const auto routes = std::count_if(slots.begin(), slots.end(), [](const DrillSlot* s) { return s->Routed; });
+    const auto routes = std::count_if(slots.begin(), slots.end(), [](const DrillSlot& s) { return s.Routed; });
     const auto slotCount = static_cast<std::ptrdiff_t>(slots.size()) - routes;
     std::string text;
     if (slotCount > 0) {
@@ -118,10 +118,7 @@ std::vector<Position> HitsAlong(const excellon::RouteSegment& segment, Millimetr
 bool ApplySlots(const excellon::DrillFile& file, const std::string& name, const SlotOptions& options,
                 std::vector<excellon::DrillHit>& hits, std::vector<std::string>& notes, std::string& error)
 {
-    std::vector<const DrillSlot*> slots;
-    for (const DrillSlot& slot : file.Slots) {
-        slots.push_back(&slot);
-    }
+    const std::vector<DrillSlot>& slots = file.Slots;
     if (slots.empty()) {
         return true;
     }
@@ -138,8 +135,8 @@ bool ApplySlots(const excellon::DrillFile& file, const std::string& name, const 
         break;
     }
     const std::size_t before = hits.size();
-    for (const DrillSlot* slot : slots) {
-        if (!DrillSlotHits(*slot, file, name, options, hits, error)) {
+    for (const DrillSlot& slot : slots) {
+        if (!DrillSlotHits(slot, file, name, options, hits, error)) {
             return false;
         }
     }
