@@ -22,9 +22,9 @@ struct MapArgs {
 
 int Map(const MapArgs& args, Session& session)
 {
-    Resolution resolution;
+    Resolution resolution; // the default unless --resolution is given
     std::string error;
-    if (!ParseResolution(args.Resolution.empty() ? "0.01" : args.Resolution, resolution, error) ||
+    if ((!args.Resolution.empty() && !ParseResolution(args.Resolution, resolution, error)) ||
         !ApplyParamFlags(session, args.Params, error)) {
         return Fail(error);
     }

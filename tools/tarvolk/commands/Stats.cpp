@@ -27,10 +27,10 @@ struct StatsArgs {
 
 int Stats(const StatsArgs& args, Session& session)
 {
-    Resolution resolution;
+    Resolution resolution; // the default unless --resolution is given
     MachineSettings machine;
     std::string error;
-    if (!ParseResolution(args.Resolution.empty() ? "0.01" : args.Resolution, resolution, error) ||
+    if ((!args.Resolution.empty() && !ParseResolution(args.Resolution, resolution, error)) ||
         !MachineOf(args.Machine, machine, error) || !ApplyParamFlags(session, args.Params, error)) {
         return Fail(error);
     }
