@@ -114,8 +114,7 @@ void PrintProfile(CLI::App& command, const ParamFlags& params)
     const std::string name = "tarvolk " + command.get_name();
     const std::string text = "# " + name + ": the settings in force, as a profile for `" + name + " --config FILE`\n" +
                              command.config_to_str(true, true);
-    std::string error;
-    throw Finished(WriteStandardOutput(text, error) ? Ok : Fail(error));
+    throw Finished(Print(text));
 }
 
 } // namespace tarvolk

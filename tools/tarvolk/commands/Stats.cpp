@@ -52,7 +52,7 @@ int Stats(const StatsArgs& args, Session& session)
                                     : " slots and routes, not in the times above: lines ") +
                   holes.SlotLines + "\n";
     }
-    return WriteStandardOutput(report, error) ? Ok : Fail(error);
+    return Print(report);
 }
 
 } // namespace
