@@ -29,6 +29,13 @@ void Note(const std::string& message)
     PrintText(stderr, text);
 }
 
+void NoteAll(const std::vector<std::string>& messages)
+{
+    for (const std::string& message : messages) {
+        Note(message);
+    }
+}
+
 std::string DefaultOutput(const std::string& input, const std::string& extension)
 {
     if (input == "-") {

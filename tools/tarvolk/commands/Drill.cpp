@@ -118,9 +118,7 @@ int MakeJob(const DrillArgs& args, const Session& session, const JobInputs& inpu
     if (!MakeDrillJob(views, options, job, error)) {
         return Fail(error);
     }
-    for (const std::string& warning : job.Warnings) {
-        Note(warning);
-    }
+    NoteAll(job.Warnings);
     NoteSpares(rack, job);
     return Ok;
 }
@@ -241,13 +239,6 @@ bool WriteOutputs(const DrillArgs& args, const Session& session, const JobInputs
     return WriteTogether(outputs, args.Inputs, notes, error);
 }
 
-void NoteAll(const std::vector<std::string>& notes)
-{
-    for (const std::string& note : notes) {
-        Note(note);
-    }
-}
-
 int Drill(DrillArgs& args, Session& session)
 {
     JobInputs inputs;
@@ -284,9 +275,7 @@ int Drill(DrillArgs& args, Session& session)
         return Fail(error);
     }
     Note(InputsReport(inputs));
-    for (const std::string& line : SubstitutionReport(job.Fit)) {
-        Note(line);
-    }
+    NoteAll(SubstitutionReport(job.Fit));
     Note(HolesDrilled(args, job) + ", " + std::to_string(job.Tools.size()) + " tools, " +
          std::to_string(run.Program.size()) + " bytes -> " + Destination(args.Output));
     ReportCost(args, job, asGiven);

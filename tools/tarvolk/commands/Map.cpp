@@ -41,9 +41,7 @@ int Map(const MapArgs& args, Session& session)
     request.Map.DrawPath = args.DrawPath;
     std::vector<std::string> notes;
     const bool written = WriteProgramMap(request, bytes, output, notes, error);
-    for (const std::string& note : notes) {
-        Note(note);
-    }
+    NoteAll(notes);
     if (!written) {
         return Fail(error);
     }

@@ -41,9 +41,7 @@ int Stats(const StatsArgs& args, Session& session)
     if (!ReadWholeFile(args.Input, bytes, error) || !ReadProgramHoles(bytes, args.Input, reading, holes, error)) {
         return Fail(error);
     }
-    for (const std::string& note : holes.Notes) {
-        Note(note);
-    }
+    NoteAll(holes.Notes);
     const std::string name = PrintableName(args.Input);
     std::string report = StatsReport(name, holes.Holes, machine);
     if (holes.Slots > 0) {
