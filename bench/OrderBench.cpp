@@ -336,6 +336,20 @@ void MeasureRows(const hostkit::DriverApi& api, const HoleSet& set)
     }
 }
 
+// The first table's title and column heads.
+void PrintFiguresHeading()
+{
+    std::printf("Travel in mm and the time of the moves in s (by the job-cost model: 250 mm/s, 2000 mm/s^2, each "
+                "axis), from the origin, for\nthe optimiser before (travel; 2-opt, Or-opt; one thread) and now, "
+                "minimising travel and time;\nbounds: Held-Karp of the whole job, of travel and of time (* over "
+                "neighbour lists); ratios to the bounds\n");
+    std::printf("%-13s %7s %3s | %9s %9s %9s %9s %9s %9s  %6s %6s %6s | %8s %8s %8s %8s %8s %8s  %6s %6s %6s\n", "", "",
+                "", "travel:", "", "", "", "", "", "", "", "", "time:", "", "", "", "", "", "", "", "");
+    std::printf("%-13s %7s %3s | %9s %9s %9s %9s %9s %9s  %6s %6s %6s | %8s %8s %8s %8s %8s %8s  %6s %6s %6s\n", "set",
+                "holes", "T", "as-given", "nn+2-opt", "before", "distance", "time", "bound", "before", "dist", "time",
+                "as-given", "nn+2-opt", "before", "distance", "time", "bound", "before", "dist", "time");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -364,15 +378,7 @@ int main(int argc, char** argv)
                                        {"random-200k", RandomUniform(200000, 500, 3), false},
                                        {"tools-40", RandomTools(20000, 160, 40, 4), false},
                                        {"tools-8-200k", RandomTools(200000, 500, 8, 5), false}};
-    std::printf("Travel in mm and the time of the moves in s (by the job-cost model: 250 mm/s, 2000 mm/s^2, each "
-                "axis), from the origin, for\nthe optimiser before (travel; 2-opt, Or-opt; one thread) and now, "
-                "minimising travel and time;\nbounds: Held-Karp of the whole job, of travel and of time (* over "
-                "neighbour lists); ratios to the bounds\n");
-    std::printf("%-13s %7s %3s | %9s %9s %9s %9s %9s %9s  %6s %6s %6s | %8s %8s %8s %8s %8s %8s  %6s %6s %6s\n", "", "",
-                "", "travel:", "", "", "", "", "", "", "", "", "time:", "", "", "", "", "", "", "", "");
-    std::printf("%-13s %7s %3s | %9s %9s %9s %9s %9s %9s  %6s %6s %6s | %8s %8s %8s %8s %8s %8s  %6s %6s %6s\n", "set",
-                "holes", "T", "as-given", "nn+2-opt", "before", "distance", "time", "bound", "before", "dist", "time",
-                "as-given", "nn+2-opt", "before", "distance", "time", "bound", "before", "dist", "time");
+    PrintFiguresHeading();
     std::vector<std::pair<const HoleSet*, SetFigures>> measured;
     for (const HoleSet& set : sets) {
         if (only.empty() || only == set.Name) {

@@ -215,7 +215,7 @@ struct ProfiledLine {
         }
         std::vector<hostkit::ParamSetting> settings;
         std::string error;
-        EXPECT_TRUE(CollectSettings(flags, Options, settings, error)) << error;
+        EXPECT_TRUE(CollectSettings(flags, settings, error)) << error;
         for (const hostkit::ParamSetting& setting : settings) {
             values[Options[static_cast<std::size_t>(setting.Index)].OptionName] = setting.Value;
         }

@@ -118,7 +118,7 @@ bool SettingsOf(std::vector<const char*> arguments, std::vector<hostkit::ParamSe
         error = refused.what();
         return false;
     }
-    return CollectSettings(flags, options, settings, error);
+    return CollectSettings(flags, settings, error);
 }
 
 TEST(ParamFlags, SettingsInCommandLineOrderByNameOrLabel)
@@ -169,7 +169,7 @@ TEST(ParamFlags, ANameTakenByTheSubcommandStaysReachableThroughSet)
     app.parse(3, arguments);
     std::vector<hostkit::ParamSetting> settings;
     std::string error;
-    ASSERT_TRUE(CollectSettings(flags, options, settings, error)) << error;
+    ASSERT_TRUE(CollectSettings(flags, settings, error)) << error;
     ASSERT_EQ(settings.size(), 1U);
     EXPECT_EQ(settings[0].Value, 3);
 }

@@ -29,6 +29,13 @@ void Note(const std::string& message)
     PrintText(stderr, text);
 }
 
+void NoteAll(const std::vector<std::string>& messages)
+{
+    for (const std::string& message : messages) {
+        Note(message);
+    }
+}
+
 std::string DefaultOutput(const std::string& input, const std::string& extension)
 {
     if (input == "-") {
@@ -45,7 +52,7 @@ std::string Destination(const std::string& path) { return path == "-" ? "standar
 bool ApplyParamFlags(Session& session, const ParamFlags& flags, std::string& error)
 {
     std::vector<hostkit::ParamSetting> settings;
-    if (!CollectSettings(flags, session.Options, settings, error)) {
+    if (!CollectSettings(flags, settings, error)) {
         return false;
     }
     for (const hostkit::ParamSetting& setting : settings) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tools/tarvolk/cli/Session.h"
 
@@ -38,6 +39,8 @@ Command AddImportCommand(CLI::App& parent);
 // Prints "tarvolk: message" on standard error and returns code.
 int Fail(const std::string& message, int code = BadInput);
 void Note(const std::string& message);
+// Each message by Note, in order.
+void NoteAll(const std::vector<std::string>& messages);
 
 // input with its extension replaced by extension; "-" (standard input)
 // gives "-" (standard output).

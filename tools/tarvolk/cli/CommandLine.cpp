@@ -134,12 +134,6 @@ int Refused(CLI::App& app, const CLI::ParseError& refused, const std::vector<std
                                                                : unexpected + " (see " + HelpHint(app) + ")");
 }
 
-int Print(const std::string& text)
-{
-    std::string error;
-    return WriteStandardOutput(text, error) ? Ok : Fail(error);
-}
-
 } // namespace
 
 bool EarlyArguments::NeedsDriver(std::span<const CommandEntry> commands) const

@@ -36,11 +36,11 @@ bool LabelSetting(const std::vector<ParamOption>& options, const std::string& te
 }
 
 // One value of the option given: a named parameter's or --set's.
-bool SettingOf(const ParamFlags& flags, const std::vector<ParamOption>& options, const CLI::Option* given,
-               const std::string& text, std::vector<hostkit::ParamSetting>& settings, std::string& error)
+bool SettingOf(const ParamFlags& flags, const CLI::Option* given, const std::string& text,
+               std::vector<hostkit::ParamSetting>& settings, std::string& error)
 {
     if (given == flags.Set) {
-        return LabelSetting(options, text, settings, error);
+        return LabelSetting(*flags.Options, text, settings, error);
     }
     for (const auto& [option, param] : flags.Named) {
         if (option == given) {
@@ -88,8 +88,7 @@ ParamFlags AddParamFlags(CLI::App& app, const std::vector<ParamOption>& options)
     return flags;
 }
 
-bool CollectSettings(const ParamFlags& flags, const std::vector<ParamOption>& options,
-                     std::vector<hostkit::ParamSetting>& settings, std::string& error)
+bool CollectSettings(const ParamFlags& flags, std::vector<hostkit::ParamSetting>& settings, std::string& error)
 {
     std::map<const CLI::Option*, std::size_t> given; // values from the command line, per option
     for (const CLI::Option* option : flags.App->parse_order()) {
@@ -104,7 +103,7 @@ bool CollectSettings(const ParamFlags& flags, const std::vector<ParamOption>& op
         const CLI::results_t& results = option->results();
         const std::size_t fromProfile = results.size() - std::min(results.size(), given[option]);
         for (std::size_t i = 0; i < fromProfile; ++i) {
-            if (!SettingOf(flags, options, option, results[i], settings, error)) {
+            if (!SettingOf(flags, option, results[i], settings, error)) {
                 return false;
             }
         }
@@ -112,8 +111,7 @@ bool CollectSettings(const ParamFlags& flags, const std::vector<ParamOption>& op
     }
     for (const CLI::Option* option : flags.App->parse_order()) {
         const std::size_t taken = used[option]++;
-        if (taken < option->results().size() &&
-            !SettingOf(flags, options, option, option->results()[taken], settings, error)) {
+        if (taken < option->results().size() && !SettingOf(flags, option, option->results()[taken], settings, error)) {
             return false;
         }
     }

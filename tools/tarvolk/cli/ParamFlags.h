@@ -28,7 +28,6 @@ ParamFlags AddParamFlags(CLI::App& app, const std::vector<ParamOption>& options)
 // each parameter's own), then the command line's in command-line order, so
 // that the command line wins whichever way it names a parameter. Fails on a
 // label no parameter has or a value the parameter does not allow.
-bool CollectSettings(const ParamFlags& flags, const std::vector<ParamOption>& options,
-                     std::vector<hostkit::ParamSetting>& settings, std::string& error);
+bool CollectSettings(const ParamFlags& flags, std::vector<hostkit::ParamSetting>& settings, std::string& error);
 
 } // namespace tarvolk

@@ -36,6 +36,12 @@ CLI::Option* FindOption(CLI::App& command, const std::string& name)
     return option == nullptr && name.size() == 1 ? command.get_option_no_throw("-" + name) : option;
 }
 
+// The profile --config names, else the one $TARVOLK_PROFILE names.
+std::string ProfilePath(const CLI::Option& config)
+{
+    return config.results().empty() ? config.get_default_str() : config.results().front();
+}
+
 std::vector<std::string> SettingNames(const std::vector<CLI::App*>& commands)
 {
     std::vector<std::string> names;
@@ -97,11 +103,7 @@ CLI::App* ProfileFormat::Chosen() const
     return chosen.front();
 }
 
-std::string ProfileFormat::Source() const
-{
-    const CLI::Option* config = App_.get_config_ptr();
-    return config->results().empty() ? config->get_default_str() : config->results().front();
-}
+std::string ProfileFormat::Source() const { return ProfilePath(*App_.get_config_ptr()); }
 
 std::vector<CLI::App*> ProfileFormat::Scope(const CLI::ConfigItem& item, const std::string& where) const
 {
@@ -331,7 +333,7 @@ std::string UnreadableProfile(const CLI::App& app)
     if (config->results().size() > 1) {
         return GivenTwice;
     }
-    const std::string path = config->results().empty() ? config->get_default_str() : config->results().front();
+    const std::string path = ProfilePath(*config);
     return CannotRead(path, path);
 }
 

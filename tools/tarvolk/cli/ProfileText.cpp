@@ -27,7 +27,7 @@ void ParametersInForce(const ParamFlags& params)
 {
     std::vector<hostkit::ParamSetting> settings;
     std::string error;
-    if (!CollectSettings(params, *params.Options, settings, error)) {
+    if (!CollectSettings(params, settings, error)) {
         throw ProfileError(error);
     }
     std::map<int32_t, int32_t> values;
@@ -114,8 +114,7 @@ void PrintProfile(CLI::App& command, const ParamFlags& params)
     const std::string name = "tarvolk " + command.get_name();
     const std::string text = "# " + name + ": the settings in force, as a profile for `" + name + " --config FILE`\n" +
                              command.config_to_str(true, true);
-    std::string error;
-    throw Finished(WriteStandardOutput(text, error) ? Ok : Fail(error));
+    throw Finished(Print(text));
 }
 
 } // namespace tarvolk

@@ -36,6 +36,12 @@ bool WriteStandardOutput(std::string_view text, std::string& error)
     return Flushed(error);
 }
 
+int Print(std::string_view text)
+{
+    std::string error;
+    return WriteStandardOutput(text, error) ? Ok : Fail(error);
+}
+
 int FinishStandardOutput(int code)
 {
     std::string error;

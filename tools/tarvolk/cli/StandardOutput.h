@@ -13,6 +13,10 @@ namespace tarvolk {
 // write: REASON".
 bool WriteStandardOutput(std::string_view text, std::string& error);
 
+// Writes text as WriteStandardOutput does and returns 0, or says why it
+// could not and returns 1: a command's report, table or help.
+int Print(std::string_view text);
+
 // For the end of every command: flushes what is left and returns code, or 1
 // with the reason said when standard output could not take it all.
 int FinishStandardOutput(int code);

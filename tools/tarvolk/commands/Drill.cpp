@@ -1,14 +1,8 @@
 // tarvolk drill INPUT...: hole lists and drill files in, the driver's program out.
 #include <algorithm>
-#include <charconv>
-#include <cmath>
-#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <map>
 #include <memory>
 #include <optional>
-#include <set>
 
 #include "hostkit/Job.h"
 #include "tools/tarvolk/cli/Command.h"
@@ -20,7 +14,6 @@
 #include "tools/tarvolk/files/WholeFile.h"
 #include "tools/tarvolk/job/DrillJob.h"
 #include "tools/tarvolk/job/DrillUnits.h"
-#include "tools/tarvolk/job/HoleList.h"
 #include "tools/tarvolk/job/HoleOrder.h"
 #include "tools/tarvolk/job/JobInputs.h"
 #include "tools/tarvolk/job/OptionNumber.h"
@@ -60,14 +53,15 @@ struct DrillArgs {
     ParamFlags Params;
 };
 
+// The hole lists' unit, which the panel's pitch is in too.
+LengthUnit ListUnit(const DrillArgs& args) { return args.Inch ? LengthUnit::Inch : LengthUnit::Millimetre; }
+
 // --panel and --panel-pitch, in the list's unit.
 int CheckPanel(DrillArgs& args)
 {
     std::string error;
-    if (!args.PanelText.empty() &&
-        (!ParsePanel(args.PanelText, args.Panel, error) ||
-         !ParsePanelPitch(args.PanelPitchText, args.Inch ? LengthUnit::Inch : LengthUnit::Millimetre, args.Panel,
-                          error))) {
+    if (!args.PanelText.empty() && (!ParsePanel(args.PanelText, args.Panel, error) ||
+                                    !ParsePanelPitch(args.PanelPitchText, ListUnit(args), args.Panel, error))) {
         return Fail(error);
     }
     return Ok;
@@ -124,9 +118,7 @@ int MakeJob(const DrillArgs& args, const Session& session, const JobInputs& inpu
     if (!MakeDrillJob(views, options, job, error)) {
         return Fail(error);
     }
-    for (const std::string& warning : job.Warnings) {
-        Note(warning);
-    }
+    NoteAll(job.Warnings);
     NoteSpares(rack, job);
     return Ok;
 }
@@ -247,13 +239,6 @@ bool WriteOutputs(const DrillArgs& args, const Session& session, const JobInputs
     return WriteTogether(outputs, args.Inputs, notes, error);
 }
 
-void NoteAll(const std::vector<std::string>& notes)
-{
-    for (const std::string& note : notes) {
-        Note(note);
-    }
-}
-
 int Drill(DrillArgs& args, Session& session)
 {
     JobInputs inputs;
@@ -262,8 +247,7 @@ int Drill(DrillArgs& args, Session& session)
     if (const int checked = CheckSettings(args, session); checked != Ok) {
         return checked;
     }
-    InputOptions reading{args.Inch ? LengthUnit::Inch : LengthUnit::Millimetre, args.Inch || args.Millimetre,
-                         args.DrillFiles};
+    InputOptions reading{ListUnit(args), args.Inch || args.Millimetre, args.DrillFiles};
     if (!SlotOptionsOf(args.Slots, reading.DrillFiles.Slots, error) ||
         !ReadJobInputs(args.Inputs, reading, inputs, error)) {
         return Fail(error);
@@ -291,9 +275,7 @@ int Drill(DrillArgs& args, Session& session)
         return Fail(error);
     }
     Note(InputsReport(inputs));
-    for (const std::string& line : SubstitutionReport(job.Fit)) {
-        Note(line);
-    }
+    NoteAll(SubstitutionReport(job.Fit));
     Note(HolesDrilled(args, job) + ", " + std::to_string(job.Tools.size()) + " tools, " +
          std::to_string(run.Program.size()) + " bytes -> " + Destination(args.Output));
     ReportCost(args, job, asGiven);
@@ -302,6 +284,30 @@ int Drill(DrillArgs& args, Session& session)
         Note("drill map -> " + Destination(args.Map));
     }
     return Ok;
+}
+
+void AddOrderOptions(CLI::App& app, HoleOrderChoice& order)
+{
+    app.add_option("--order", order.Order,
+                   "shortest (default: tools ascending, each a short path), by-tool (as listed within a tool) or "
+                   "as-given")
+        ->type_name("ORDER")
+        ->check(CLI::IsMember({"shortest", "as-given", "by-tool"}));
+    app.add_option("--metric", order.Metric,
+                   "what the shortest order minimises: time (default: the machine's time by its model) or distance")
+        ->type_name("METRIC")
+        ->check(CLI::IsMember({"time", "distance"}));
+    app.add_option("--optimise-seconds", order.Seconds,
+                   "time limit of the shortest order (default 5); typical boards take well under a second")
+        ->type_name("S")
+        ->check(CLI::Validator(
+            [](const std::string& text) {
+                double seconds = 0;
+                return ParseOptionNumber(text, NumberFloor::AboveZero, seconds) && seconds <= 3600
+                           ? std::string()
+                           : "takes seconds above 0 (at most 3600), not '" + text + "'";
+            },
+            ""));
 }
 
 void AddRackAndPanelOptions(CLI::App& app, DrillArgs& args, CLI::Option* exact)
@@ -354,26 +360,7 @@ void AddDrillOptions(CLI::App& app, DrillArgs& args)
                    "beyond it is refused")
         ->type_name("TOL")
         ->check(Checked(ParseFitTolerance));
-    app.add_option("--order", args.Order.Order,
-                   "shortest (default: tools ascending, each a short path), by-tool (as listed within a tool) or "
-                   "as-given")
-        ->type_name("ORDER")
-        ->check(CLI::IsMember({"shortest", "as-given", "by-tool"}));
-    app.add_option("--metric", args.Order.Metric,
-                   "what the shortest order minimises: time (default: the machine's time by its model) or distance")
-        ->type_name("METRIC")
-        ->check(CLI::IsMember({"time", "distance"}));
-    app.add_option("--optimise-seconds", args.Order.Seconds,
-                   "time limit of the shortest order (default 5); typical boards take well under a second")
-        ->type_name("S")
-        ->check(CLI::Validator(
-            [](const std::string& text) {
-                double seconds = 0;
-                return ParseOptionNumber(text, NumberFloor::AboveZero, seconds) && seconds <= 3600
-                           ? std::string()
-                           : "takes seconds above 0 (at most 3600), not '" + text + "'";
-            },
-            ""));
+    AddOrderOptions(app, args.Order);
     app.add_flag("--allow-overflow", args.AllowOverflow, "write coordinates wider than the digit count anyway");
     AddRackAndPanelOptions(app, args, exact);
     app.add_flag("--allow-header-mismatch", args.AllowHeaderMismatch,

@@ -39,9 +39,7 @@ int Import(const ImportArgs& args)
     if (!WriteWholeFile(output, list, {args.Input}, notes, error)) {
         return Fail(error);
     }
-    for (const std::string& note : notes) {
-        Note(note);
-    }
+    NoteAll(notes);
     Note(std::to_string(imported.Holes.size()) + " holes -> " + Destination(output));
     return Ok;
 }

@@ -22,9 +22,9 @@ struct MapArgs {
 
 int Map(const MapArgs& args, Session& session)
 {
-    Resolution resolution;
+    Resolution resolution; // the default unless --resolution is given
     std::string error;
-    if (!ParseResolution(args.Resolution.empty() ? "0.01" : args.Resolution, resolution, error) ||
+    if ((!args.Resolution.empty() && !ParseResolution(args.Resolution, resolution, error)) ||
         !ApplyParamFlags(session, args.Params, error)) {
         return Fail(error);
     }
@@ -41,9 +41,7 @@ int Map(const MapArgs& args, Session& session)
     request.Map.DrawPath = args.DrawPath;
     std::vector<std::string> notes;
     const bool written = WriteProgramMap(request, bytes, output, notes, error);
-    for (const std::string& note : notes) {
-        Note(note);
-    }
+    NoteAll(notes);
     if (!written) {
         return Fail(error);
     }

@@ -24,7 +24,7 @@ int ShowParams(const ParamFlags& flags, Session& session)
         text += "  " + label + " " + DescribeValue(option, session.Value(option.Index)) + "\n      --" +
                 option.OptionName + "  " + AllowedValues(option, true) + "\n";
     }
-    return WriteStandardOutput(text, error) ? Ok : Fail(error);
+    return Print(text);
 }
 
 } // namespace

@@ -27,10 +27,10 @@ struct StatsArgs {
 
 int Stats(const StatsArgs& args, Session& session)
 {
-    Resolution resolution;
+    Resolution resolution; // the default unless --resolution is given
     MachineSettings machine;
     std::string error;
-    if (!ParseResolution(args.Resolution.empty() ? "0.01" : args.Resolution, resolution, error) ||
+    if ((!args.Resolution.empty() && !ParseResolution(args.Resolution, resolution, error)) ||
         !MachineOf(args.Machine, machine, error) || !ApplyParamFlags(session, args.Params, error)) {
         return Fail(error);
     }
@@ -41,9 +41,7 @@ int Stats(const StatsArgs& args, Session& session)
     if (!ReadWholeFile(args.Input, bytes, error) || !ReadProgramHoles(bytes, args.Input, reading, holes, error)) {
         return Fail(error);
     }
-    for (const std::string& note : holes.Notes) {
-        Note(note);
-    }
+    NoteAll(holes.Notes);
     const std::string name = PrintableName(args.Input);
     std::string report = StatsReport(name, holes.Holes, machine);
     if (holes.Slots > 0) {
@@ -52,7 +50,7 @@ int Stats(const StatsArgs& args, Session& session)
                                     : " slots and routes, not in the times above: lines ") +
                   holes.SlotLines + "\n";
     }
-    return WriteStandardOutput(report, error) ? Ok : Fail(error);
+    return Print(report);
 }
 
 } // namespace

@@ -16,12 +16,6 @@ namespace {
 
 std::string DiameterText(const ToolRec& tool) { return MillimetresText(Micrometres(tool.Diameter)); }
 
-int Show(const std::string& text)
-{
-    std::string error;
-    return WriteStandardOutput(text, error) ? Ok : Fail(error);
-}
-
 int ShowLibrary(const Session& session)
 {
     const DriverDescr& descriptor = *session.Descriptor;
@@ -33,7 +27,7 @@ int ShowLibrary(const Session& session)
                       static_cast<int>(tool.ToolNumber), DiameterText(tool).c_str());
         text += line + hostkit::RecordText(tool.Name) + "\n";
     }
-    return Show(text);
+    return Print(text);
 }
 
 // The rack as fitting sees it: each drill with its line, the spares marked.
@@ -53,7 +47,7 @@ int ShowRack(const std::string& path)
                       DiameterText(drill.Tool).c_str(), drill.Line);
         text += line + spare + "\n";
     }
-    return Show(text);
+    return Print(text);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <utility>
 
 namespace tarvolk::excellon {
@@ -345,14 +346,9 @@ bool RouteCode(int g, std::string_view rest, Event& event, std::string& why)
     return true;
 }
 
-// The G codes this reader knows and does not follow, whatever comes after them.
-bool IsRefusedG(int64_t g)
-{
-    return (g >= 32 && g <= 39) || g == 41 || g == 42 || (g >= 45 && g <= 48) || g == 82 || g == 83 || g == 84 ||
-           g == 87;
-}
-
-Unsupported RefusedG(int64_t g)
+// Why this reader does not follow a G code it knows, whatever comes after
+// it; none for the others.
+std::optional<Unsupported> RefusedG(int64_t g)
 {
     if (g >= 32 && g <= 35) {
         return Refused("a routed circle, which this reader does not follow");
@@ -366,7 +362,7 @@ Unsupported RefusedG(int64_t g)
     if (g == 82 || g == 83 || g == 84 || g == 87) {
         return Refused("a canned pattern of holes, which this reader does not expand");
     }
-    return Refused("a G code this reader does not know");
+    return std::nullopt;
 }
 
 bool GCode(std::string_view code, Event& event, std::string& why)
@@ -406,8 +402,8 @@ bool GCode(std::string_view code, Event& event, std::string& why)
     default:
         break;
     }
-    if (IsRefusedG(g)) {
-        event = RefusedG(g);
+    if (const std::optional<Unsupported> refused = RefusedG(g)) {
+        event = *refused;
         return true;
     }
     if (!rest.empty()) {
@@ -419,7 +415,7 @@ bool GCode(std::string_view code, Event& event, std::string& why)
     } else if (g == 7 || g == 40) {
         event = Pause{g == 7 ? "feed override" : "no cutter compensation"};
     } else {
-        event = RefusedG(g);
+        event = Refused("a G code this reader does not know");
     }
     return true;
 }

@@ -46,7 +46,7 @@ bool Machine::Target(const Axes& axes, Position& to, std::string& why)
         to.Y = Incremental_ ? At_.Y + value : Zero_.Y + value;
         HaveY_ = true;
     }
-    return CheckCoordinate(to.X.Value, UnitLimit(), why) && CheckCoordinate(to.Y.Value, UnitLimit(), why);
+    return Within(to, why);
 }
 
 // A step (of a repeat or a pattern): always incremental.
@@ -237,7 +237,7 @@ bool Machine::On(const Repeat& repeat, std::string& why)
     }
     const Position last{At_.X + step.X * static_cast<double>(repeat.Count),
                         At_.Y + step.Y * static_cast<double>(repeat.Count)};
-    if (!CheckCoordinate(last.X.Value, UnitLimit(), why) || !CheckCoordinate(last.Y.Value, UnitLimit(), why)) {
+    if (!Within(last, why)) {
         return false; // the run goes one way: its last hole bounds every one before it
     }
     for (int64_t i = 1; i <= repeat.Count; ++i) {

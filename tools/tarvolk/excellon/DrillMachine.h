@@ -10,6 +10,7 @@
 #include <string>
 
 #include "tools/tarvolk/excellon/DrillReader.h"
+#include "tools/tarvolk/excellon/ReaderChecks.h"
 
 namespace tarvolk::excellon {
 
@@ -65,9 +66,13 @@ private:
     Position Offset_;
     int Line_ = 0;
 
-    // The largest coordinate: what 32-bit units hold at our program's
-    // resolution, or at the driver's default for another writer's file.
+    // The unit whose 32-bit counts bound every coordinate: our program's
+    // resolution, or the driver's default for another writer's file.
     double UnitLimit() const { return Format_.MillimetresPerUnit > 0 ? Format_.MillimetresPerUnit : 0.01; }
+    bool Within(const Position& at, std::string& why) const
+    {
+        return CheckCoordinate(at.X.Value, UnitLimit(), why) && CheckCoordinate(at.Y.Value, UnitLimit(), why);
+    }
     bool NotOurs()
     {
         Foreign_ = true;

@@ -91,8 +91,7 @@ bool Machine::RepeatPattern(const Position& step, int64_t count, std::string& wh
         for (std::size_t i = PatternHits_; i < PatternHitsEnd_; ++i) {
             DrillHit hit = File_.Hits[i];
             hit.At = Moved(hit.At, Offset_);
-            if (!CheckCoordinate(hit.At.X.Value, UnitLimit(), why) ||
-                !CheckCoordinate(hit.At.Y.Value, UnitLimit(), why)) {
+            if (!Within(hit.At, why)) {
                 return false;
             }
             File_.Hits.push_back(hit);

@@ -241,4 +241,14 @@ bool ReadDrillText(const std::string& bytes, const std::string& name, const Read
     return ReadDrillText(input, name, options, file, error);
 }
 
+std::vector<std::string> ReadingNotes(const DrillFile& file, const std::string& name, Expect asked)
+{
+    std::vector<std::string> notes;
+    if (file.Writer == Dialect::Other && asked == Expect::Any) {
+        notes.push_back(name + ": read as another writer's file: " + file.ForeignReason);
+    }
+    notes.insert(notes.end(), file.Notes.begin(), file.Notes.end());
+    return notes;
+}
+
 } // namespace tarvolk::excellon

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tools/tarvolk/excellon/DrillFile.h"
 #include "tools/tarvolk/excellon/TapeDecoding.h"
@@ -52,5 +53,10 @@ bool ReadDrillText(DrillInput& input, const std::string& name, const ReadOptions
                    std::string& error);
 bool ReadDrillText(const std::string& bytes, const std::string& name, const ReadOptions& options, DrillFile& file,
                    std::string& error);
+
+// What a reading assumed, for the user: that the file was read as another
+// writer's, where the reader was left to choose (Expect::Any), then the
+// file's own notes.
+std::vector<std::string> ReadingNotes(const DrillFile& file, const std::string& name, Expect asked);
 
 } // namespace tarvolk::excellon

@@ -79,11 +79,6 @@ TapeCoding DetectCoding(std::string_view first, const std::optional<TapeCoding>&
     return {};
 }
 
-std::string CodingName(const TapeCoding& coding)
-{
-    return coding.Eia ? "EIA" : coding.Parity ? "ASCII with even parity" : "ASCII";
-}
-
 std::string OtherCodingNote(const TapeCoding& used)
 {
     return "the bytes are in another coding than the parameters say: read as with " + CodingOptions(used);

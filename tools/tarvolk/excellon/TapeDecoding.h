@@ -28,9 +28,6 @@ bool DecodeTape(const std::string& bytes, const TapeCoding& coding, std::string&
 // an EIA code and none is a line feed of ASCII, else ASCII.
 TapeCoding DetectCoding(std::string_view first, const std::optional<TapeCoding>& named);
 
-// How a note names a coding: "EIA", "ASCII with even parity", "ASCII".
-std::string CodingName(const TapeCoding& coding);
-
 // The note that the bytes were read in the coding used, not the one the
 // parameters name, with the options that name it.
 std::string OtherCodingNote(const TapeCoding& used);

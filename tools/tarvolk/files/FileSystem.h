@@ -54,8 +54,9 @@ bool Replace(const std::string& from, const std::string& to, std::string& reason
 bool MoveAside(const std::string& from, const std::string& to, std::string& reason);
 // Volume and file number, so that links and other spellings of a path count as one file.
 bool FileKey(const std::string& path, uint64_t& volume, uint64_t& index);
-// The file a link leads to, so that it is replaced and the link stays.
-bool FinalPath(const std::string& path, std::string& final, bool& dangling);
+// The file a link leads to, so that it is replaced and the link stays;
+// false for a link to nothing.
+bool FinalPath(const std::string& path, std::string& final);
 // The descriptor a stream's name stands for (/dev/stdout, /dev/fd/3,
 // /proc/self/fd/3, or a link to one of them); -1 for any other name.
 int StreamNumber(const std::string& path);

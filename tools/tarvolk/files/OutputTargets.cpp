@@ -48,8 +48,7 @@ bool PlanTarget(const Output& output, const std::vector<std::string>& inputs, Ta
         target.How = Way::Stream;
         return true;
     }
-    bool dangling = false;
-    if (!FinalPath(output.Path, target.Final, dangling)) {
+    if (!FinalPath(output.Path, target.Final)) {
         error = output.Path + ": a link to a file that does not exist; remove it or name another output";
         return false;
     }

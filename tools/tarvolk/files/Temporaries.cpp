@@ -31,6 +31,15 @@ std::string Stem(const PathParts& parts)
     return parts.Name.substr(0, keep);
 }
 
+// ".NAME.", what every temporary name of path begins with.
+std::string TemporaryStart(const PathParts& parts)
+{
+    std::string start = "."; // appended to: "." + a temporary trips a false -Wrestrict of GCC 12
+    start += Stem(parts);
+    start += '.';
+    return start;
+}
+
 bool IsTag(std::string_view text)
 {
     return text.size() == TagLength && std::all_of(text.begin(), text.end(), [](char c) {
@@ -48,13 +57,13 @@ std::string TemporaryBeside(const std::string& path)
     const PathParts parts = SplitPath(path);
     char tag[24];
     std::snprintf(tag, sizeof tag, "%012llx", static_cast<unsigned long long>(engine() & 0xFFFFFFFFFFFFULL));
-    return parts.Folder + "." + Stem(parts) + "." + tag + std::string(Suffix);
+    return parts.Folder + TemporaryStart(parts) + tag + std::string(Suffix);
 }
 
 std::vector<std::string> TemporariesBeside(const std::string& path)
 {
     const PathParts parts = SplitPath(path);
-    const std::string start = "." + Stem(parts) + ".";
+    const std::string start = TemporaryStart(parts);
     std::vector<std::string> found;
     for (const std::string& name : FolderNames(parts.Query())) {
         if (name.size() == start.size() + TagLength + Suffix.size() && name.compare(0, start.size(), start) == 0 &&

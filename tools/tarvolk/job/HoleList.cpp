@@ -250,11 +250,9 @@ std::string FieldCountError(std::string_view content, char separator, std::size_
     return error;
 }
 
-// "the text goes on past 64 MiB".
-std::string PastMostBytes()
+std::string TooLongForAList()
 {
-    return "the text goes on past " + std::to_string(ListInput::MostBytes >> 20) +
-           " MiB; a hole list is far shorter (at most " + std::to_string(HoleLimit) + " holes)";
+    return PastMostBytes() + "; a hole list is far shorter (at most " + std::to_string(HoleLimit) + " holes)";
 }
 
 struct ListReading {
@@ -331,7 +329,7 @@ bool ParseHoleLines(excellon::LineReader& lines, const std::string& name, Length
     while (lines.NextRaw(number, line)) {
         reading.Line = number;
         if (input != nullptr && input->Stopped()) {
-            return reading.Fail(PastMostBytes());
+            return reading.Fail(TooLongForAList());
         }
         line = Trim(number == 1 ? WithoutByteOrderMark(line) : line);
         double values[3] = {};
@@ -341,7 +339,7 @@ bool ParseHoleLines(excellon::LineReader& lines, const std::string& name, Length
     }
     if (input != nullptr && input->Stopped()) {
         ++reading.Line;
-        return reading.Fail(PastMostBytes());
+        return reading.Fail(TooLongForAList());
     }
     if (list.Holes.empty()) {
         error = NoHoles(name, reading.Header, reading.Line);
@@ -372,13 +370,10 @@ bool ReadHoleList(const std::string& path, LengthUnit unit, HoleList& list, std:
     std::string text;
     text.reserve(std::min(input.SizeHint(), ListInput::MostBytes) + 1);
     list.Holes.reserve(std::min<std::size_t>(input.SizeHint() / 16, HoleLimit + 1));
-    excellon::LineReader lines(text, [&input](std::string& more) { return input.More(more); });
-    const bool parsed = ParseHoleLines(lines, input.Name(), unit, list, error, &input);
-    if (!input.Error().empty()) {
-        error = input.Error();
-        return false;
-    }
-    return parsed;
+    return ParseInputLines(
+        input, text,
+        [&](excellon::LineReader& lines) { return ParseHoleLines(lines, input.Name(), unit, list, error, &input); },
+        error);
 }
 
 namespace {

@@ -44,8 +44,7 @@ bool ReadDrillFile(ListInput& input, std::string& text, const InputOptions& opti
     if (!input.Error().empty() || input.Stopped()) {
         error = !input.Error().empty()
                     ? input.Error()
-                    : read.Name + ": the text goes on past " + std::to_string(ListInput::MostBytes >> 20) +
-                          " MiB without its end; no drill file of a job is that long";
+                    : read.Name + ": " + PastMostBytes() + " without its end; no drill file of a job is that long";
         return false;
     }
     read.Holes = std::move(imported.Holes);
@@ -72,13 +71,10 @@ bool ReadOne(const std::string& path, const InputOptions& options, JobInputs& jo
     } else {
         read.MillimetresAssumed = !options.UnitGiven;
         HoleList list;
-        excellon::LineReader lines(text, [&input](std::string& more) { return input.More(more); });
-        const bool parsed = ParseHoleLines(lines, read.Name, options.Unit, list, error, &input);
-        if (!input.Error().empty()) {
-            error = input.Error();
-            return false;
-        }
-        if (!parsed) {
+        const auto parse = [&](excellon::LineReader& lines) {
+            return ParseHoleLines(lines, read.Name, options.Unit, list, error, &input);
+        };
+        if (!ParseInputLines(input, text, parse, error)) {
             return false;
         }
         read.Holes = std::move(list.Holes);

@@ -178,4 +178,18 @@ bool ListInput::More(std::string& text)
     return true;
 }
 
+std::string PastMostBytes() { return "the text goes on past " + std::to_string(ListInput::MostBytes >> 20) + " MiB"; }
+
+bool ParseInputLines(ListInput& input, std::string& text, const std::function<bool(excellon::LineReader&)>& parse,
+                     std::string& error)
+{
+    excellon::LineReader lines(text, [&input](std::string& more) { return input.More(more); });
+    const bool parsed = parse(lines);
+    if (!input.Error().empty()) {
+        error = input.Error();
+        return false;
+    }
+    return parsed;
+}
+
 } // namespace tarvolk

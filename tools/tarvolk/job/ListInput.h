@@ -11,9 +11,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
+#include "tools/tarvolk/excellon/Tokenizer.h"
 #include "tools/tarvolk/files/InputFile.h"
 
 namespace tarvolk {
@@ -73,5 +75,14 @@ private:
     bool Ended_ = false;
     bool Stopped_ = false;
 };
+
+// "the text goes on past 64 MiB": how a list that Stopped() begins its error.
+std::string PastMostBytes();
+
+// Runs parse over the lines of an open input, from what text holds already
+// on. A read error, which ends the lines early, is the error, whatever
+// parse made of them.
+bool ParseInputLines(ListInput& input, std::string& text, const std::function<bool(excellon::LineReader&)>& parse,
+                     std::string& error);
 
 } // namespace tarvolk

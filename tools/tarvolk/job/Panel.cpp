@@ -1,10 +1,10 @@
 #include "tools/tarvolk/job/Panel.h"
 
 #include <charconv>
-#include <cmath>
 
 #include "tools/tarvolk/excellon/ReaderChecks.h"
 #include "tools/tarvolk/excellon/Tokenizer.h"
+#include "tools/tarvolk/job/OptionNumber.h"
 
 namespace tarvolk {
 namespace {
@@ -23,11 +23,13 @@ bool Count(std::string_view text, int32_t& count)
 // "60", "60mm", "2.5in" (blanks allowed around the unit).
 bool Distance(std::string_view text, LengthUnit unit, Millimetres& distance)
 {
-    text = excellon::Trim(text);
     double value = 0;
-    const auto [stop, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
-    const std::string_view suffix = excellon::Trim(text.substr(static_cast<std::size_t>(stop - text.data())));
-    if (failure != std::errc{} || !std::isfinite(value) || !(suffix.empty() || suffix == "mm" || suffix == "in")) {
+    std::string_view suffix;
+    if (!ParseOptionNumber(excellon::Trim(text), NumberFloor::None, value, &suffix)) {
+        return false;
+    }
+    suffix = excellon::Trim(suffix);
+    if (!(suffix.empty() || suffix == "mm" || suffix == "in")) {
         return false;
     }
     distance = InUnit(value, suffix.empty() ? unit : suffix == "in" ? LengthUnit::Inch : LengthUnit::Millimetre);

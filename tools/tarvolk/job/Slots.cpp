@@ -1,11 +1,11 @@
 #include "tools/tarvolk/job/Slots.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
 #include "tools/tarvolk/excellon/ReaderChecks.h"
+#include "tools/tarvolk/job/OptionNumber.h"
 
 namespace tarvolk {
 namespace {
@@ -14,18 +14,18 @@ using excellon::DrillSlot;
 using excellon::Position;
 
 // "line 7", "lines 7, 12".
-std::string Lines(const std::vector<const DrillSlot*>& slots)
+std::string Lines(const std::vector<DrillSlot>& slots)
 {
     std::string text = slots.size() == 1 ? "line " : "lines ";
-    for (const DrillSlot* slot : slots) {
-        text += (slot == slots.front() ? "" : ", ") + std::to_string(slot->Line);
+    for (const DrillSlot& slot : slots) {
+        text += (&slot == &slots.front() ? "" : ", ") + std::to_string(slot.Line);
     }
     return text;
 }
 
-std::string Kinds(const std::vector<const DrillSlot*>& slots)
+std::string Kinds(const std::vector<DrillSlot>& slots)
 {
-    const auto routes = std::count_if(slots.begin(), slots.end(), [](const DrillSlot* s) { return s->Routed; });
+    const auto routes = std::count_if(slots.begin(), slots.end(), [](const DrillSlot& s) { return s.Routed; });
     const auto slotCount = static_cast<std::ptrdiff_t>(slots.size()) - routes;
     std::string text;
     if (slotCount > 0) {
@@ -85,9 +85,7 @@ bool ParseSlotChoice(const std::string& text, SlotChoice& choice, std::string& e
 bool ParseSlotCusp(const std::string& text, Millimetres& cusp, std::string& error)
 {
     double value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, failure] = std::from_chars(text.data(), end, value);
-    if (failure != std::errc{} || stop != end || !std::isfinite(value) || !(value > 0)) {
+    if (!ParseOptionNumber(text, NumberFloor::AboveZero, value)) {
         error = "--slot-cusp takes millimetres above 0, not '" + text + "'";
         return false;
     }
@@ -120,10 +118,7 @@ std::vector<Position> HitsAlong(const excellon::RouteSegment& segment, Millimetr
 bool ApplySlots(const excellon::DrillFile& file, const std::string& name, const SlotOptions& options,
                 std::vector<excellon::DrillHit>& hits, std::vector<std::string>& notes, std::string& error)
 {
-    std::vector<const DrillSlot*> slots;
-    for (const DrillSlot& slot : file.Slots) {
-        slots.push_back(&slot);
-    }
+    const std::vector<DrillSlot>& slots = file.Slots;
     if (slots.empty()) {
         return true;
     }
@@ -140,8 +135,8 @@ bool ApplySlots(const excellon::DrillFile& file, const std::string& name, const 
         break;
     }
     const std::size_t before = hits.size();
-    for (const DrillSlot* slot : slots) {
-        if (!DrillSlotHits(*slot, file, name, options, hits, error)) {
+    for (const DrillSlot& slot : slots) {
+        if (!DrillSlotHits(slot, file, name, options, hits, error)) {
             return false;
         }
     }

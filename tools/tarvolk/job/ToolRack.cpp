@@ -142,8 +142,7 @@ bool ParseRackLines(excellon::LineReader& lines, ToolRack& rack, std::string& er
             return false;
         };
         if (input != nullptr && input->Stopped()) {
-            return fail("the text goes on past " + std::to_string(ListInput::MostBytes >> 20) +
-                        " MiB; a rack is far shorter");
+            return fail(PastMostBytes() + "; a rack is far shorter");
         }
         const std::string_view content = Content(number == 1 ? WithoutByteOrderMark(line) : line);
         if (content.empty()) {
@@ -205,13 +204,8 @@ bool ReadToolRack(const std::string& path, ToolRack& rack, std::string& error)
     }
     rack = ToolRack{input.Name(), {}};
     std::string text;
-    excellon::LineReader lines(text, [&input](std::string& more) { return input.More(more); });
-    const bool parsed = ParseRackLines(lines, rack, error, &input);
-    if (!input.Error().empty()) {
-        error = input.Error();
-        return false;
-    }
-    return parsed;
+    return ParseInputLines(
+        input, text, [&](excellon::LineReader& lines) { return ParseRackLines(lines, rack, error, &input); }, error);
 }
 
 } // namespace tarvolk

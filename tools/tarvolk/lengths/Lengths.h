@@ -42,7 +42,6 @@ struct Millimetres {
 };
 
 constexpr Millimetres Inches(double inches) { return Millimetres(inches * MillimetresPerInch); }
-constexpr double InInches(Millimetres length) { return length.Value / MillimetresPerInch; }
 inline Millimetres Abs(Millimetres length) { return Millimetres(std::fabs(length.Value)); }
 
 // Whether two lengths are one but for the last bits that a conversion
@@ -85,16 +84,12 @@ constexpr Millimetres Midpoint(Micrometres a, Micrometres b)
 // The program writes diameters in steps of 10 um.
 inline constexpr double MicrometresPerDiameterStep = 10.0;
 
-// The micrometres nearest to length, as a double: for checking a value
-// against the 32-bit field before it is converted.
-inline double NearestMicrometres(Millimetres length) { return std::round(length.Value * MicrometresPerMillimetre); }
-
 // The micrometres nearest to length, for a length already checked to fit
-// the 32-bit field: the one rounding of a value whose unit becomes the
-// tool record's.
+// the 32-bit field (CheckDiameter): the one rounding of a value whose unit
+// becomes the tool record's.
 inline Micrometres ToMicrometres(Millimetres length)
 {
-    return Micrometres(static_cast<int32_t>(NearestMicrometres(length)));
+    return Micrometres(static_cast<int32_t>(std::round(length.Value * MicrometresPerMillimetre)));
 }
 
 // Millimetres per coordinate unit of a program (--resolution).

@@ -28,6 +28,12 @@ std::vector<std::size_t> GroupStarts(const std::vector<ToolPoints>& tools, const
     return starts;
 }
 
+// One past the last tool of group g.
+std::size_t GroupEnd(const std::vector<std::size_t>& starts, std::size_t g, std::size_t tools)
+{
+    return g + 1 < starts.size() ? starts[g + 1] : tools;
+}
+
 // Where the path of the tool before each group ends (by group; None for
 // the first and wherever tools change at a fixed position).
 std::vector<uint32_t> GroupJunctions(const std::vector<ToolPoints>& tools, const std::vector<std::size_t>& starts,
@@ -72,7 +78,7 @@ struct GroupWork {
     // The tools of group g one after another, each from where the previous ended.
     void operator()(std::size_t g) const
     {
-        const std::size_t end = g + 1 < Starts.size() ? Starts[g + 1] : Tools.size();
+        const std::size_t end = GroupEnd(Starts, g, Tools.size());
         Point at = Frame.Ends.Start;
         if (g > 0) {
             at = Frame.Ends.ToolChangeAt ? *Frame.Ends.ToolChangeAt : Tools[Starts[g] - 1].Points[Junctions[g]];
@@ -167,8 +173,7 @@ OrderResult OrderToolByTool(std::span<const OrderHole> holes, const JobFrame& fr
     // The largest groups first; which thread takes which changes nothing.
     std::vector<uint64_t> size(starts.size(), 0);
     for (std::size_t g = 0; g < starts.size(); ++g) {
-        const std::size_t end = g + 1 < starts.size() ? starts[g + 1] : tools.size();
-        for (std::size_t t = starts[g]; t < end; ++t) {
+        for (std::size_t t = starts[g]; t < GroupEnd(starts, g, tools.size()); ++t) {
             size[g] += tools[t].Points.size();
         }
     }

@@ -35,14 +35,7 @@ public:
     // What reversing `nodes` consecutive nodes costs: the shorter side is reversed.
     uint32_t ReversalOf(uint32_t nodes) const { return 2 * nodes > Size() ? Size() - nodes : nodes; }
     // How many nodes Move(a, b, c, d) would reverse.
-    uint32_t MoveCost(uint32_t a, uint32_t b, uint32_t c) const
-    {
-        const uint32_t n = Size();
-        const uint32_t from = Next(a) == b ? pos_[b] : pos_[c];
-        const uint32_t to = Next(a) == b ? pos_[c] : pos_[b];
-        const uint32_t length = (to + n - from) % n + 1;
-        return 2 * length > n ? n - length : length;
-    }
+    uint32_t MoveCost(uint32_t a, uint32_t b, uint32_t c) const { return ReversalOf(Span(b, c, Next(a) == b)); }
     // The nodes in tour order from `from`, walking away from `behind`.
     std::vector<uint32_t> Walk(uint32_t from, uint32_t behind) const;
     // The same without `from` and `behind`, its first and last: the holes of

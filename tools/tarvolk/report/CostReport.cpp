@@ -1,10 +1,9 @@
 #include "tools/tarvolk/report/CostReport.h"
 
-#include "tools/tarvolk/job/OptionNumber.h"
-
 #include <charconv>
-#include <cmath>
 #include <cstdio>
+
+#include "tools/tarvolk/job/OptionNumber.h"
 
 namespace tarvolk {
 namespace {
@@ -20,13 +19,6 @@ std::string Decimal(double v, int decimals)
 std::string AxisText(double x, double y) { return x == y ? SettingText(x) : SettingText(x) + "," + SettingText(y); }
 
 std::string PositionText(const order::Position& p) { return SettingText(p.X.Value) + "," + SettingText(p.Y.Value); }
-
-// A plain decimal, the whole text.
-bool ParseDecimal(const char* begin, const char* end, double& value)
-{
-    const auto [stop, status] = std::from_chars(begin, end, value, std::chars_format::fixed);
-    return begin != end && status == std::errc() && stop == end && std::isfinite(value);
-}
 
 // The text split at its one comma, if it has one.
 bool SplitPair(const std::string& text, std::string& first, std::string& second)
@@ -110,8 +102,9 @@ bool ParsePosition(const std::string& option, const std::string& text, order::Po
     std::string second;
     double x = 0;
     double y = 0;
-    if (!SplitPair(text, first, second) || !ParseDecimal(first.data(), first.data() + first.size(), x) ||
-        !ParseDecimal(second.data(), second.data() + second.size(), y)) {
+    if (!SplitPair(text, first, second) ||
+        !ParseOptionNumber(first, NumberFloor::None, x, nullptr, std::chars_format::fixed) ||
+        !ParseOptionNumber(second, NumberFloor::None, y, nullptr, std::chars_format::fixed)) {
         error = option + " takes a position X,Y in millimetres, not '" + text + "'";
         return false;
     }

@@ -87,10 +87,8 @@ bool ProgramMapPage(const ProgramMapRequest& request, const std::string& bytes, 
         error = "cannot read the program for the map: " + error;
         return false;
     }
-    if (file.Writer == excellon::Dialect::Other && request.Reading.Writer == excellon::Expect::Any) {
-        notes.push_back(request.Map.Title + ": read as another writer's file: " + file.ForeignReason);
-    }
-    notes.insert(notes.end(), file.Notes.begin(), file.Notes.end());
+    const std::vector<std::string> assumed = excellon::ReadingNotes(file, request.Map.Title, request.Reading.Writer);
+    notes.insert(notes.end(), assumed.begin(), assumed.end());
     if (!Whole(file, request.Style, request.Map.Title, error)) {
         return false;
     }

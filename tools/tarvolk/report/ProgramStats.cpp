@@ -11,10 +11,8 @@ bool ReadProgramHoles(const std::string& bytes, const std::string& name, const e
     if (!excellon::ReadDrillText(bytes, name, reading, file, error)) {
         return false;
     }
-    if (file.Writer == excellon::Dialect::Other && reading.Writer == excellon::Expect::Any) {
-        holes.Notes.push_back(name + ": read as another writer's file: " + file.ForeignReason);
-    }
-    holes.Notes.insert(holes.Notes.end(), file.Notes.begin(), file.Notes.end());
+    const std::vector<std::string> assumed = excellon::ReadingNotes(file, name, reading.Writer);
+    holes.Notes.insert(holes.Notes.end(), assumed.begin(), assumed.end());
     holes.Holes.reserve(file.Hits.size());
     for (const excellon::DrillHit& hit : file.Hits) {
         holes.Holes.push_back({hit.At.X.Value, hit.At.Y.Value, hit.Tool});

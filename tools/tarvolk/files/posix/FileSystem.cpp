@@ -180,17 +180,15 @@ bool FileKey(const std::string& path, uint64_t& volume, uint64_t& index)
     return true;
 }
 
-bool FinalPath(const std::string& path, std::string& final, bool& dangling)
+bool FinalPath(const std::string& path, std::string& final)
 {
     struct stat link {};
     final = path;
-    dangling = false;
     if (lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) {
         return true;
     }
     char resolved[PATH_MAX];
     if (realpath(path.c_str(), resolved) == nullptr) {
-        dangling = true;
         return false;
     }
     final = resolved;

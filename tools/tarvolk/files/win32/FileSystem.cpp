@@ -182,10 +182,9 @@ bool FileKey(const std::string& path, uint64_t& volume, uint64_t& index)
 }
 
 // Follows no links: Windows programs name the file itself.
-bool FinalPath(const std::string& path, std::string& final, bool& dangling)
+bool FinalPath(const std::string& path, std::string& final)
 {
     final = path;
-    dangling = false;
     return true;
 }
 
