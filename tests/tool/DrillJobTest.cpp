@@ -73,7 +73,7 @@ TEST(DrillJob, CoordinatesAndDiametersAreCheckedWithTheirLine)
     options.AllowOverflow = true;
     const Made made = Make(Holes({{1, 2, 0.8}, {1000, 2, 0.8}}), options);
     ASSERT_TRUE(made.Done) << made.Error;
-    EXPECT_EQ(made.Job.Warnings, std::vector<std::string>{"warning: 1 holes have coordinates wider than 5 digits"});
+    EXPECT_EQ(made.Job.Warnings, std::vector<std::string>{"warning: 1 hole has coordinates wider than 5 digits"});
 }
 
 // Every diameter no tool fits is named in one message, with its holes and

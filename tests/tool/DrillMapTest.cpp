@@ -187,7 +187,7 @@ TEST(DrillMap, APanelOutlinesEachBoard)
     EXPECT_EQ(Matches(svg, "class=\"panel-board\" x=\"[0-9.]+\" y=\"[0-9.]+\" width=\"([0-9.]+)\""),
               (std::vector<std::string>{"4.800", "4.800"}));
     EXPECT_EQ(Matches(svg, ">(\\d,\\d)</text>"), (std::vector<std::string>{"1,1", "2,1"}));
-    EXPECT_NE(svg.find(" - 4 holes, 1 tools, panel 2x1 at 10.00 x 0.00 mm</text>"), std::string::npos);
+    EXPECT_NE(svg.find(" - 4 holes, 1 tool, panel 2x1 at 10.00 x 0.00 mm</text>"), std::string::npos);
     EXPECT_EQ(DrillMapSvg(program, {}).find("panel"), std::string::npos);
 }
 

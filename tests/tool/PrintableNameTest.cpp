@@ -41,7 +41,7 @@ TEST(PrintableName, TheMapTitleIsValidXmlForAnyName)
     const std::string svg = DrillMapSvg(program, options);
     const std::string title = "M" + Replacement + "ller/&lt;a&amp;b&gt;\\x01&quot;q&quot;.csv";
     EXPECT_NE(svg.find("<title>" + title + "</title>"), std::string::npos) << svg.substr(0, 400);
-    EXPECT_NE(svg.find(">" + title + " - 1 holes, 1 tools</text>"), std::string::npos);
+    EXPECT_NE(svg.find(">" + title + " - 1 hole, 1 tool</text>"), std::string::npos);
 }
 
 } // namespace

@@ -25,7 +25,7 @@ printf '"x","y","diameter"\n"1,5","2.5","0,8"\n' >quoted.csv
 printf 'x\ty\tdiameter\r\n1,5\t2,5\t0,8\r\n' | iconv -f UTF-8 -t UTF-16 >unicode.txt
 printf 'x\ty\tdiameter\r\n1,5\t2,5\t0,8\r\n' | iconv -f UTF-8 -t UTF-16BE >no-mark.txt
 for list in semicolons.csv quoted.csv unicode.txt; do
-  expect 0 "1 holes, 1 tools" -- drill "$list" -o list.exc
+  expect 0 "1 hole, 1 tool" -- drill "$list" -o list.exc
   program list.exc | grep -qx 'X00150Y00250' || fail "$list was not read as (1.5, 2.5): $(program list.exc | grep '^X')"
 done
 expect 1 "no-mark.txt: the text is UTF-16 without a byte order mark" -- drill no-mark.txt -o list.exc
@@ -71,7 +71,7 @@ for entry in "${cases[@]}"; do
   IFS='|' read -r diameter option tool <<<"$entry"
   printf '1,2,%s\n' "$diameter" >fit.csv
   read -r -a options <<<"$option"
-  expect 0 "1 holes, 1 tools" -- drill fit.csv -o fit.exc "${options[@]}"
+  expect 0 "1 hole, 1 tool" -- drill fit.csv -o fit.exc "${options[@]}"
   program fit.exc | grep -qx "$tool" || fail "$diameter with $option: $(program fit.exc | grep '^T[0-9]*C')"
 done
 

@@ -76,7 +76,7 @@ grep -qx "10.0000,5.0000,0.8000" other.csv || fail "other.drl imported as: $(cat
 # map and stats read it as import does, and say which dialect they assumed.
 expect 0 "other.drl: read as another writer's file: line 2 ';FILE_FORMAT=3:3' is not in this driver's dialect" -- \
   stats other.drl
-grep -q "^other.drl: 1 holes" stdout.txt || fail "stats of another writer's file: $(cat stdout.txt)"
+grep -q "^other.drl: 1 hole, 1 tool" stdout.txt || fail "stats of another writer's file: $(cat stdout.txt)"
 expect 0 "other.drl: read as another writer's file" -- map other.drl -o other.svg
 grep -q '>from (9.60, 4.60) to (10.40, 5.40) mm<' other.svg || fail "another writer's file was drawn at another scale"
 printf '%%\n' >percent.drl

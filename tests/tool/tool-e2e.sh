@@ -211,8 +211,8 @@ expect 1 "unknown command" -- frobnicate
 printf '1234.56,0,0.8\n' >wide.csv
 expect 1 "wide.csv:1: the coordinate needs 6 digits but the program has 5" -- drill wide.csv -o wide.exc
 [ ! -e wide.exc ] || fail "a program was written for an unreadable coordinate"
-expect 0 "warning: 1 holes have coordinates wider than 5 digits" -- drill wide.csv -o wide.exc --allow-overflow
-expect 0 "1 holes" -- drill wide.csv -o wide.exc --number-of-digits 6 --excellon-format standard
+expect 0 "warning: 1 hole has coordinates wider than 5 digits" -- drill wide.csv -o wide.exc --allow-overflow
+expect 0 "1 hole," -- drill wide.csv -o wide.exc --number-of-digits 6 --excellon-format standard
 
 # A header that would misdescribe the coordinates: refused unless asked for.
 rm -f wide.exc

@@ -9,6 +9,11 @@
 
 namespace tarvolk {
 
+std::string Counted(std::size_t count, const char* one, const char* many)
+{
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
 int Fail(const std::string& message, int code)
 {
     Note(message);

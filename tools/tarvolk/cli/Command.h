@@ -36,6 +36,9 @@ Command AddToolsCommand(CLI::App& parent, Session& session);
 Command AddStatsCommand(CLI::App& parent, Session& session);
 Command AddImportCommand(CLI::App& parent);
 
+// "1 hole", "2 holes".
+std::string Counted(std::size_t count, const char* one, const char* many);
+
 // Prints "tarvolk: message" on standard error and returns code.
 int Fail(const std::string& message, int code = BadInput);
 void Note(const std::string& message);

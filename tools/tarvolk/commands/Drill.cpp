@@ -126,7 +126,7 @@ int MakeJob(const DrillArgs& args, const Session& session, const JobInputs& inpu
 // "349 holes", or for a panel "panel 3x2 of 349 holes = 2094 holes".
 std::string HolesDrilled(const DrillArgs& args, const DrillJob& job)
 {
-    const std::string holes = std::to_string(job.Holes.size()) + " holes";
+    const std::string holes = Counted(job.Holes.size(), "hole", "holes");
     return args.Panel.Single()
                ? holes
                : "panel " + PanelName(args.Panel) + " of " + std::to_string(job.BoardHoles) + " holes = " + holes;
@@ -276,7 +276,7 @@ int Drill(DrillArgs& args, Session& session)
     }
     Note(InputsReport(inputs));
     NoteAll(SubstitutionReport(job.Fit));
-    Note(HolesDrilled(args, job) + ", " + std::to_string(job.Tools.size()) + " tools, " +
+    Note(HolesDrilled(args, job) + ", " + Counted(job.Tools.size(), "tool", "tools") + ", " +
          std::to_string(run.Program.size()) + " bytes -> " + Destination(args.Output));
     ReportCost(args, job, asGiven);
     NoteAll(notes);

@@ -40,7 +40,7 @@ int Import(const ImportArgs& args)
         return Fail(error);
     }
     NoteAll(notes);
-    Note(std::to_string(imported.Holes.size()) + " holes -> " + Destination(output));
+    Note(Counted(imported.Holes.size(), "hole", "holes") + " -> " + Destination(output));
     return Ok;
 }
 

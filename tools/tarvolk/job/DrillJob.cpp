@@ -177,8 +177,10 @@ bool LayOutPanel(const Building& b, DrillJob& job, std::string& error)
         }
     }
     if (overflowing > 0) {
-        job.Warnings.push_back("warning: " + std::to_string(overflowing) + " holes have coordinates wider than " +
-                               std::to_string(b.Options.Digits) + " digits");
+        job.Warnings.push_back(
+            "warning: " + std::to_string(overflowing) +
+            (overflowing == 1 ? " hole has coordinates wider than " : " holes have coordinates wider than ") +
+            std::to_string(b.Options.Digits) + " digits");
     }
     return true;
 }

@@ -138,8 +138,10 @@ std::string InputsReport(const JobInputs& job)
     std::string text;
     for (const ReadInput& input : job.Inputs) {
         text += (text.empty() ? "" : ", ") + std::to_string(input.Holes.size()) +
-                (text.empty() ? " holes from " : " from ") + input.Name +
-                (input.DrillFile ? " (drill file)" : " (hole list)");
+                (!text.empty()             ? " from "
+                 : input.Holes.size() == 1 ? " hole from "
+                                           : " holes from ") +
+                input.Name + (input.DrillFile ? " (drill file)" : " (hole list)");
     }
     return text;
 }

@@ -27,8 +27,11 @@ bool ReadProgramHoles(const std::string& bytes, const std::string& name, const e
 std::string StatsReport(const std::string& name, std::span<const CostHole> holes, const MachineSettings& machine)
 {
     const CostRow rows[] = {{"as-given", CostOf(holes, machine)}, {"by-tool", CostOf(GroupedByTool(holes), machine)}};
-    return name + ": " + std::to_string(rows[0].Cost.Holes) + " holes, " + std::to_string(rows[0].Cost.Tools) +
-           " tools\n" + CostTable(rows, machine, "");
+    const auto counted = [](std::size_t n, const char* one, const char* many) {
+        return std::to_string(n) + (n == 1 ? one : many);
+    };
+    return name + ": " + counted(rows[0].Cost.Holes, " hole, ", " holes, ") +
+           counted(rows[0].Cost.Tools, " tool\n", " tools\n") + CostTable(rows, machine, "");
 }
 
 } // namespace tarvolk
