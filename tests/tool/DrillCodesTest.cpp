@@ -94,6 +94,8 @@ TEST(DrillCodes, WhatIsNotFollowedIsRefusedWithItsLineAndCode)
                                  "its switch; it is not read"},
         {Metric + "T1C0.9\n", "f.drl:7: 'T1C0.9': tool 1 is defined again with another diameter (first at line 3)"},
         {Metric + "ZZTOP\n", "f.drl:7: 'ZZTOP': no setting of drill text; it is not read"},
+        {Metric + "N12345678901234567890X1.0Y1.0\n",
+         "f.drl:7: 'N12345678901234567890X1.0Y1.0': a block number (N) is malformed"},
         {Metric + "G00X1.0Y1.0\nM15\nG02X2.0Y2.0\n", "f.drl:9: 'G02X2.0Y2.0': an arc needs its radius (A) or its "
                                                      "centre (I, J)"},
     };

@@ -113,6 +113,12 @@ refusals=(
   "--order: sideways not in {shortest,as-given,by-tool}|drill $board -o x.exc --order sideways"
   "--optimise-seconds: takes seconds above 0 (at most 3600), not '0'|drill $board -o x.exc --optimise-seconds 0"
   "--map-path requires --map|drill $board -o x.exc --map-path"
+  # Checked as they are read, before any input is: so a profile's are named by their line.
+  "--zeros: takes lz (leading zeros kept) or tz (trailing zeros kept), not 'q'|drill $board -o x.exc --zeros q"
+  "--format: takes INTEGER:DECIMAL digits such as 2:4, from 1 to 18 digits in all, not '9:10'|import $board --format 9:10"
+  "--slots: takes refuse, drill or skip, not 'maybe'|drill $board -o x.exc --slots maybe"
+  "--slot-cusp: takes millimetres above 0, not '0'|import $board --slot-cusp 0"
+  "--panel: takes COLUMNSxROWS|drill $board -o x.exc --panel 0x2 --panel-pitch 10,10"
   # After "--" every argument is an input: an option there is misplaced.
   "'--map' $misplaced|drill -o x.exc -- $board --map m.svg"
   "'-o' $misplaced|drill -- $board -o x.exc"
@@ -190,10 +196,12 @@ TARVOLK_PROFILE=shop.toml expect 0 "drill map ->" -- map profiled.exc -o profile
 TARVOLK_PROFILE=shop.toml expect 0 "at 100 mm/s rapids" -- drill "$board" -o env.exc
 TARVOLK_PROFILE=shop.toml expect 0 "at 250 mm/s rapids" -- drill "$board" -o env.exc --config ""
 printf 'rapid-speed = 100\n[drill]\nfit-tolerence = 0.2\n' >typo.toml
+printf '[drill]\nzeros = "q"\n' >zeros.toml
 profile_refusals=(
   "typo.toml:3: unknown setting 'fit-tolerence' in [drill]; did you mean fit-tolerance?|--config typo.toml"
   "missing.toml: cannot read the profile: No such file or directory|--config missing.toml"
   "--config is given twice: a command reads one profile|--config shop.toml --config typo.toml"
+  "zeros.toml:2: --zeros: takes lz (leading zeros kept) or tz (trailing zeros kept), not 'q'|--config zeros.toml"
 )
 for entry in "${profile_refusals[@]}"; do
   read -r -a arguments <<<"${entry#*|}"

@@ -23,4 +23,15 @@ CLI::Validator Checked(bool (*parse)(const std::string& text, Value& value, std:
     });
 }
 
+// The same, where an empty value is the option left unset, as --print-config
+// writes such an option: rack="", panel="".
+template <typename Value>
+CLI::Validator CheckedWhereGiven(bool (*parse)(const std::string& text, Value& value, std::string& error))
+{
+    return Checked([parse](const std::string& text, std::string& error) {
+        Value value{};
+        return text.empty() || parse(text, value, error);
+    });
+}
+
 } // namespace tarvolk

@@ -6,11 +6,11 @@
 
 #include "hostkit/Job.h"
 #include "tools/tarvolk/cli/Command.h"
+#include "tools/tarvolk/cli/DrillFileFlags.h"
 #include "tools/tarvolk/cli/MachineOptions.h"
 #include "tools/tarvolk/cli/OptionChecks.h"
 #include "tools/tarvolk/cli/ParamFlags.h"
 #include "tools/tarvolk/cli/Profile.h"
-#include "tools/tarvolk/cli/SlotFlags.h"
 #include "tools/tarvolk/files/WholeFile.h"
 #include "tools/tarvolk/job/DrillJob.h"
 #include "tools/tarvolk/job/DrillUnits.h"
@@ -319,7 +319,8 @@ void AddRackAndPanelOptions(CLI::App& app, DrillArgs& args, CLI::Option* exact)
         ->excludes(exact);
     CLI::Option* panel =
         app.add_option("--panel", args.PanelText, "repeat the board in COLUMNSxROWS (3x2) at --panel-pitch")
-            ->type_name("CxR");
+            ->type_name("CxR")
+            ->check(CheckedWhereGiven(ParsePanel));
     CLI::Option* pitch =
         app.add_option("--panel-pitch", args.PanelPitchText,
                        "from one board of the panel to the next: DX,DY in the list's unit (or 60mm,45mm, 2.5in,1.8in)")
@@ -365,13 +366,7 @@ void AddDrillOptions(CLI::App& app, DrillArgs& args)
     AddRackAndPanelOptions(app, args, exact);
     app.add_flag("--allow-header-mismatch", args.AllowHeaderMismatch,
                  "write the program even where the header's METRIC,LZ,000.00 misdescribes its coordinates");
-    app.add_option("--zeros", args.DrillFiles.Zeros,
-                   "a drill file's zeros where it does not say: lz (leading zeros kept) or tz (trailing zeros kept)")
-        ->type_name("lz|tz");
-    app.add_option("--format", args.DrillFiles.Format,
-                   "a drill file's digits before and after the implied point, such as 2:4, over what it says")
-        ->type_name("I:D");
-    AddSlotOptions(app, args.Slots);
+    AddDrillFileOptions(app, args.DrillFiles.Zeros, args.DrillFiles.Format, args.Slots);
     AddMachineOptions(app, args.MachineText);
 }
 

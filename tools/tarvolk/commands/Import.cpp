@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "tools/tarvolk/cli/Command.h"
-#include "tools/tarvolk/cli/SlotFlags.h"
+#include "tools/tarvolk/cli/DrillFileFlags.h"
 #include "tools/tarvolk/files/PrintableName.h"
 #include "tools/tarvolk/files/WholeFile.h"
 #include "tools/tarvolk/job/ExcellonImport.h"
@@ -55,14 +55,7 @@ Command AddImportCommand(CLI::App& parent)
                     "the hole list (\"-\" for standard output); default: FILE with .csv for its extension, "
                     "never replacing a file")
         ->type_name("FILE");
-    app->add_option("--zeros", args->Options.Zeros,
-                    "lz: leading zeros kept (trailing ones left out), tz: trailing zeros kept; "
-                    "default: as the header, the writer's comments or the digits say")
-        ->type_name("lz|tz");
-    app->add_option("--format", args->Options.Format,
-                    "digits before and after the implied point, such as 2:4; default: as the file says")
-        ->type_name("I:D");
-    AddSlotOptions(*app, args->Slots);
+    AddDrillFileOptions(*app, args->Options.Zeros, args->Options.Format, args->Slots);
     return {app, [args] { return Import(*args); }};
 }
 

@@ -435,7 +435,11 @@ bool ParseCode(std::string_view code, Event& event, std::string& why)
     if (code.size() > 1 && code[0] == 'N' && code[1] >= '0' && code[1] <= '9') {
         std::string_view rest = code.substr(1);
         int64_t block = 0;
-        return CodeNumber(rest, block) && ParseCode(rest, event, why); // a block number comes first
+        if (!CodeNumber(rest, block)) {
+            why = "a block number (N) is malformed";
+            return false;
+        }
+        return ParseCode(rest, event, why); // a block number comes first
     }
     if (code[0] == '/') {
         event = Refused("a block-delete line: whether a machine drills it depends on its switch");

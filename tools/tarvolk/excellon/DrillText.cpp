@@ -130,12 +130,8 @@ bool CommandLineHints(const ReadOptions& options, PassOptions& pass, std::string
 {
     pass.ZerosKnown = !options.Zeros.empty();
     pass.FormatForced = !options.Format.empty();
-    if (pass.ZerosKnown && !ParseZerosOption(options.Zeros, pass.Hints)) {
-        error = "--zeros takes lz (leading zeros kept) or tz (trailing zeros kept), not '" + options.Zeros + "'";
-        return false;
-    }
-    if (pass.FormatForced && !ParseFormatOption(options.Format, pass.Hints)) {
-        error = "--format takes INTEGER:DECIMAL digits such as 2:4, not '" + options.Format + "'";
+    if ((pass.ZerosKnown && !ParseZerosOption(options.Zeros, pass.Hints, error)) ||
+        (pass.FormatForced && !ParseFormatOption(options.Format, pass.Hints, error))) {
         return false;
     }
     pass.Format = DefaultFormat(true);

@@ -133,11 +133,12 @@ void ReadWriterComment(std::string_view comment, FormatHints& hints)
     }
 }
 
-bool ParseFormatOption(const std::string& text, FormatHints& hints)
+bool ParseFormatOption(const std::string& text, FormatHints& hints, std::string& error)
 {
     FormatHints parsed;
     if (!ReadDigitPair(text, parsed) || text.find_first_not_of("0123456789:") != std::string::npos ||
         std::count(text.begin(), text.end(), ':') != 1) {
+        error = "--format takes INTEGER:DECIMAL digits such as 2:4, from 1 to 18 digits in all, not '" + text + "'";
         return false;
     }
     hints.IntegerDigits = parsed.IntegerDigits;
@@ -145,9 +146,10 @@ bool ParseFormatOption(const std::string& text, FormatHints& hints)
     return true;
 }
 
-bool ParseZerosOption(const std::string& text, FormatHints& hints)
+bool ParseZerosOption(const std::string& text, FormatHints& hints, std::string& error)
 {
     if (text != "lz" && text != "tz" && text != "LZ" && text != "TZ") {
+        error = "--zeros takes lz (leading zeros kept) or tz (trailing zeros kept), not '" + text + "'";
         return false;
     }
     hints.LeadingZerosKept = text == "lz" || text == "LZ" ? 1 : 0;

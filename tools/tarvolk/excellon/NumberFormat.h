@@ -58,8 +58,9 @@ bool ApplyUnits(const UnitsAndFormat& units, const FormatHints& hints, bool form
 void ReadWriterComment(std::string_view comment, FormatHints& hints);
 
 // "2:4" for --format; "lz" or "tz" for --zeros.
-bool ParseFormatOption(const std::string& text, FormatHints& hints);
-bool ParseZerosOption(const std::string& text, FormatHints& hints);
+// error says what each takes.
+bool ParseFormatOption(const std::string& text, FormatHints& hints, std::string& error);
+bool ParseZerosOption(const std::string& text, FormatHints& hints, std::string& error);
 
 // What the coordinates without a point show about their zeros.
 struct DigitEvidence {

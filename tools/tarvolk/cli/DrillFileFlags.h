@@ -1,4 +1,5 @@
-// --slots and --slot-cusp: what `drill` and `import` do with a drill file's
+// How `drill` and `import` read a drill file: --zeros and --format where
+// the file does not say (or says wrong), --slots and --slot-cusp for its
 // slots and routes.
 #pragma once
 
@@ -14,7 +15,9 @@ struct SlotFlags {
     std::string Cusp; // empty: the default
 };
 
-void AddSlotOptions(CLI::App& app, SlotFlags& flags);
+// Values are checked as they are read, so that a profile's is named by its
+// file and line.
+void AddDrillFileOptions(CLI::App& app, std::string& zeros, std::string& format, SlotFlags& slots);
 
 bool SlotOptionsOf(const SlotFlags& flags, SlotOptions& options, std::string& error);
 

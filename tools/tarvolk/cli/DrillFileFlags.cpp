@@ -1,8 +1,13 @@
-#include "tools/tarvolk/cli/SlotFlags.h"
+#include "tools/tarvolk/cli/DrillFileFlags.h"
 
 #include <cstdio>
 
+#include "tools/tarvolk/cli/OptionChecks.h"
+#include "tools/tarvolk/excellon/NumberFormat.h"
+
 namespace tarvolk {
+
+namespace {
 
 void AddSlotOptions(CLI::App& app, SlotFlags& flags)
 {
@@ -12,12 +17,30 @@ void AddSlotOptions(CLI::App& app, SlotFlags& flags)
                    "what a drill file's slots (G85) and routes become: refuse (the default: naming each line), "
                    "drill (each straight one a row of overlapping hits of its tool) or skip (left out, with a list "
                    "of their lines)")
-        ->type_name("WHAT");
+        ->type_name("WHAT")
+        ->check(Checked(ParseSlotChoice));
     app.add_option("--slot-cusp", flags.Cusp,
                    std::string("with --slots drill, the highest ridge two neighbouring hits may leave on a slot's "
                                "wall, in mm (default ") +
                        cusp + "); the step between hits follows from it and the tool's size")
-        ->type_name("MM");
+        ->type_name("MM")
+        ->check(CheckedWhereGiven(ParseSlotCusp));
+}
+
+} // namespace
+
+void AddDrillFileOptions(CLI::App& app, std::string& zeros, std::string& format, SlotFlags& slots)
+{
+    app.add_option("--zeros", zeros,
+                   "a drill file's zeros where it does not say: lz (leading zeros kept, trailing ones left out) "
+                   "or tz (trailing zeros kept)")
+        ->type_name("lz|tz")
+        ->check(CheckedWhereGiven(excellon::ParseZerosOption));
+    app.add_option("--format", format,
+                   "a drill file's digits before and after the implied point, such as 2:4, over what it says")
+        ->type_name("I:D")
+        ->check(CheckedWhereGiven(excellon::ParseFormatOption));
+    AddSlotOptions(app, slots);
 }
 
 bool SlotOptionsOf(const SlotFlags& flags, SlotOptions& options, std::string& error)
