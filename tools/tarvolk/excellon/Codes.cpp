@@ -120,8 +120,9 @@ bool ToolCode(std::string_view rest, Event& event, std::string& why)
     // A tool number is any the job's tool table holds: the driver writes a
     // negative one as it is given.
     int64_t number = 0;
-    Field field;
-    if (!TakeField(rest, field) || !IntegerValue(field, number) || number > INT32_MAX || number < INT32_MIN) {
+    Field numberField;
+    if (!TakeField(rest, numberField) || !IntegerValue(numberField, number) || number > INT32_MAX ||
+        number < INT32_MIN) {
         why = "a tool code needs a tool number";
         return false;
     }
