@@ -50,6 +50,7 @@ TEST(ExcellonImport, WhatCannotBeImportedIsSaidWithTheLine)
         {"M48\nINCH\nT1C0.03\n%\nT2\nX1.0Y1.0\n", "f.drl:6: tool T2 has no diameter in the file"},
         {"M48\nT1C\n", "f.drl:2: 'T1C': a tool definition without a diameter"},
         {"%\nT1C1.0\nX1.0Q7\n", "f.drl:3: 'X1.0Q7': a coordinate is malformed"},
+        {"%\rT1C1.0\rX1.0Q7\r", "f.drl:3: 'X1.0Q7': a coordinate is malformed"}, // lines ended by CR alone
     };
     for (const auto& c : cases) {
         ImportResult result;
@@ -84,6 +85,7 @@ TEST(ExcellonImport, ZerosTheHeaderDoesNotName)
         {"M48\n;FILE_FORMAT=3:3\nINCH,TZ,00.0000\nT1C0.02\n" + body, {}, 17.78762, ""}, // the header's own wins
         {"M48\nINCH,LZ\nT1C0.02\n" + body, {}, 1778.762, ""},                           // named: nothing to report
         {"M48\nMETRIC\nT1C0.5\n%\nT1\nX17.5Y2.0\nM30\n", {}, 17.5, ""},                 // decimals: nothing to decide
+        {"M48\rMETRIC\rT1C0.5\r%\rT1\rX17.5Y2.0\rM30\r", {}, 17.5, ""},                 // and lines ended by CR
     };
     for (const auto& c : cases) {
         ImportResult result;

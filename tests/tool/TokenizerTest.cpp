@@ -28,31 +28,36 @@ TEST(Tokenizer, LinesWithTheirCommentsApart)
 }
 
 // An input that grows as it is read: the lines come out the same wherever
-// the blocks end, and no more is read than the lines asked for need.
+// the blocks end and however the lines end (LF, CR LF, CR alone as old
+// Macintosh programs write, CR CR LF), and no more is read than the lines
+// asked for need.
 TEST(Tokenizer, LinesOfAGrowingTextAreReadOnlyAsFarAsNeeded)
 {
-    const std::string input = "M48\nX01Y02\n\nM30";
-    for (std::size_t block = 1; block <= input.size(); ++block) {
-        std::string text;
-        std::size_t given = 0;
-        LineReader lines(text, [&](std::string& more) {
-            if (given >= input.size()) {
-                return false;
+    for (const std::string input :
+         {"M48\nX01Y02\n\nM30", "M48\r\nX01Y02\r\n\r\nM30\r\n", "M48\rX01Y02\r\rM30\r", "M48\r\r\nX01Y02\r\n\rM30"}) {
+        for (std::size_t block = 1; block <= input.size(); ++block) {
+            std::string text;
+            std::size_t given = 0;
+            LineReader lines(text, [&](std::string& more) {
+                if (given >= input.size()) {
+                    return false;
+                }
+                more += input.substr(given, block);
+                given += block;
+                return true;
+            });
+            Line line;
+            ASSERT_TRUE(lines.Next(line));
+            EXPECT_EQ(line.Code, "M48");
+            EXPECT_LE(given, input.find('X') + block) << "a block of " << block;
+            std::vector<std::string> rest;
+            while (lines.Next(line)) {
+                rest.emplace_back(line.Code);
             }
-            more += input.substr(given, block);
-            given += block;
-            return true;
-        });
-        Line line;
-        ASSERT_TRUE(lines.Next(line));
-        EXPECT_EQ(line.Code, "M48");
-        EXPECT_LE(given, 4 + block) << "a block of " << block;
-        std::vector<std::string> rest;
-        while (lines.Next(line)) {
-            rest.emplace_back(line.Code);
+            EXPECT_EQ(rest, (std::vector<std::string>{"X01Y02", "", "M30"})) << "a block of " << block;
+            EXPECT_EQ(text, input);
+            EXPECT_EQ(line.Number, 4);
         }
-        EXPECT_EQ(rest, (std::vector<std::string>{"X01Y02", "", "M30"})) << "a block of " << block;
-        EXPECT_EQ(text, input);
     }
 }
 

@@ -27,24 +27,52 @@ std::string_view Trim(std::string_view s)
     return s.substr(first, last - first);
 }
 
+std::size_t LineReader::FindFeed()
+{
+    if (Feed_ != std::string_view::npos && Feed_ >= Position_) {
+        return Feed_;
+    }
+    const std::size_t from = std::max(Position_, Searched_);
+    const void* feed = from < Text_.size() ? std::memchr(Text_.data() + from, '\n', Text_.size() - from) : nullptr;
+    Feed_ = feed == nullptr ? std::string_view::npos
+                            : static_cast<std::size_t>(static_cast<const char*>(feed) - Text_.data());
+    Searched_ = feed == nullptr ? Text_.size() : Feed_;
+    return Feed_;
+}
+
+// Where the line at Position_ ends before limit (the next line feed, or the
+// end of the text so far) at a carriage return of its own: one that neither
+// a line feed nor only more carriage returns follow. npos when it does not.
+std::size_t LineReader::LoneReturn(std::size_t limit) const
+{
+    const void* found = std::memchr(Text_.data() + Position_, '\r', limit - Position_);
+    if (found == nullptr) {
+        return std::string_view::npos;
+    }
+    const auto at = static_cast<std::size_t>(static_cast<const char*>(found) - Text_.data());
+    std::size_t after = at;
+    while (after < limit && Text_[after] == '\r') {
+        ++after;
+    }
+    return after == limit ? std::string_view::npos : at; // at a line feed, the end, or an end still to come
+}
+
 bool LineReader::NextRaw(int& number, std::string_view& line)
 {
-    std::size_t searched = Position_; // where no line feed was found before
     for (;;) {
-        const void* newline =
-            searched < Text_.size() ? std::memchr(Text_.data() + searched, '\n', Text_.size() - searched) : nullptr;
-        if (newline == nullptr && Growing_ != nullptr && !Ended_) {
-            searched = Text_.size();
-            Ended_ = !More_(*Growing_);
+        const std::size_t feed = FindFeed();
+        const bool hasFeed = feed != std::string_view::npos;
+        const std::size_t limit = hasFeed ? feed : Text_.size();
+        const std::size_t lone = Position_ < limit ? LoneReturn(limit) : std::string_view::npos;
+        if (lone == std::string_view::npos && !hasFeed && Growing_ != nullptr && !Ended_) {
+            Ended_ = !More_(*Growing_); // a line, or a CR LF, may go on in what comes next
             Text_ = *Growing_;
             continue;
         }
         if (Position_ >= Text_.size()) {
             return false;
         }
-        const std::size_t end = newline == nullptr
-                                    ? Text_.size()
-                                    : static_cast<std::size_t>(static_cast<const char*>(newline) - Text_.data());
+        const std::size_t end = lone != std::string_view::npos ? lone : limit;
         line = Text_.substr(Position_, end - Position_);
         Position_ = end + 1;
         number = ++Number_;

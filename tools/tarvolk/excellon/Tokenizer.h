@@ -34,17 +34,25 @@ public:
     {
     }
 
-    // The next line without its line feed, as written.
+    // The next line without its line end, as written. A line ends at a
+    // line feed (any carriage returns before it stay, for Trim), or at a
+    // carriage return of its own, as old Macintosh and some CAM programs
+    // write them.
     bool NextRaw(int& number, std::string_view& line);
     // The next line of drill text: its code and its ';' comment apart.
     bool Next(Line& line);
 
 private:
+    std::size_t FindFeed();
+    std::size_t LoneReturn(std::size_t limit) const;
+
     std::string_view Text_;
     std::string* Growing_ = nullptr;
     MoreText More_;
     bool Ended_ = false; // no more to read
     std::size_t Position_ = 0;
+    std::size_t Searched_ = 0;                  // no line feed before here, from Position_ on
+    std::size_t Feed_ = std::string_view::npos; // the next line feed, once found
     int Number_ = 0;
 };
 
