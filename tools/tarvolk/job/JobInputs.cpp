@@ -4,6 +4,7 @@
 
 #include "tools/tarvolk/excellon/ReaderChecks.h"
 #include "tools/tarvolk/excellon/Tokenizer.h"
+#include "tools/tarvolk/files/WholeFile.h"
 #include "tools/tarvolk/job/ListInput.h"
 
 namespace tarvolk {
@@ -50,6 +51,25 @@ bool ReadDrillFile(ListInput& input, std::string& text, const InputOptions& opti
     read.Holes = std::move(imported.Holes);
     notes.insert(notes.end(), imported.Notes.begin(), imported.Notes.end());
     return readAll;
+}
+
+// One file named twice would drill every hole of it twice, over itself.
+bool NamedOnce(const std::vector<std::string>& paths, std::string& error)
+{
+    for (std::size_t later = 1; later < paths.size(); ++later) {
+        for (std::size_t earlier = 0; earlier < later; ++earlier) {
+            const bool stdinTwice = paths[earlier] == "-" && paths[later] == "-";
+            if (stdinTwice ||
+                (paths[earlier] != "-" && paths[later] != "-" && SameFile(paths[earlier], paths[later]))) {
+                const std::string as = paths[earlier] == paths[later] ? "" : " (as " + paths[later] + ")";
+                error = (stdinTwice ? std::string("standard input (-)") : paths[earlier]) + " is named twice" + as +
+                        ": its holes would be drilled twice over each other; for copies of a board, name it "
+                        "once and give --panel";
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 bool ReadOne(const std::string& path, const InputOptions& options, JobInputs& job, std::string& error)
@@ -125,6 +145,9 @@ bool ReadJobInputs(const std::vector<std::string>& paths, const InputOptions& op
                    std::string& error)
 {
     job = JobInputs{};
+    if (!NamedOnce(paths, error)) {
+        return false;
+    }
     for (const std::string& path : paths) {
         if (!ReadOne(path, options, job, error)) {
             return false;
