@@ -61,6 +61,11 @@ bool FinalPath(const std::string& path, std::string& final);
 // /proc/self/fd/3, or a link to one of them); -1 for any other name.
 int StreamNumber(const std::string& path);
 
+// The device Windows takes a name with an extension for (AUX for aux.exc,
+// COM1 for com1.drl), where it does: no file of that name can be made
+// there. Empty for every other name, and on POSIX.
+std::string DeviceOfName(const std::string& path);
+
 // While held, the signals that stop a run (Ctrl+C on Windows) wait, so that
 // none falls between the renames of outputs written together.
 void HoldStopSignals(bool hold);

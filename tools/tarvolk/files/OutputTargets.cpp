@@ -57,6 +57,11 @@ bool PlanTarget(const Output& output, const std::vector<std::string>& inputs, Ta
         error = output.Path + ": cannot write: " + Reason(EISDIR);
         return false;
     case Kind::Special:
+        if (const std::string device = DeviceOfName(target.Final); !device.empty()) {
+            error = output.Path + ": Windows takes this name for its device " + device +
+                    ", so the output would go there, not into a file; name it otherwise";
+            return false;
+        }
         target.How = Way::Direct;
         return true;
     case Kind::Regular:

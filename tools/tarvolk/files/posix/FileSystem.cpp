@@ -195,6 +195,8 @@ bool FinalPath(const std::string& path, std::string& final)
     return true;
 }
 
+std::string DeviceOfName(const std::string& /*path*/) { return {}; }
+
 int StreamNumber(const std::string& path)
 {
     // Each link on the way counts: out.exc -> /dev/stdout is a stream too.

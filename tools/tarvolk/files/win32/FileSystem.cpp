@@ -191,6 +191,24 @@ bool FinalPath(const std::string& path, std::string& final)
 // Windows has no names for the streams; CON and NUL are devices.
 int StreamNumber(const std::string& /*path*/) { return -1; }
 
+std::string DeviceOfName(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of(Separators);
+    const std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+    const std::size_t dot = name.find('.');
+    if (dot == std::string::npos) {
+        return {}; // NUL, CON: the device is what was asked for
+    }
+    std::string base = name.substr(0, name.find_last_not_of(' ', dot - 1) + 1);
+    for (char& c : base) {
+        c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    const bool numbered = base.size() == 4 && (base.rfind("COM", 0) == 0 || base.rfind("LPT", 0) == 0) &&
+                          base[3] >= '1' && base[3] <= '9';
+    const bool named = base == "CON" || base == "PRN" || base == "AUX" || base == "NUL";
+    return named || numbered ? base : std::string{};
+}
+
 void HoldStopSignals(bool hold) { SetConsoleCtrlHandler(nullptr, hold ? TRUE : FALSE); }
 
 void IgnoreFileSizeSignal() {}
