@@ -24,7 +24,9 @@ printf 'x;y;diameter\n1,5;2,5;0,8\n' >semicolons.csv
 printf '"x","y","diameter"\n"1,5","2.5","0,8"\n' >quoted.csv
 printf 'x\ty\tdiameter\r\n1,5\t2,5\t0,8\r\n' | iconv -f UTF-8 -t UTF-16 >unicode.txt
 printf 'x\ty\tdiameter\r\n1,5\t2,5\t0,8\r\n' | iconv -f UTF-8 -t UTF-16BE >no-mark.txt
-for list in semicolons.csv quoted.csv unicode.txt; do
+# Lines ended by a carriage return alone, as old Macintosh programs save them.
+printf 'x,y,diameter\r1.5,2.5,0.8\r' >returns.csv
+for list in semicolons.csv quoted.csv unicode.txt returns.csv; do
   expect 0 "1 hole, 1 tool" -- drill "$list" -o list.exc
   program list.exc | grep -qx 'X00150Y00250' || fail "$list was not read as (1.5, 2.5): $(program list.exc | grep '^X')"
 done
@@ -54,6 +56,20 @@ for command in "import - -o endless.csv" "drill - -o endless.exc"; do
     fail "an endless drill file to $command exited $code: $(cat stderr.txt)"
 done
 [ ! -e endless.csv ] && [ ! -e endless.exc ] || fail "an output was written for an endless drill file"
+# map and stats read a program whole: an endless one without holes stops at
+# the size no drill file reaches, not at the machine's memory.
+for command in "map - -o endless.svg" "stats -"; do
+  read -r -a arguments <<<"$command"
+  (printf 'M48\nMETRIC\nT1C0.8\n%%\nT1\n' && yes G04) | "${tarvolk[@]}" "${arguments[@]}" >/dev/null 2>stderr.txt
+  code=${PIPESTATUS[1]}
+  [ "$code" -eq 1 ] && grep -qF "<stdin>: the text goes on past 64 MiB without its end" stderr.txt ||
+    fail "an endless program to $command exited $code: $(cat stderr.txt)"
+done
+[ ! -e endless.svg ] || fail "a map was written for an endless program"
+# One file named twice would drill each hole twice over itself.
+expect 1 "semicolons.csv is named twice (as ./semicolons.csv): its holes would be drilled twice" -- \
+  drill semicolons.csv ./semicolons.csv -o twice.exc
+[ ! -e twice.exc ] || fail "a program was written for a file named twice"
 if [ "$target" = linux ]; then
   mkfifo fifo.csv
   (while :; do echo "3,4,1.0"; done >fifo.csv) 2>/dev/null &

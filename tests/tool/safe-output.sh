@@ -129,6 +129,14 @@ if [ "$target" = windows ]; then
     fail "TARVOLK_LIBRARY=библиотека/Tarvolk.dll: $(cat err.txt)"
   LC_ALL=C.UTF-8 "${tarvolk[@]:0:${#tarvolk[@]}-1}" программа/tarvolk.exe tools >/dev/null 2>err.txt ||
     fail "a program in программа/ did not load the library beside it: $(cat err.txt)"
+  # A device's name with an extension is the device, not a file: refused, as
+  # nothing would be written where the name says; NUL alone stays the way to
+  # throw a program away.
+  for name in aux.exc Com1.svg; do
+    expect 1 "$name: Windows takes this name for its device" -- drill board.csv -o together.exc --map "$name"
+  done
+  [ "$(cat together.exc)" != "" ] && [ ! -e aux.exc ] || fail "a refused device name changed an output"
+  expect 0 "-> NUL" -- drill board.csv -o NUL
 fi
 
 if [ "$target" = linux ]; then
