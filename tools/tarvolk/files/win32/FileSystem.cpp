@@ -1,5 +1,6 @@
 #include "tools/tarvolk/files/FileSystem.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <io.h>
@@ -200,9 +201,8 @@ std::string DeviceOfName(const std::string& path)
         return {}; // NUL, CON: the device is what was asked for
     }
     std::string base = name.substr(0, name.find_last_not_of(' ', dot - 1) + 1);
-    for (char& c : base) {
-        c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-    }
+    std::transform(base.begin(), base.end(), base.begin(),
+                   [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
     const bool numbered = base.size() == 4 && (base.rfind("COM", 0) == 0 || base.rfind("LPT", 0) == 0) &&
                           base[3] >= '1' && base[3] <= '9';
     const bool named = base == "CON" || base == "PRN" || base == "AUX" || base == "NUL";
