@@ -44,6 +44,22 @@ cmp -s board.exc board-before.exc || fail "map changed its program"
 printf 'M48\nMETRIC,LZ,000.00\nT1C0.80\n%%\nT1\nX00100Y00100\nM30\n' >other.drl
 "${tarvolk[@]}" import other.drl -o other.drl >/dev/null 2>err.txt
 grep -qF "other.drl: is the input other.drl; name another output" err.txt || fail "import over its file: $(cat err.txt)"
+# The rack and the profile a job reads are its inputs too: an output over
+# either (given by --config or by $TARVOLK_PROFILE) is refused.
+printf 'T1 0.80\nT2 1.00\n' >rack.txt
+printf '[drill]\nrepeat-r-codes = "enabled"\n' >mill.toml
+cp rack.txt rack-before.txt
+cp mill.toml mill-before.toml
+for entry in "rack.txt|drill board.csv --rack rack.txt --fit-tolerance 3 -o rack.txt" \
+  "mill.toml|drill board.csv --config mill.toml -o board.exc --map mill.toml" \
+  "mill.toml|map board.exc --config mill.toml -o mill.toml"; do
+  read -r -a arguments <<<"${entry#*|}"
+  "${tarvolk[@]}" "${arguments[@]}" >/dev/null 2>err.txt
+  grep -qF "${entry%%|*}: is the input ${entry%%|*}; name another output" err.txt || fail "${entry#*|}: $(cat err.txt)"
+done
+TARVOLK_PROFILE=mill.toml "${tarvolk[@]}" drill board.csv -o mill.toml >/dev/null 2>err.txt
+grep -qF "mill.toml: is the input mill.toml" err.txt || fail "-o over \$TARVOLK_PROFILE: $(cat err.txt)"
+cmp -s rack.txt rack-before.txt && cmp -s mill.toml mill-before.toml || fail "an output replaced the rack or the profile"
 
 # The default names: import does not replace the hole list its file was
 # drilled from, and standard input goes to standard output, never to "-.csv".

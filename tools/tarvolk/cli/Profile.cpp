@@ -313,6 +313,16 @@ void AddProfileOptions(CLI::App& command, const ParamFlags& params)
         ->configurable(false);
 }
 
+std::string ProfileRead(const CLI::App& command)
+{
+    const CLI::App* root = &command;
+    while (root->get_parent() != nullptr) {
+        root = root->get_parent();
+    }
+    const CLI::Option* config = root->get_config_ptr();
+    return config == nullptr ? "" : ProfilePath(*config);
+}
+
 std::string UnreadProfile(const CLI::App& app)
 {
     const CLI::Option* config = app.get_config_ptr();

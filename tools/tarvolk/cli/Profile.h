@@ -56,6 +56,11 @@ void AddProfileOptions(CLI::App& command, const ParamFlags& params);
 // command that reads profiles; empty when it was, or when none was named.
 std::string UnreadProfile(const CLI::App& app);
 
+// The profile a command's settings come from (--config, else
+// $TARVOLK_PROFILE), "" for none: a file the job reads, which no output of
+// it may replace.
+std::string ProfileRead(const CLI::App& command);
+
 // Why CLI11 could not read the profile (its FileError).
 std::string UnreadableProfile(const CLI::App& app);
 

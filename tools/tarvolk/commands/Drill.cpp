@@ -51,7 +51,20 @@ struct DrillArgs {
     ImportOptions DrillFiles; // --zeros and --format of drill files
     SlotFlags Slots;
     ParamFlags Params;
+    std::string Profile; // read, as the rack and the inputs are: never replaced
 };
+
+// Every file the job reads, which no output of it may replace.
+std::vector<std::string> FilesRead(const DrillArgs& args)
+{
+    std::vector<std::string> files = args.Inputs;
+    for (const std::string* path : {&args.RackPath, &args.Profile}) {
+        if (!path->empty()) {
+            files.push_back(*path);
+        }
+    }
+    return files;
+}
 
 // The hole lists' unit, which the panel's pitch is in too.
 LengthUnit ListUnit(const DrillArgs& args) { return args.Inch ? LengthUnit::Inch : LengthUnit::Millimetre; }
@@ -173,7 +186,7 @@ int CheckSettings(DrillArgs& args, Session& session)
     if (!args.Map.empty()) {
         outputs.push_back(args.Map);
     }
-    if (!CheckOutputs(outputs, args.Inputs, error)) { // both folders, before the work
+    if (!CheckOutputs(outputs, FilesRead(args), error)) { // both folders, before the work
         return Fail(error);
     }
     return Ok;
@@ -236,7 +249,7 @@ bool WriteOutputs(const DrillArgs& args, const Session& session, const JobInputs
     if (!args.Map.empty()) {
         outputs.push_back({args.Map, page});
     }
-    return WriteTogether(outputs, args.Inputs, notes, error);
+    return WriteTogether(outputs, FilesRead(args), notes, error);
 }
 
 int Drill(DrillArgs& args, Session& session)
@@ -381,7 +394,10 @@ Command AddDrillCommand(CLI::App& parent, Session& session)
     AddLibraryOption(*app);
     args->Params = AddParamFlags(*app, session.Options);
     AddProfileOptions(*app, args->Params);
-    return {app, [args, &session] { return Drill(*args, session); }};
+    return {app, [args, &session, app] {
+                args->Profile = ProfileRead(*app);
+                return Drill(*args, session);
+            }};
 }
 
 } // namespace tarvolk

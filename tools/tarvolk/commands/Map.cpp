@@ -18,6 +18,7 @@ struct MapArgs {
     std::string Resolution; // empty: not given
     bool DrawPath = false;
     ParamFlags Params;
+    std::string Profile; // read, so never replaced
 };
 
 int Map(const MapArgs& args, Session& session)
@@ -37,6 +38,9 @@ int Map(const MapArgs& args, Session& session)
     request.Reading = session.OurReading(resolution, !args.Resolution.empty());
     request.Style = session.Value(TARVOLK_PARAM_FORMAT);
     request.Inputs = {args.Input};
+    if (!args.Profile.empty()) {
+        request.Inputs.push_back(args.Profile);
+    }
     request.Map.Title = args.Input;
     request.Map.DrawPath = args.DrawPath;
     std::vector<std::string> notes;
@@ -67,7 +71,10 @@ Command AddMapCommand(CLI::App& parent, Session& session)
     AddLibraryOption(*app);
     args->Params = AddParamFlags(*app, session.Options);
     AddProfileOptions(*app, args->Params);
-    return {app, [args, &session] { return Map(*args, session); }};
+    return {app, [args, &session, app] {
+                args->Profile = ProfileRead(*app);
+                return Map(*args, session);
+            }};
 }
 
 } // namespace tarvolk
