@@ -39,4 +39,10 @@ if(WIN32)
   enable_language(RC)
   tarvolk_version_resource(Tarvolk Tarvolk.dll "Tarvolk NC drill-program driver" VFT_DLL)
   tarvolk_version_resource(tarvolk tarvolk.exe "Tarvolk command: drill programs from hole lists" VFT_APP)
+  # The command's manifest: UTF-8 as its code page (see the file).
+  set(TARVOLK_MANIFEST ${PROJECT_SOURCE_DIR}/cmake/tarvolk.exe.manifest)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/Manifest.rc.in ${CMAKE_CURRENT_BINARY_DIR}/version/tarvolk-manifest.rc @ONLY)
+  target_sources(tarvolk PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/version/tarvolk-manifest.rc)
+  set_property(SOURCE ${CMAKE_CURRENT_BINARY_DIR}/version/tarvolk-manifest.rc APPEND PROPERTY OBJECT_DEPENDS
+                                                                                  ${TARVOLK_MANIFEST})
 endif()

@@ -145,6 +145,14 @@ if [ "$target" = windows ]; then
     fail "TARVOLK_LIBRARY=библиотека/Tarvolk.dll: $(cat err.txt)"
   LC_ALL=C.UTF-8 "${tarvolk[@]:0:${#tarvolk[@]}-1}" программа/tarvolk.exe tools >/dev/null 2>err.txt ||
     fail "a program in программа/ did not load the library beside it: $(cat err.txt)"
+  # A profile named in another script, by --config and by $TARVOLK_PROFILE
+  # (read by CLI11's narrow calls, which the manifest's UTF-8 code page serves).
+  printf '[drill]\nrepeat-r-codes = "enabled"\n' >профиль.toml
+  utf8 drill board.csv --config профиль.toml -o профиль.exc >/dev/null 2>err.txt || fail "--config профиль.toml: $(cat err.txt)"
+  grep -q '^R' профиль.exc || fail "профиль.toml was not applied: no repeat codes"
+  TARVOLK_PROFILE=профиль.toml utf8 drill board.csv -o профиль.exc >/dev/null 2>err.txt ||
+    fail "TARVOLK_PROFILE=профиль.toml: $(cat err.txt)"
+  grep -q '^R' профиль.exc || fail "\$TARVOLK_PROFILE=профиль.toml was not applied"
   # A device's name with an extension is the device, not a file: refused, as
   # nothing would be written where the name says; NUL alone stays the way to
   # throw a program away.
