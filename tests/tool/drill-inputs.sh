@@ -78,6 +78,7 @@ if [ "$target" = linux ]; then
   kill "$writer" 2>/dev/null
   wait "$writer" 2>/dev/null
   expect 1 "/dev/zero:1: the text goes on past 64 MiB; a hole list is far shorter" -- drill /dev/zero -o zero.exc
+  expect 1 "/dev/zero: the text goes on past 1 MiB; a profile is far shorter" -- drill "$board" -o zero.exc --config /dev/zero
 fi
 
 # Each diameter is fitted as read, rounded once where its tool is chosen.

@@ -195,13 +195,24 @@ grep -q "at 100 mm/s rapids" stdout.txt || fail "stats did not take the profile'
 TARVOLK_PROFILE=shop.toml expect 0 "drill map ->" -- map profiled.exc -o profiled.svg
 TARVOLK_PROFILE=shop.toml expect 0 "at 100 mm/s rapids" -- drill "$board" -o env.exc
 TARVOLK_PROFILE=shop.toml expect 0 "at 250 mm/s rapids" -- drill "$board" -o env.exc --config ""
+# A profile as editors save it: with a byte order mark (Notepad), in
+# UTF-16 ("Unicode"), with CR LF; each is read to the same program.
+printf '\xef\xbb\xbf[drill]\r\nrapid-speed = 100\r\n' >marked.toml
+printf '[drill]\r\nrapid-speed = 100\r\n' | iconv -f UTF-8 -t UTF-16 >unicode.toml
+for profile in marked.toml unicode.toml; do
+  expect 0 "at 100 mm/s rapids" -- drill "$board" -o edited.exc --config "$profile"
+done
 printf 'rapid-speed = 100\n[drill]\nfit-tolerence = 0.2\n' >typo.toml
 printf '[drill]\nzeros = "q"\n' >zeros.toml
+printf '[drill]\nrapid-speed = 100\n\nrapid-speed = 200\n' >twice.toml
+printf '[drill]\nrapid-speed = 1\0000\n' >nul.toml
 profile_refusals=(
   "typo.toml:3: unknown setting 'fit-tolerence' in [drill]; did you mean fit-tolerance?|--config typo.toml"
   "missing.toml: cannot read the profile: No such file or directory|--config missing.toml"
   "--config is given twice: a command reads one profile|--config shop.toml --config typo.toml"
   "zeros.toml:2: --zeros: takes lz (leading zeros kept) or tz (trailing zeros kept), not 'q'|--config zeros.toml"
+  "twice.toml:4: 'rapid-speed' is set twice in [drill] (first on line 2); a profile sets each once|--config twice.toml"
+  "nul.toml:2: a control byte (\\x00) in a profile, which is text|--config nul.toml"
 )
 for entry in "${profile_refusals[@]}"; do
   read -r -a arguments <<<"${entry#*|}"

@@ -224,8 +224,8 @@ std::vector<CLI::ConfigItem> ProfileFormat::from_config(std::istream& input) con
     if (App_.get_config_ptr()->results().size() > 1) {
         throw ProfileError(GivenTwice);
     }
-    const std::string text =
-        ForReading(std::string(std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>()));
+    const std::string text = ForReading(ProfileTextOf(input, Source()));
+    CheckSetOnce(text, Source());
     std::istringstream copy(text);
     const std::vector<CLI::ConfigItem> items = CLI::ConfigTOML::from_config(copy);
     std::vector<Setting> settings;

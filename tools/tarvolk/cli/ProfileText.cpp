@@ -1,5 +1,7 @@
 #include "tools/tarvolk/cli/ProfileText.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <sstream>
@@ -8,6 +10,7 @@
 #include "tools/tarvolk/cli/Command.h"
 #include "tools/tarvolk/cli/Profile.h"
 #include "tools/tarvolk/cli/StandardOutput.h"
+#include "tools/tarvolk/job/ListInput.h"
 
 namespace tarvolk {
 namespace {
@@ -68,6 +71,68 @@ std::string ForReading(std::string_view text)
         result += line + "\n";
     }
     return result;
+}
+
+std::string ProfileTextOf(std::istream& input, const std::string& source)
+{
+    std::string bytes;
+    char block[16384];
+    while (bytes.size() <= MostProfileBytes && input.read(block, sizeof block).gcount() > 0) {
+        bytes.append(block, static_cast<std::size_t>(input.gcount()));
+    }
+    if (bytes.size() > MostProfileBytes) {
+        throw ProfileError(source + ": the text goes on past " + std::to_string(MostProfileBytes >> 20) +
+                           " MiB; a profile is far shorter");
+    }
+    std::string decoded;
+    std::string_view text;
+    std::string error;
+    if (!ListText(bytes, source, decoded, text, error)) {
+        throw ProfileError(error);
+    }
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") {
+        text.remove_prefix(3);
+    }
+    const auto control = std::find_if(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return (byte < 0x20 && c != '\t' && c != '\n' && c != '\r') || byte == 0x7F;
+    });
+    if (control != text.end()) {
+        const auto line = 1 + std::count(text.begin(), control, '\n');
+        char shown[8];
+        std::snprintf(shown, sizeof shown, "\\x%02X", static_cast<unsigned>(static_cast<unsigned char>(*control)));
+        throw ProfileError(source + ":" + std::to_string(line) + ": a control byte (" + shown +
+                           ") in a profile, which is text");
+    }
+    return std::string(text);
+}
+
+void CheckSetOnce(std::string_view text, const std::string& source)
+{
+    std::map<std::string, std::size_t> firstLine;
+    std::string section;
+    std::size_t number = 0;
+    std::istringstream lines{std::string(text)};
+    for (std::string line; std::getline(lines, line);) {
+        ++number;
+        const std::string trimmed = CLI::detail::trim_copy(line);
+        if (trimmed.size() >= 2 && trimmed.front() == '[' && trimmed.back() == ']') {
+            section = SectionOf(trimmed);
+            continue;
+        }
+        const std::string::size_type equals = trimmed.find('=');
+        if (trimmed.empty() || trimmed.front() == '#' || equals == std::string::npos) {
+            continue; // a comment, or a line of a value written over several
+        }
+        std::string key = CLI::detail::trim_copy(trimmed.substr(0, equals));
+        CLI::detail::remove_quotes(key);
+        const auto [first, isNew] = firstLine.emplace(section + "." + key, number);
+        if (!isNew) {
+            throw ProfileError(source + ":" + std::to_string(number) + ": '" + key + "' is set twice" +
+                               (section.empty() ? "" : " in [" + section + "]") + " (first on line " +
+                               std::to_string(first->second) + "); a profile sets each once");
+        }
+    }
 }
 
 std::size_t ProfileLine(std::string_view text, const CLI::ConfigItem& item)

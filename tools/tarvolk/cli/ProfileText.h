@@ -4,12 +4,26 @@
 
 #include <CLI/CLI.hpp>
 #include <cstddef>
+#include <istream>
 #include <string>
 #include <string_view>
 
 #include "tools/tarvolk/cli/ParamFlags.h"
 
 namespace tarvolk {
+
+// The most a profile is read to: a page of settings is a few kilobytes.
+constexpr std::size_t MostProfileBytes = std::size_t{1} << 20;
+
+// The text of the profile source (for messages) as input holds it, checked
+// as a person's file is: UTF-8 (a byte order mark skipped, as Notepad
+// writes one) or UTF-16 with its mark, decoded; no control byte but tabs
+// and line ends; at most MostProfileBytes. Throws ProfileError otherwise.
+std::string ProfileTextOf(std::istream& input, const std::string& source);
+
+// Throws ProfileError, naming the line, for a key set twice in one section
+// (TOML allows it nowhere; which value counts would be a guess).
+void CheckSetOnce(std::string_view text, const std::string& source);
 
 // text as CLI11 2.1.2 reads it: it takes a section's header only when
 // nothing follows its ']', so a comment there (TOML all the same) is cut;
