@@ -205,14 +205,14 @@ done
 printf 'rapid-speed = 100\n[drill]\nfit-tolerence = 0.2\n' >typo.toml
 printf '[drill]\nzeros = "q"\n' >zeros.toml
 printf '[drill]\nrapid-speed = 100\n\nrapid-speed = 200\n' >twice.toml
-printf '[drill]\nrapid-speed = 1\0000\n' >nul.toml
+printf '[drill]\nrapid-speed = 1\0000\n' >control.toml
 profile_refusals=(
   "typo.toml:3: unknown setting 'fit-tolerence' in [drill]; did you mean fit-tolerance?|--config typo.toml"
   "missing.toml: cannot read the profile: No such file or directory|--config missing.toml"
   "--config is given twice: a command reads one profile|--config shop.toml --config typo.toml"
   "zeros.toml:2: --zeros: takes lz (leading zeros kept) or tz (trailing zeros kept), not 'q'|--config zeros.toml"
   "twice.toml:4: 'rapid-speed' is set twice in [drill] (first on line 2); a profile sets each once|--config twice.toml"
-  "nul.toml:2: a control byte (\\x00) in a profile, which is text|--config nul.toml"
+  "control.toml:2: a control byte (\\x00) in a profile, which is text|--config control.toml"
 )
 for entry in "${profile_refusals[@]}"; do
   read -r -a arguments <<<"${entry#*|}"
