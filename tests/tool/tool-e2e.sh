@@ -117,6 +117,9 @@ refusals=(
   "--zeros: takes lz (leading zeros kept) or tz (trailing zeros kept), not 'q'|drill $board -o x.exc --zeros q"
   "--format: takes INTEGER:DECIMAL digits such as 2:4, from 1 to 18 digits in all, not '9:10'|import $board --format 9:10"
   "--slots: takes refuse, drill or skip, not 'maybe'|drill $board -o x.exc --slots maybe"
+  # A unit no machine has (a typo of an exponent) put every hole at one point, or garbled the message.
+  "--resolution: takes millimetres per unit from 0.000001 to 1000, not '1e-300'|drill $board -o x.exc --resolution 1e-300"
+  "--resolution: takes millimetres per unit from 0.000001 to 1000, not '1e300'|map x.exc -o x.svg --resolution 1e300"
   "--slot-cusp: takes millimetres above 0, not '0'|import $board --slot-cusp 0"
   "--panel: takes COLUMNSxROWS|drill $board -o x.exc --panel 0x2 --panel-pitch 10,10"
   # After "--" every argument is an input: an option there is misplaced.

@@ -14,10 +14,19 @@ namespace {
 
 std::string Shortest(double value)
 {
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+    char text[64];
+    auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+    if (result.ec != std::errc{}) {
+        result = std::to_chars(text, text + sizeof text, value); // shortest: never too long for 64
+    }
     return {text, result.ptr};
 }
+
+// A unit finer than a nanometre or coarser than a metre is no machine's;
+// such a value is a typo (1e-30 for 1e-3), and it would put every hole
+// of a map at one point.
+constexpr double FinestResolution = 1e-6;
+constexpr double CoarsestResolution = 1000;
 
 } // namespace
 
@@ -26,6 +35,10 @@ bool ParseResolution(const std::string& text, Resolution& resolution, std::strin
     double value = 0;
     if (!ParseOptionNumber(text, NumberFloor::AboveZero, value)) {
         error = "--resolution takes millimetres per unit greater than 0, not '" + text + "'";
+        return false;
+    }
+    if (value < FinestResolution || value > CoarsestResolution) {
+        error = "--resolution takes millimetres per unit from 0.000001 to 1000, not '" + text + "'";
         return false;
     }
     resolution.MillimetresPerUnit = value;
