@@ -39,6 +39,16 @@ printf 'x,y,diameter\n0.5,0.5,0.032\n3.2,2.4,0.125\n1,2,0.04\n' >inches.csv
 expect 1 "inches.csv reads as a board in inches: with --inch every hole fits a tool" -- drill inches.csv -o list.exc
 expect 0 "3 holes, 3 tools" -- drill inches.csv -o list.exc --inch
 
+# A program punched as a tape (EIA, with a blank leader, or even parity) is
+# a drill file to drill too: it gives the program the plain text gives.
+expect 0 "" -- drill "$board" -o plain.exc
+for coding in "--output-code eia" "--output-code eia --blank-tape-length 20" "--new-line-code cr-lf --even-parity on"; do
+  read -r -a options <<<"$coding"
+  expect 0 "" -- drill "$board" -o tape.exc "${options[@]}"
+  expect 0 "349 holes from tape.exc (drill file)" -- drill tape.exc -o from-tape.exc
+  cmp -s from-tape.exc plain.exc || fail "a tape ($coding) drilled again differs from the plain program"
+done
+
 # Reading stops at the driver's hole limit, whatever the source: hole
 # 200001 is the error, and an endless input is read no further.
 yes 1,2,0.8 | "${tarvolk[@]}" drill - -o endless.exc >/dev/null 2>stderr.txt

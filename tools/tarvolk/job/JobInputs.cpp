@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "tools/tarvolk/excellon/ReaderChecks.h"
+#include "tools/tarvolk/excellon/TapeDecoding.h"
 #include "tools/tarvolk/excellon/Tokenizer.h"
 #include "tools/tarvolk/files/WholeFile.h"
 #include "tools/tarvolk/job/ListInput.h"
@@ -83,7 +84,8 @@ bool ReadOne(const std::string& path, const InputOptions& options, JobInputs& jo
     }
     ReadInput read;
     read.Name = input.Name();
-    read.DrillFile = LooksLikeDrillFile(text);
+    // A punched tape's bytes (EIA, even parity) are a drill file's in its code.
+    read.DrillFile = LooksLikeDrillFile(text) || DetectCoding(text, std::nullopt) != TapeCoding{};
     if (read.DrillFile) {
         if (!ReadDrillFile(input, text, options, read, job.Notes, error)) {
             return false;
