@@ -43,10 +43,12 @@ std::size_t LineReader::FindFeed()
 // Where the line at Position_ ends before limit (the next line feed, or the
 // end of the text so far) at a carriage return of its own: one that neither
 // a line feed nor only more carriage returns follow. npos when it does not.
-std::size_t LineReader::LoneReturn(std::size_t limit) const
+std::size_t LineReader::LoneReturn(std::size_t limit)
 {
-    const void* found = std::memchr(Text_.data() + Position_, '\r', limit - Position_);
+    const std::size_t from = std::max(Position_, Returns_);
+    const void* found = from < limit ? std::memchr(Text_.data() + from, '\r', limit - from) : nullptr;
     if (found == nullptr) {
+        Returns_ = limit; // a long line read in blocks is searched once
         return std::string_view::npos;
     }
     const auto at = static_cast<std::size_t>(static_cast<const char*>(found) - Text_.data());
@@ -54,6 +56,7 @@ std::size_t LineReader::LoneReturn(std::size_t limit) const
     while (after < limit && Text_[after] == '\r') {
         ++after;
     }
+    Returns_ = at;
     return after == limit ? std::string_view::npos : at; // at a line feed, the end, or an end still to come
 }
 

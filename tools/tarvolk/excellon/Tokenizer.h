@@ -44,7 +44,7 @@ public:
 
 private:
     std::size_t FindFeed();
-    std::size_t LoneReturn(std::size_t limit) const;
+    std::size_t LoneReturn(std::size_t limit);
 
     std::string_view Text_;
     std::string* Growing_ = nullptr;
@@ -52,6 +52,7 @@ private:
     bool Ended_ = false; // no more to read
     std::size_t Position_ = 0;
     std::size_t Searched_ = 0;                  // no line feed before here, from Position_ on
+    std::size_t Returns_ = 0;                   // no carriage return before here, from Position_ on
     std::size_t Feed_ = std::string_view::npos; // the next line feed, once found
     int Number_ = 0;
 };
