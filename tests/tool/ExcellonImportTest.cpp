@@ -84,8 +84,14 @@ TEST(ExcellonImport, ZerosTheHeaderDoesNotName)
         {"M48\n;FILE_FORMAT=3:3\nINCH\nT1C0.02\n" + body, {}, 177.8762, "format 3:3 inch"},
         {"M48\n;FILE_FORMAT=3:3\nINCH,TZ,00.0000\nT1C0.02\n" + body, {}, 17.78762, ""}, // the header's own wins
         {"M48\nINCH,LZ\nT1C0.02\n" + body, {}, 1778.762, ""},                           // named: nothing to report
-        {"M48\nMETRIC\nT1C0.5\n%\nT1\nX17.5Y2.0\nM30\n", {}, 17.5, ""},                 // decimals: nothing to decide
-        {"M48\rMETRIC\rT1C0.5\r%\rT1\rX17.5Y2.0\rM30\r", {}, 17.5, ""},                 // and lines ended by CR
+        // No units line: not one of our headers, so the format's defaults and --zeros, --format count.
+        {"M48\nT1C0.02\n%\nT1\nX015500Y022000\nM30\n",
+         {},
+         39.37,
+         "assumed LZ (trailing zeros left out), format 2:4 inch"},
+        {"M48\nT1C0.02\n%\nT1\nX015500Y022000\nM30\n", {"lz", "3:3", {}}, 15.5 * 25.4, "format 3:3 inch"},
+        {"M48\nMETRIC\nT1C0.5\n%\nT1\nX17.5Y2.0\nM30\n", {}, 17.5, ""}, // decimals: nothing to decide
+        {"M48\rMETRIC\rT1C0.5\r%\rT1\rX17.5Y2.0\rM30\r", {}, 17.5, ""}, // and lines ended by CR
     };
     for (const auto& c : cases) {
         ImportResult result;

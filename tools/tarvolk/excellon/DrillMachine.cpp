@@ -96,6 +96,9 @@ bool Machine::On(const HeaderStart&, std::string&)
 
 bool Machine::On(const HeaderEnd&, std::string&)
 {
+    if (Options_.Strict && InHeader_ && !OurUnitsLine_) {
+        return NotOurs(); // a header of ours always says its units: without them it is another writer's
+    }
     InHeader_ = false;
     File_.HeaderOpen = false;
     return true;
@@ -109,6 +112,7 @@ bool Machine::On(const UnitsAndFormat& units, std::string&)
         if (!ours) {
             return NotOurs();
         }
+        OurUnitsLine_ = true;
         if (!Options_.HeaderDecides) {
             return true; // --resolution: the program's units as given
         }
@@ -146,7 +150,7 @@ bool Machine::On(const MachineSetting& setting, std::string&)
 
 bool Machine::On(const ToolDefinition& tool, std::string& why)
 {
-    if (Options_.Strict && (tool.OtherFields || !tool.Diameter.HasPoint || !InHeader_)) {
+    if (Options_.Strict && (tool.OtherFields || !tool.Diameter.HasPoint || !InHeader_ || !OurUnitsLine_)) {
         return NotOurs();
     }
     Millimetres diameter;

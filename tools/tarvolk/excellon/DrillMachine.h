@@ -44,6 +44,7 @@ private:
     FormatHints Hints_;
     bool Foreign_ = false;
     bool InHeader_ = false;
+    bool OurUnitsLine_ = false; // strict: METRIC,LZ,000.00 seen, as our header has it first
     bool Incremental_ = false;
     int Version_ = 2;
     Position At_;
