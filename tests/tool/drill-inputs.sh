@@ -49,6 +49,18 @@ for coding in "--output-code eia" "--output-code eia --blank-tape-length 20" "--
   cmp -s from-tape.exc plain.exc || fail "a tape ($coding) drilled again differs from the plain program"
 done
 
+# A drill file saved as "Unicode" (UTF-16 with its mark) is read by every
+# command, as a hole list is.
+program plain.exc | iconv -f UTF-8 -t UTF-16 >unicode.exc
+for command in "import unicode.exc -o unicode.csv" "drill unicode.exc -o from-unicode.exc"; do
+  read -r -a arguments <<<"$command"
+  expect 0 "349 holes" -- "${arguments[@]}"
+done
+expect 0 "" -- map unicode.exc -o unicode.svg
+[ "$(grep -c 'h0$' unicode.svg)" = 349 ] || fail "the map of a UTF-16 program does not show its 349 holes"
+expect 0 "" -- stats unicode.exc
+grep -q "unicode.exc: 349 holes" stdout.txt || fail "stats of a UTF-16 program: $(cat stdout.txt)"
+
 # Reading stops at the driver's hole limit, whatever the source: hole
 # 200001 is the error, and an endless input is read no further.
 yes 1,2,0.8 | "${tarvolk[@]}" drill - -o endless.exc >/dev/null 2>stderr.txt
@@ -66,16 +78,16 @@ for command in "import - -o endless.csv" "drill - -o endless.exc"; do
     fail "an endless drill file to $command exited $code: $(cat stderr.txt)"
 done
 [ ! -e endless.csv ] && [ ! -e endless.exc ] || fail "an output was written for an endless drill file"
-# map and stats read a program whole: an endless one without holes stops at
-# the size no drill file reaches, not at the machine's memory.
-for command in "map - -o endless.svg" "stats -"; do
+# An endless program without holes stops at the size no drill file
+# reaches, not at the machine's memory.
+for command in "map - -o endless.svg" "stats -" "import - -o endless.csv"; do
   read -r -a arguments <<<"$command"
   (printf 'M48\nMETRIC\nT1C0.8\n%%\nT1\n' && yes G04) | "${tarvolk[@]}" "${arguments[@]}" >/dev/null 2>stderr.txt
   code=${PIPESTATUS[1]}
   [ "$code" -eq 1 ] && grep -qF "<stdin>: the text goes on past 64 MiB without its end" stderr.txt ||
     fail "an endless program to $command exited $code: $(cat stderr.txt)"
 done
-[ ! -e endless.svg ] || fail "a map was written for an endless program"
+[ ! -e endless.svg ] && [ ! -e endless.csv ] || fail "an output was written for an endless program"
 # One file named twice would drill each hole twice over itself.
 expect 1 "semicolons.csv is named twice (as ./semicolons.csv): its holes would be drilled twice" -- \
   drill semicolons.csv ./semicolons.csv -o twice.exc

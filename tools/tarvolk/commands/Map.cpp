@@ -5,8 +5,8 @@
 #include "tools/tarvolk/cli/OptionChecks.h"
 #include "tools/tarvolk/cli/ParamFlags.h"
 #include "tools/tarvolk/cli/Profile.h"
-#include "tools/tarvolk/files/WholeFile.h"
 #include "tools/tarvolk/job/DrillUnits.h"
+#include "tools/tarvolk/job/ListInput.h"
 #include "tools/tarvolk/report/ProgramMap.h"
 
 namespace tarvolk {
@@ -30,7 +30,7 @@ int Map(const MapArgs& args, Session& session)
         return Fail(error);
     }
     std::string bytes;
-    if (!ReadWholeFile(args.Input, bytes, error)) {
+    if (!ReadWholeText(args.Input, bytes, error)) {
         return Fail(error);
     }
     const std::string output = args.Output.empty() ? DefaultOutput(args.Input, ".svg") : args.Output;

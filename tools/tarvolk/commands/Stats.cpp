@@ -10,8 +10,8 @@
 #include "tools/tarvolk/cli/Profile.h"
 #include "tools/tarvolk/cli/StandardOutput.h"
 #include "tools/tarvolk/files/PrintableName.h"
-#include "tools/tarvolk/files/WholeFile.h"
 #include "tools/tarvolk/job/DrillUnits.h"
+#include "tools/tarvolk/job/ListInput.h"
 #include "tools/tarvolk/report/ProgramStats.h"
 
 namespace tarvolk {
@@ -38,7 +38,7 @@ int Stats(const StatsArgs& args, Session& session)
     reading.Writer = args.Import ? excellon::Expect::Other : excellon::Expect::Any;
     std::string bytes;
     ProgramHoles holes;
-    if (!ReadWholeFile(args.Input, bytes, error) || !ReadProgramHoles(bytes, args.Input, reading, holes, error)) {
+    if (!ReadWholeText(args.Input, bytes, error) || !ReadProgramHoles(bytes, args.Input, reading, holes, error)) {
         return Fail(error);
     }
     NoteAll(holes.Notes);

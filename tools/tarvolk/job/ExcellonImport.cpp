@@ -1,8 +1,8 @@
 #include "tools/tarvolk/job/ExcellonImport.h"
 
+#include <algorithm>
 #include <map>
 
-#include "tools/tarvolk/files/InputFile.h"
 #include "tools/tarvolk/job/ToolFitting.h"
 
 namespace tarvolk {
@@ -94,21 +94,27 @@ bool ImportExcellon(const std::string& text, const std::string& name, ImportResu
     return ImportExcellon(input, name, result, error, options);
 }
 
-bool ImportExcellonFile(const std::string& path, ImportResult& result, std::string& error, const ImportOptions& options)
+bool ImportExcellonInput(ListInput& input, std::string text, ImportResult& result, std::string& error,
+                         const ImportOptions& options)
 {
-    InputFile file;
-    if (!file.Open(path, error)) {
-        return false;
-    }
-    excellon::DrillInput input;
-    input.Bytes.reserve(file.SizeHint());
-    input.More = [&file](std::string& text) { return file.ReadMore(text); };
-    const bool read = ImportExcellon(input, path == "-" ? "<stdin>" : path, result, error, options);
-    if (!file.Error().empty()) {
-        error = file.Error(); // the text stopped where the input failed
+    excellon::DrillInput drill{std::move(text), [&input](std::string& more) { return input.More(more); }};
+    const bool read = ImportExcellon(drill, input.Name(), result, error, options);
+    if (const std::string problem = DrillInputProblem(input); !problem.empty()) {
+        error = problem; // the text stopped where the input did
         return false;
     }
     return read;
+}
+
+bool ImportExcellonFile(const std::string& path, ImportResult& result, std::string& error, const ImportOptions& options)
+{
+    ListInput input;
+    if (!input.Open(path, error)) {
+        return false;
+    }
+    std::string text;
+    text.reserve(std::min(input.SizeHint(), ListInput::MostBytes) + 1);
+    return ImportExcellonInput(input, std::move(text), result, error, options);
 }
 
 } // namespace tarvolk

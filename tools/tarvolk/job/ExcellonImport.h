@@ -9,6 +9,7 @@
 
 #include "tools/tarvolk/excellon/DrillText.h"
 #include "tools/tarvolk/job/HoleList.h"
+#include "tools/tarvolk/job/ListInput.h"
 #include "tools/tarvolk/job/Slots.h"
 
 namespace tarvolk {
@@ -36,8 +37,14 @@ bool ImportExcellon(excellon::DrillInput& input, const std::string& name, Import
 bool ImportExcellon(const std::string& text, const std::string& name, ImportResult& result, std::string& error,
                     const ImportOptions& options = {});
 
-// The file at path ("-" is standard input), read only as far as it is read:
-// an endless input stops at the driver's hole limit.
+// The drill file input is open on, text holding what was read of it
+// already: read only as far as it is read, so an endless input stops at the
+// driver's hole limit, or past ListInput::MostBytes.
+bool ImportExcellonInput(ListInput& input, std::string text, ImportResult& result, std::string& error,
+                         const ImportOptions& options = {});
+
+// The file at path ("-" is standard input), read as ImportExcellonInput
+// reads it, UTF-16 with a mark decoded as for every list.
 bool ImportExcellonFile(const std::string& path, ImportResult& result, std::string& error,
                         const ImportOptions& options = {});
 

@@ -40,18 +40,13 @@ bool CodeAndNumber(std::string_view line, std::string_view letters)
 bool ReadDrillFile(ListInput& input, std::string& text, const InputOptions& options, ReadInput& read,
                    std::vector<std::string>& notes, std::string& error)
 {
-    excellon::DrillInput drill{std::move(text), [&input](std::string& more) { return input.More(more); }};
     ImportResult imported;
-    const bool readAll = ImportExcellon(drill, read.Name, imported, error, options.DrillFiles);
-    if (!input.Error().empty() || input.Stopped()) {
-        error = !input.Error().empty()
-                    ? input.Error()
-                    : read.Name + ": " + PastMostBytes() + " without its end; no drill file of a job is that long";
+    if (!ImportExcellonInput(input, std::move(text), imported, error, options.DrillFiles)) {
         return false;
     }
     read.Holes = std::move(imported.Holes);
     notes.insert(notes.end(), imported.Notes.begin(), imported.Notes.end());
-    return readAll;
+    return true;
 }
 
 // One file named twice would drill every hole of it twice, over itself.

@@ -180,6 +180,30 @@ bool ListInput::More(std::string& text)
 
 std::string PastMostBytes() { return "the text goes on past " + std::to_string(ListInput::MostBytes >> 20) + " MiB"; }
 
+std::string DrillInputProblem(const ListInput& input)
+{
+    if (!input.Error().empty()) {
+        return input.Error();
+    }
+    return input.Stopped()
+               ? input.Name() + ": " + PastMostBytes() + " without its end; no drill file of a job is that long"
+               : "";
+}
+
+bool ReadWholeText(const std::string& path, std::string& text, std::string& error)
+{
+    ListInput input;
+    if (!input.Open(path, error)) {
+        return false;
+    }
+    text.clear();
+    text.reserve(std::min(input.SizeHint(), ListInput::MostBytes) + 1); // the readers work on the text in place
+    while (input.More(text)) {
+    }
+    error = DrillInputProblem(input);
+    return error.empty();
+}
+
 bool ParseInputLines(ListInput& input, std::string& text, const std::function<bool(excellon::LineReader&)>& parse,
                      std::string& error)
 {

@@ -80,6 +80,14 @@ private:
 // "the text goes on past 64 MiB": how a list that Stopped() begins its error.
 std::string PastMostBytes();
 
+// Why reading a drill file from input ended early (a read error, or its
+// text past MostBytes); empty when it did not.
+std::string DrillInputProblem(const ListInput& input);
+
+// The whole of path as UTF-8 text, read as a list is (UTF-16 with a mark
+// decoded), for a reader that takes a drill file at once (map, stats).
+bool ReadWholeText(const std::string& path, std::string& text, std::string& error);
+
 // Runs parse over the lines of an open input, from what text holds already
 // on. A read error, which ends the lines early, is the error, whatever
 // parse made of them.
