@@ -179,7 +179,10 @@ TEST(HoleList, EachLineFindsItsSeparatorAndDecimalCommasRead)
          "tabs"},
         {"1.234,5;1;1", {}, "h.csv:1: not a number: '1.234,5;1;1'"}, // no thousands separators
         {"1,2,3;4;5", {}, "h.csv:1: not a number: '1,2,3;4;5'"},
-        {"1,;2;3", {1, 2, 3}, ""}, // as "1." reads
+        {"1,;2;3", {1, 2, 3}, ""},              // as "1." reads
+        {"1,5;2,5;0,8;;", {1.5, 2.5, 0.8}, ""}, // empty cells after the row's last
+        {"1.5,2.5,0.8,", {1.5, 2.5, 0.8}, ""},
+        {"1.5,2.5,,", {}, "h.csv:1: expected x, y, diameter (3 fields), found 2"},
     };
     for (const auto& c : cases) {
         const Read read = Parse(std::string(c.Line) + "\n");
@@ -196,6 +199,10 @@ TEST(HoleList, EachLineFindsItsSeparatorAndDecimalCommasRead)
     const Read mixed = Parse("x;y;d\n1,5;2;0,8\n3,4,1.2\n5\t6\t0,3\n");
     ASSERT_TRUE(mixed.Parsed) << mixed.Error;
     EXPECT_EQ(mixed.Holes, (std::vector<std::array<double, 3>>{{1.5, 2, 0.8}, {3, 4, 1.2}, {5, 6, 0.3}}));
+    // A blank row inside a sheet is saved as its separators alone.
+    const Read blank = Parse("x,y,d\n1,2,0.8\n,,\n;;\n\"\",\"\",\"\"\n3,4,0.8\n");
+    ASSERT_TRUE(blank.Parsed) << blank.Error;
+    EXPECT_EQ(blank.Holes, (std::vector<std::array<double, 3>>{{1, 2, 0.8}, {3, 4, 0.8}}));
 }
 
 TEST(HoleList, QuotedFieldsAsRfc4180Says)

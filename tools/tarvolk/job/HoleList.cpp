@@ -220,24 +220,29 @@ std::string_view Unquoted(std::string_view field)
 }
 
 // The fields between separators outside quotes; returns how many there
-// are, of which the first three are kept.
+// are up to the last that is not empty (a spreadsheet saves empty cells
+// after a row's last, and a blank row as separators alone), of which the
+// first three are kept.
 std::size_t SplitFields(std::string_view content, char separator, std::string_view (&fields)[3])
 {
     std::size_t count = 0;
+    std::size_t filled = 0;
     std::size_t start = 0;
     bool quoted = false;
     for (std::size_t i = 0; i <= content.size(); ++i) {
         if (i < content.size() && content[i] == '"') {
             quoted = !quoted;
         } else if (i == content.size() || (!quoted && content[i] == separator)) {
+            const std::string_view field = Unquoted(content.substr(start, i - start));
             if (count < 3) {
-                fields[count] = Unquoted(content.substr(start, i - start));
+                fields[count] = field;
             }
             ++count;
+            filled = field.empty() ? filled : count;
             start = i + 1;
         }
     }
-    return count;
+    return filled;
 }
 
 // A line's fields, where they are not three.
@@ -300,6 +305,9 @@ struct ListReading {
         const char separator = SeparatorOf(content);
         std::string_view fields[3];
         const std::size_t count = SplitFields(content, separator, fields);
+        if (count == 0) {
+            return true; // a blank row of a spreadsheet
+        }
         double values[3] = {};
         if (count == 3 && ParseNumber(fields[0], values[0]) && ParseNumber(fields[1], values[1]) &&
             ParseNumber(fields[2], values[2])) {
