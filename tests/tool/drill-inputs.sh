@@ -92,6 +92,10 @@ done
 expect 1 "semicolons.csv is named twice (as ./semicolons.csv): its holes would be drilled twice" -- \
   drill semicolons.csv ./semicolons.csv -o twice.exc
 [ ! -e twice.exc ] || fail "a program was written for a file named twice"
+# A copy of a hole under another name is drilled as asked, and said.
+printf '1.5,2.5,0.8\n3,4,0.8\n' >copy.csv
+expect 0 "warning: 1 hole falls on a hole of the same tool, to be drilled again there: the first at copy.csv:1, on semicolons.csv:2" -- \
+  drill semicolons.csv copy.csv -o twice.exc
 if [ "$target" = linux ]; then
   mkfifo fifo.csv
   (while :; do echo "3,4,1.0"; done >fifo.csv) 2>/dev/null &

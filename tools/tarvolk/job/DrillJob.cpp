@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
 #include <set>
+#include <tuple>
 
 #include "tools/tarvolk/excellon/ReaderChecks.h"
 #include "tools/tarvolk/job/DrillUnits.h"
@@ -319,6 +321,42 @@ void WarnOfOverlap(const JobOptions& o, DrillJob& job)
     }
 }
 
+// A warning where holes of one tool fall on one spot in the driver's units,
+// each drilled again there: a copy of an input, a hole list and a drill file
+// that both hold a hole, slot hits closer than a unit.
+void WarnOfRepeats(const Building& b, DrillJob& job)
+{
+    std::vector<std::size_t> order(job.BoardHoles);
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    const auto spot = [&job](std::size_t i) {
+        const hostkit::JobHole& h = job.Holes[i];
+        return std::tuple(h.Index, h.X, h.Y);
+    };
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) { return spot(x) < spot(y); });
+    std::size_t repeats = 0;
+    std::size_t original = 0;
+    std::size_t earliest = order.size(); // the first repeat in the inputs' order
+    for (std::size_t k = 1, group = 0; k < order.size(); ++k) {
+        group = spot(order[k]) == spot(order[k - 1]) ? group : k;
+        if (group != k) {
+            ++repeats;
+            if (order[k] < earliest) {
+                earliest = order[k];
+                original = order[group];
+            }
+        }
+    }
+    if (repeats > 0) {
+        const auto at = [&b](std::size_t i) {
+            const std::string where = b.Where(i);
+            return where.substr(0, where.size() - 2); // without its ": "
+        };
+        job.Warnings.push_back("warning: " + std::to_string(repeats) + (repeats == 1 ? " hole falls" : " holes fall") +
+                               " on a hole of the same tool, to be drilled again there: the first at " + at(earliest) +
+                               ", on " + at(original));
+    }
+}
+
 // Each hole's tool index, and the job's tool table.
 void AssignTools(Building& b, DrillJob& job)
 {
@@ -369,6 +407,7 @@ bool MakeDrillJob(std::span<const JobInput> inputs, const JobOptions& options, D
         WarnOfOverlap(options, job);
     }
     AssignTools(b, job);
+    WarnOfRepeats(b, job);
     WarnOfInches(b, job);
     return true;
 }
