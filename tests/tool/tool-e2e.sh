@@ -205,6 +205,12 @@ printf '[drill]\r\nrapid-speed = 100\r\n' | iconv -f UTF-8 -t UTF-16 >unicode.to
 for profile in marked.toml unicode.toml; do
   expect 0 "at 100 mm/s rapids" -- drill "$board" -o edited.exc --config "$profile"
 done
+# A file a profile names is found beside the profile, from any folder.
+mkdir -p shop
+printf 'T1 0.30\nT2 0.40\nT3 0.80\nT4 1.00\nT5 1.20\nT6 3.20\n' >shop/six.txt
+printf '[drill]\nrack = "six.txt"\n' >shop/mill.toml
+expect 0 "0.33 mm drilled with T1 (0.30 mm)" -- drill "$board" -o racked.exc --config shop/mill.toml
+TARVOLK_PROFILE="$(pwd)/shop/mill.toml" expect 0 "0.33 mm drilled with T1 (0.30 mm)" -- drill "$board" -o racked.exc
 printf 'rapid-speed = 100\n[drill]\nfit-tolerence = 0.2\n' >typo.toml
 printf '[drill]\nzeros = "q"\n' >zeros.toml
 printf '[drill]\nrapid-speed = 100\n\nrapid-speed = 200\n' >twice.toml

@@ -15,6 +15,7 @@
 
 #include "tools/tarvolk/cli/ProfileText.h"
 #include "tools/tarvolk/cli/Unexpected.h"
+#include "tools/tarvolk/files/FileSystem.h"
 
 namespace tarvolk {
 namespace {
@@ -198,7 +199,24 @@ bool LeftOut(const Setting& setting, const std::set<const CLI::Option*>& inProfi
 // Gives the setting to its option as CLI11 does with a profile's values, the
 // profile's before those of the command line, each checked as it would be
 // there.
-void Apply(const Setting& setting)
+// A file a profile names is found beside the profile, as a shop's profile
+// names its rack wherever a job is run (a name from the root stays).
+std::vector<std::string> BesideProfile(const CLI::Option& option, std::vector<std::string> values,
+                                       const std::string& profile)
+{
+    const std::string::size_type slash = profile.find_last_of(files::Separators);
+    if (option.get_type_name() != "FILE" || slash == std::string::npos) {
+        return values;
+    }
+    for (std::string& value : values) {
+        if (!value.empty() && value != "-" && !files::IsAbsolutePath(value)) {
+            value.insert(0, profile, 0, slash + 1);
+        }
+    }
+    return values;
+}
+
+void Apply(const Setting& setting, const std::string& profile)
 {
     CLI::Option& option = *setting.Option;
     const CLI::results_t given = option.results();
@@ -207,7 +225,8 @@ void Apply(const Setting& setting)
         option.clear();
     }
     try {
-        option.add_result(IsFlag(option) ? std::vector<std::string>{"true"} : setting.Item->inputs);
+        option.add_result(IsFlag(option) ? std::vector<std::string>{"true"}
+                                         : BesideProfile(option, setting.Item->inputs, profile));
         option.add_result(given);
         option.run_callback();
     } catch (const CLI::ParseError& refused) {
@@ -249,7 +268,7 @@ std::vector<CLI::ConfigItem> ProfileFormat::from_config(std::istream& input) con
     }
     for (const Setting& setting : used) {
         if (!LeftOut(setting, inProfile)) {
-            Apply(setting);
+            Apply(setting, Source());
         }
     }
     return {};

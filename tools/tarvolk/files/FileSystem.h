@@ -15,6 +15,10 @@ namespace tarvolk::files {
 // The characters that end a folder in a path.
 extern const char* const Separators;
 
+// Whether path names its place from the root (/x; on Windows also \x and
+// C:x), not from the current folder.
+bool IsAbsolutePath(const std::string& path);
+
 enum class Kind { Missing, Regular, Directory, Special };
 // A device or a pipe is Special (NUL and CON too, which stat does not tell of).
 Kind KindOf(const std::string& path);

@@ -195,6 +195,8 @@ bool FinalPath(const std::string& path, std::string& final)
     return true;
 }
 
+bool IsAbsolutePath(const std::string& path) { return !path.empty() && path[0] == '/'; }
+
 std::string DeviceOfName(const std::string& /*path*/) { return {}; }
 
 int StreamNumber(const std::string& path)

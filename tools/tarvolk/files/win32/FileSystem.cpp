@@ -192,6 +192,13 @@ bool FinalPath(const std::string& path, std::string& final)
 // Windows has no names for the streams; CON and NUL are devices.
 int StreamNumber(const std::string& /*path*/) { return -1; }
 
+bool IsAbsolutePath(const std::string& path)
+{
+    const bool drive = path.size() >= 2 && path[1] == ':' &&
+                       ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+    return drive || (!path.empty() && (path[0] == '/' || path[0] == '\\'));
+}
+
 std::string DeviceOfName(const std::string& path)
 {
     const std::size_t slash = path.find_last_of(Separators);
