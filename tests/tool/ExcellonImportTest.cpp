@@ -6,7 +6,7 @@ namespace tarvolk {
 namespace {
 
 // Slots and routes are refused, naming each line, unless the user says to
-// drill or skip them; a curved route cannot be drilled.
+// drill or skip them; a curved route cannot be drilled, which its arc's line says.
 TEST(ExcellonImport, SlotsAndRoutesAreNeverLostInSilence)
 {
     const std::string text = "M48\nMETRIC,TZ,000.000\nT1C0.5\n%\nT1\nG91\nX001000Y001000\nX001000\nG90\n"
@@ -36,7 +36,7 @@ TEST(ExcellonImport, SlotsAndRoutesAreNeverLostInSilence)
     EXPECT_DOUBLE_EQ(result.Holes[20].X.Value, 2.0);
     EXPECT_FALSE(ImportExcellon("M48\nMETRIC\nT1C1.0\n%\nT1\nG00X0Y0\nM15\nG03X2.0Y0A1.0\nM16\nM30\n", "c.drl", result,
                                 error, options));
-    EXPECT_EQ(error, "c.drl:7: a curved route (G02, G03) cannot be drilled as a row of hits; --slots skip leaves it "
+    EXPECT_EQ(error, "c.drl:8: a curved route (G02, G03) cannot be drilled as a row of hits; --slots skip leaves it "
                      "out");
 }
 

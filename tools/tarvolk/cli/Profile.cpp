@@ -13,6 +13,7 @@
 
 #include <sys/stat.h>
 
+#include "tools/tarvolk/cli/Command.h"
 #include "tools/tarvolk/cli/ProfileText.h"
 #include "tools/tarvolk/cli/Unexpected.h"
 #include "tools/tarvolk/files/FileSystem.h"
@@ -190,6 +191,8 @@ bool LeftOut(const Setting& setting, const std::set<const CLI::Option*>& inProfi
                                " exclude each other");
         }
         if (!excluded->empty()) {
+            Note("warning: " + setting.Where + setting.Item->name + " is left out: " + excluded->get_name() +
+                 ", given on the command line, excludes it");
             return true;
         }
     }

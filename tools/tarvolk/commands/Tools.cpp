@@ -38,7 +38,8 @@ int ShowRack(const std::string& path)
     if (!ReadToolRack(path, rack, error)) {
         return Fail(error);
     }
-    std::string text = "Rack " + PrintableName(rack.Name) + ": " + std::to_string(rack.Drills.size()) + " drills\n";
+    std::string text =
+        "Rack " + PrintableName(rack.Name) + ": " + Counted(rack.Drills.size(), "drill", "drills") + "\n";
     for (const RackDrill& drill : rack.Drills) {
         const std::string spare =
             drill.SpareOf == 0 ? "" : ", a spare: " + ToolLabel(drill.SpareOf) + " drills this size";

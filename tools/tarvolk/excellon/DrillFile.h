@@ -38,6 +38,7 @@ struct RouteSegment {
     bool Arc = false;
     bool Clockwise = false;
     Position Centre;
+    int Line = 0; // where the move is written
 };
 
 // A slot (G85) is one straight segment; a routed path (M15 to M16) is as
@@ -47,7 +48,9 @@ struct DrillSlot {
     int32_t Tool = 0;
     int Line = 0; // where it starts
     bool Routed = false;
-    bool Curved() const;
+    // The first arc of a route, null for a straight one.
+    const RouteSegment* FirstArc() const;
+    bool Curved() const { return FirstArc() != nullptr; }
 };
 
 enum class Dialect { Ours, Other };

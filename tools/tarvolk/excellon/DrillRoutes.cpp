@@ -1,4 +1,5 @@
 // Slots and routed paths: G85, and G00 to G03 between M15 and M16.
+#include <algorithm>
 #include <cmath>
 
 #include "tools/tarvolk/excellon/DrillMachine.h"
@@ -26,14 +27,10 @@ bool CentreFromRadius(const Position& from, const Position& to, double r, bool c
 
 } // namespace
 
-bool DrillSlot::Curved() const
+const RouteSegment* DrillSlot::FirstArc() const
 {
-    for (const RouteSegment& segment : Segments) {
-        if (segment.Arc) {
-            return true;
-        }
-    }
-    return false;
+    const auto arc = std::find_if(Segments.begin(), Segments.end(), [](const RouteSegment& s) { return s.Arc; });
+    return arc == Segments.end() ? nullptr : &*arc;
 }
 
 bool Machine::On(const DrillMode&, std::string& why)
@@ -63,7 +60,7 @@ bool Machine::On(const Slot& slot, std::string& why)
         return false;
     }
     At_ = to;
-    File_.Slots.push_back({{{from, to, false, false, {}}}, *Tool_, Line_, false});
+    File_.Slots.push_back({{{from, to, false, false, {}, Line_}}, *Tool_, Line_, false});
     return true;
 }
 
@@ -85,7 +82,7 @@ bool Machine::On(const RouteMove& move, std::string& why)
         At_ = to;
         return true;
     }
-    RouteSegment segment{At_, to, move.G >= 2, move.G == 2, {}};
+    RouteSegment segment{At_, to, move.G >= 2, move.G == 2, {}, Line_};
     if (segment.Arc) {
         Millimetres i;
         Millimetres j;
@@ -140,7 +137,7 @@ bool Machine::EndPath(std::string& why)
 {
     Down_ = false;
     if (Path_.Segments.empty()) {
-        Path_.Segments.push_back({At_, At_, false, false, {}});
+        Path_.Segments.push_back({At_, At_, false, false, {}, Path_.Line});
     }
     if (!CheckOneMoreHole(File_.Slots.size(), why)) {
         return false;

@@ -42,8 +42,9 @@ bool DrillSlotHits(const DrillSlot& slot, const excellon::DrillFile& file, const
                    const SlotOptions& options, std::vector<excellon::DrillHit>& hits, std::string& error)
 {
     const std::string where = name + ":" + std::to_string(slot.Line) + ": ";
-    if (slot.Curved()) {
-        error = where + "a curved route (G02, G03) cannot be drilled as a row of hits; --slots skip leaves it out";
+    if (const excellon::RouteSegment* arc = slot.FirstArc(); arc != nullptr) {
+        error = name + ":" + std::to_string(arc->Line) +
+                ": a curved route (G02, G03) cannot be drilled as a row of hits; --slots skip leaves it out";
         return false;
     }
     const auto tool = file.Tools.find(slot.Tool);
