@@ -52,11 +52,13 @@ std::size_t LineReader::LoneReturn(std::size_t limit)
         return std::string_view::npos;
     }
     const auto at = static_cast<std::size_t>(static_cast<const char*>(found) - Text_.data());
-    std::size_t after = at;
+    // A run of carriage returns is looked at once, however many lines it ends.
+    std::size_t after = at < RunEnd_ ? RunEnd_ : at;
     while (after < limit && Text_[after] == '\r') {
         ++after;
     }
     Returns_ = at;
+    RunEnd_ = after;
     return after == limit ? std::string_view::npos : at; // at a line feed, the end, or an end still to come
 }
 

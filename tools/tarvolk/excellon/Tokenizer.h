@@ -53,6 +53,7 @@ private:
     std::size_t Position_ = 0;
     std::size_t Searched_ = 0;                  // no line feed before here, from Position_ on
     std::size_t Returns_ = 0;                   // no carriage return before here, from Position_ on
+    std::size_t RunEnd_ = 0;                    // the end of the carriage returns from Returns_ on, as far as looked
     std::size_t Feed_ = std::string_view::npos; // the next line feed, once found
     int Number_ = 0;
 };
