@@ -48,6 +48,9 @@ for coding in "--output-code eia" "--output-code eia --blank-tape-length 20" "--
   expect 0 "349 holes from tape.exc (drill file)" -- drill tape.exc -o from-tape.exc
   cmp -s from-tape.exc plain.exc || fail "a tape ($coding) drilled again differs from the plain program"
 done
+# A hole list of one line without its line feed whose bytes are EIA codes too is still a hole list.
+printf '1;1;1' >digits.csv
+expect 0 "1 hole from digits.csv (hole list)" -- drill digits.csv -o digits.exc
 
 # A drill file saved as "Unicode" (UTF-16 with its mark) is read by every
 # command, as a hole list is.

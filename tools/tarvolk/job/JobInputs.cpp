@@ -37,6 +37,16 @@ bool CodeAndNumber(std::string_view line, std::string_view letters)
     return (next >= '0' && next <= '9') || next == '-' || next == '+' || next == '.';
 }
 
+// A punched tape's bytes (EIA, even parity) whose text is a drill file's: a
+// line of digits and separators alone may be EIA codes too ("1;1;1").
+bool LooksLikeTape(std::string_view first)
+{
+    const TapeCoding coding = DetectCoding(first, std::nullopt);
+    std::string text;
+    std::string error;
+    return coding != TapeCoding{} && DecodeTapeInto(first, 0, coding, text, error) && LooksLikeDrillFile(text);
+}
+
 bool ReadDrillFile(ListInput& input, std::string& text, const InputOptions& options, ReadInput& read,
                    std::vector<std::string>& notes, std::string& error)
 {
@@ -79,8 +89,7 @@ bool ReadOne(const std::string& path, const InputOptions& options, JobInputs& jo
     }
     ReadInput read;
     read.Name = input.Name();
-    // A punched tape's bytes (EIA, even parity) are a drill file's in its code.
-    read.DrillFile = LooksLikeDrillFile(text) || DetectCoding(text, std::nullopt) != TapeCoding{};
+    read.DrillFile = LooksLikeDrillFile(text) || LooksLikeTape(text);
     if (read.DrillFile) {
         if (!ReadDrillFile(input, text, options, read, job.Notes, error)) {
             return false;
