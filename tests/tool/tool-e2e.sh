@@ -199,9 +199,11 @@ TARVOLK_PROFILE=shop.toml expect 0 "drill map ->" -- map profiled.exc -o profile
 TARVOLK_PROFILE=shop.toml expect 0 "at 100 mm/s rapids" -- drill "$board" -o env.exc
 TARVOLK_PROFILE=shop.toml expect 0 "at 250 mm/s rapids" -- drill "$board" -o env.exc --config ""
 # A profile as editors save it: with a byte order mark (Notepad), in
-# UTF-16 ("Unicode"), with CR LF; each is read to the same program.
+# UTF-16 ("Unicode"), with CR LF; each is read to the same program. (The
+# К of the comment is the byte 0x1A in UTF-16, where a text-mode read on
+# Windows ends.)
 printf '\xef\xbb\xbf[drill]\r\nrapid-speed = 100\r\n' >marked.toml
-printf '[drill]\r\nrapid-speed = 100\r\n' | iconv -f UTF-8 -t UTF-16 >unicode.toml
+printf '# Конфигурация станка\r\n[drill]\r\nrapid-speed = 100\r\n' | iconv -f UTF-8 -t UTF-16 >unicode.toml
 for profile in marked.toml unicode.toml; do
   expect 0 "at 100 mm/s rapids" -- drill "$board" -o edited.exc --config "$profile"
 done

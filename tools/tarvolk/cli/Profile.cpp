@@ -237,7 +237,9 @@ void Apply(const Setting& setting, const std::string& profile)
     }
 }
 
-std::vector<CLI::ConfigItem> ProfileFormat::from_config(std::istream& input) const
+// CLI11's stream is in text mode (a 0x1A ends it on Windows): the profile is
+// read again, in binary.
+std::vector<CLI::ConfigItem> ProfileFormat::from_config(std::istream& /*stream*/) const
 {
     CLI::App* chosen = Chosen();
     if (chosen == nullptr) {
@@ -246,7 +248,7 @@ std::vector<CLI::ConfigItem> ProfileFormat::from_config(std::istream& input) con
     if (App_.get_config_ptr()->results().size() > 1) {
         throw ProfileError(GivenTwice);
     }
-    const std::string text = ForReading(ProfileTextOf(input, Source()));
+    const std::string text = ForReading(ProfileTextOf(Source()));
     CheckSetOnce(text, Source());
     std::istringstream copy(text);
     const std::vector<CLI::ConfigItem> items = CLI::ConfigTOML::from_config(copy);

@@ -1,15 +1,20 @@
 #include "tools/tarvolk/cli/ProfileText.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
 
+#include <fcntl.h>
+
 #include "tools/tarvolk/cli/Command.h"
 #include "tools/tarvolk/cli/Profile.h"
 #include "tools/tarvolk/cli/StandardOutput.h"
+#include "tools/tarvolk/files/FileSystem.h"
 #include "tools/tarvolk/job/ListInput.h"
 
 namespace tarvolk {
@@ -73,20 +78,44 @@ std::string ForReading(std::string_view text)
     return result;
 }
 
-std::string ProfileTextOf(std::istream& input, const std::string& source)
+namespace {
+
+// The bytes of the profile at source as they are (a text-mode stream ends at
+// a 0x1A, which UTF-16 has in К, U+041A), up to one past MostProfileBytes;
+// the standard streams keep their mode.
+std::string ProfileBytes(const std::string& source)
 {
+    const int file = files::OpenExisting(source, O_RDONLY);
+    if (file < 0) {
+        throw ProfileError(source + ": cannot read the profile: " + std::strerror(errno));
+    }
     std::string bytes;
     char block[16384];
-    while (bytes.size() <= MostProfileBytes && input.read(block, sizeof block).gcount() > 0) {
-        bytes.append(block, static_cast<std::size_t>(input.gcount()));
+    int got = 0;
+    while (bytes.size() <= MostProfileBytes &&
+           ((got = files::ReadSome(file, block, sizeof block)) > 0 || (got < 0 && errno == EINTR))) {
+        bytes.append(block, static_cast<std::size_t>(std::max(got, 0)));
     }
+    const int reason = errno;
+    files::CloseFile(file);
+    if (got < 0) {
+        throw ProfileError(source + ": cannot read the profile: " + std::strerror(reason));
+    }
+    return bytes;
+}
+
+} // namespace
+
+std::string ProfileTextOf(const std::string& source)
+{
+    const std::string bytes = ProfileBytes(source);
+    std::string error;
     if (bytes.size() > MostProfileBytes) {
         throw ProfileError(source + ": the text goes on past " + std::to_string(MostProfileBytes >> 20) +
                            " MiB; a profile is far shorter");
     }
     std::string decoded;
     std::string_view text;
-    std::string error;
     if (!ListText(bytes, source, decoded, text, error)) {
         throw ProfileError(error);
     }
@@ -104,7 +133,14 @@ std::string ProfileTextOf(std::istream& input, const std::string& source)
         throw ProfileError(source + ":" + std::to_string(line) + ": a control byte (" + shown +
                            ") in a profile, which is text");
     }
-    return std::string(text);
+    std::string lines; // CR LF as LF, as CLI11 reads lines
+    lines.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' || i + 1 >= text.size() || text[i + 1] != '\n') {
+            lines += text[i];
+        }
+    }
+    return lines;
 }
 
 void CheckSetOnce(std::string_view text, const std::string& source)

@@ -4,7 +4,6 @@
 
 #include <CLI/CLI.hpp>
 #include <cstddef>
-#include <istream>
 #include <string>
 #include <string_view>
 
@@ -15,11 +14,12 @@ namespace tarvolk {
 // The most a profile is read to: a page of settings is a few kilobytes.
 constexpr std::size_t MostProfileBytes = std::size_t{1} << 20;
 
-// The text of the profile source (for messages) as input holds it, checked
-// as a person's file is: UTF-8 (a byte order mark skipped, as Notepad
-// writes one) or UTF-16 with its mark, decoded; no control byte but tabs
-// and line ends; at most MostProfileBytes. Throws ProfileError otherwise.
-std::string ProfileTextOf(std::istream& input, const std::string& source);
+// The text of the profile at source, read in binary (the wide calls on
+// Windows) and checked as a person's file is: UTF-8 (a byte order mark
+// skipped, as Notepad writes one) or UTF-16 with its mark, decoded; no
+// control byte but tabs and line ends; at most MostProfileBytes. Throws
+// ProfileError otherwise.
+std::string ProfileTextOf(const std::string& source);
 
 // Throws ProfileError, naming the line, for a key set twice in one section
 // (TOML allows it nowhere; which value counts would be a guess).
