@@ -156,10 +156,11 @@ if [ "$target" = windows ]; then
   # A device's name with an extension is the device, not a file: refused, as
   # nothing would be written where the name says; NUL alone stays the way to
   # throw a program away.
-  for name in aux.exc Com1.svg; do
+  echo "old program" >together.exc
+  for name in aux.exc Com1.svg com9.svg; do
     expect 1 "$name: Windows takes this name for its device" -- drill board.csv -o together.exc --map "$name"
   done
-  [ "$(cat together.exc)" != "" ] && [ ! -e aux.exc ] || fail "a refused device name changed an output"
+  [ "$(cat together.exc)" = "old program" ] && [ ! -e aux.exc ] || fail "a refused device name changed an output"
   expect 0 "-> NUL" -- drill board.csv -o NUL
 fi
 

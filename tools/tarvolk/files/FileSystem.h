@@ -66,8 +66,8 @@ bool FinalPath(const std::string& path, std::string& final);
 int StreamNumber(const std::string& path);
 
 // The device Windows takes a name with an extension for (AUX for aux.exc,
-// COM1 for com1.drl), where it does: no file of that name can be made
-// there. Empty for every other name, and on POSIX.
+// COM9 for com9.drl, the device present or not), where it does: no file
+// of that name can be made there. Empty for every other name, and on POSIX.
 std::string DeviceOfName(const std::string& path);
 
 // While held, the signals that stop a run (Ctrl+C on Windows) wait, so that

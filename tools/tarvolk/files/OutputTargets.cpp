@@ -52,16 +52,16 @@ bool PlanTarget(const Output& output, const std::vector<std::string>& inputs, Ta
         error = output.Path + ": a link to a file that does not exist; remove it or name another output";
         return false;
     }
+    if (const std::string device = DeviceOfName(target.Final); !device.empty()) {
+        error = output.Path + ": Windows takes this name for its device " + device +
+                ", so the output would go there, not into a file; name it otherwise";
+        return false; // present (AUX) or not (COM9): no file of the name can be made
+    }
     switch (KindOf(target.Final)) {
     case Kind::Directory:
         error = output.Path + ": cannot write: " + Reason(EISDIR);
         return false;
     case Kind::Special:
-        if (const std::string device = DeviceOfName(target.Final); !device.empty()) {
-            error = output.Path + ": Windows takes this name for its device " + device +
-                    ", so the output would go there, not into a file; name it otherwise";
-            return false;
-        }
         target.How = Way::Direct;
         return true;
     case Kind::Regular:

@@ -50,6 +50,17 @@ std::string RenameReason(DWORD code)
     return reason;
 }
 
+// Whether Windows takes path for a DOS device, present or not (Windows 11
+// no longer does for a name with an extension); where ntdll does not say,
+// the names of the devices are taken at their word.
+bool SystemTakesForDevice(const std::string& path)
+{
+    using DosDeviceName = ULONG(WINAPI*)(PCWSTR);
+    static const auto ask = reinterpret_cast<DosDeviceName>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "RtlIsDosDeviceName_U")));
+    return ask == nullptr || ask(WideText(path).c_str()) != 0;
+}
+
 } // namespace
 
 const char* const Separators = "/\\";
@@ -213,7 +224,7 @@ std::string DeviceOfName(const std::string& path)
     const bool numbered = base.size() == 4 && (base.rfind("COM", 0) == 0 || base.rfind("LPT", 0) == 0) &&
                           base[3] >= '1' && base[3] <= '9';
     const bool named = base == "CON" || base == "PRN" || base == "AUX" || base == "NUL";
-    return named || numbered ? base : std::string{};
+    return (named || numbered) && SystemTakesForDevice(path) ? base : std::string{};
 }
 
 void HoldStopSignals(bool hold) { SetConsoleCtrlHandler(nullptr, hold ? TRUE : FALSE); }
