@@ -213,6 +213,11 @@ printf 'T1 0.30\nT2 0.40\nT3 0.80\nT4 1.00\nT5 1.20\nT6 3.20\n' >shop/six.txt
 printf '[drill]\nrack = "six.txt"\n' >shop/mill.toml
 expect 0 "0.33 mm drilled with T1 (0.30 mm)" -- drill "$board" -o racked.exc --config shop/mill.toml
 TARVOLK_PROFILE="$(pwd)/shop/mill.toml" expect 0 "0.33 mm drilled with T1 (0.30 mm)" -- drill "$board" -o racked.exc
+# --print-config names a file from the root, so the profile finds it wherever the profile is kept.
+mkdir -p kept
+expect 0 "" -- drill --rack shop/six.txt --print-config
+cp stdout.txt kept/printed.toml
+expect 0 "0.33 mm drilled with T1 (0.30 mm)" -- drill "$board" -o kept.exc --config kept/printed.toml
 # A setting of the profile that an option of the command line excludes is left out, and said.
 expect 0 "warning: shop/mill.toml:2: rack is left out: --exact-tools, given on the command line, excludes it" -- \
   drill "$board" -o exact.exc --config shop/mill.toml --exact-tools

@@ -104,6 +104,18 @@ std::string ProfileBytes(const std::string& source)
     return bytes;
 }
 
+// A file's option given as its path from the root, as the printed profile
+// finds a relative one beside itself.
+void FromTheRoot(CLI::Option& option)
+{
+    std::vector<std::string> paths = option.results();
+    for (std::string& path : paths) {
+        path = path.empty() || path == "-" ? path : files::AbsolutePath(path);
+    }
+    option.clear();
+    option.add_result(paths);
+}
+
 } // namespace
 
 std::string ProfileTextOf(const std::string& source)
@@ -210,6 +222,8 @@ void PrintProfile(CLI::App& command, const ParamFlags& params)
             option->configurable(false); // the files of one job, not a setting
         } else if (option->empty()) {
             option->capture_default_str();
+        } else if (option->get_type_name() == "FILE") {
+            FromTheRoot(*option); // so that it names the same file from wherever the profile is kept
         }
     }
     const std::string name = "tarvolk " + command.get_name();

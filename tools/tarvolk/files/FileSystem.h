@@ -18,6 +18,9 @@ extern const char* const Separators;
 // Whether path names its place from the root (/x; on Windows also \x and
 // C:x), not from the current folder.
 bool IsAbsolutePath(const std::string& path);
+// path named from the root: from the current folder where it is not; as it
+// is where the current folder cannot be found.
+std::string AbsolutePath(const std::string& path);
 
 enum class Kind { Missing, Regular, Directory, Special };
 // A device or a pipe is Special (NUL and CON too, which stat does not tell of).

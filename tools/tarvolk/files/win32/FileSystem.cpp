@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <io.h>
 #include <process.h>
@@ -208,6 +209,20 @@ bool IsAbsolutePath(const std::string& path)
     const bool drive = path.size() >= 2 && path[1] == ':' &&
                        ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
     return drive || (!path.empty() && (path[0] == '/' || path[0] == '\\'));
+}
+
+std::string AbsolutePath(const std::string& path)
+{
+    if (IsAbsolutePath(path)) {
+        return path;
+    }
+    wchar_t* full = _wfullpath(nullptr, WideText(path).c_str(), 0);
+    if (full == nullptr) {
+        return path;
+    }
+    std::string result = hostkit::Utf8Text(full);
+    std::free(full);
+    return result;
 }
 
 std::string DeviceOfName(const std::string& path)
