@@ -155,9 +155,12 @@ std::string ProfileTextOf(const std::string& source)
     return lines;
 }
 
-void CheckSetOnce(std::string_view text, const std::string& source)
+namespace {
+
+// Calls f(section, key, its line from 1) for each line of text that sets a
+// key (a bare name is a flag set), until f returns false.
+template <class F> void EachKeyLine(std::string_view text, F f)
 {
-    std::map<std::string, std::size_t> firstLine;
     std::string section;
     std::size_t number = 0;
     std::istringstream lines{std::string(text)};
@@ -168,41 +171,42 @@ void CheckSetOnce(std::string_view text, const std::string& source)
             section = SectionOf(trimmed);
             continue;
         }
-        const std::string::size_type equals = trimmed.find('=');
-        if (trimmed.empty() || trimmed.front() == '#' || equals == std::string::npos) {
-            continue; // a comment, or a line of a value written over several
+        if (trimmed.empty() || trimmed.front() == '#') {
+            continue;
         }
-        std::string key = CLI::detail::trim_copy(trimmed.substr(0, equals));
+        std::string key = CLI::detail::trim_copy(trimmed.substr(0, trimmed.find('=')));
         CLI::detail::remove_quotes(key);
+        if (!f(section, key, number)) {
+            return;
+        }
+    }
+}
+
+} // namespace
+
+void CheckSetOnce(std::string_view text, const std::string& source)
+{
+    std::map<std::string, std::size_t> firstLine;
+    EachKeyLine(text, [&](const std::string& section, const std::string& key, std::size_t number) {
         const auto [first, isNew] = firstLine.emplace(section + "." + key, number);
         if (!isNew) {
             throw ProfileError(source + ":" + std::to_string(number) + ": '" + key + "' is set twice" +
                                (section.empty() ? "" : " in [" + section + "]") + " (first on line " +
                                std::to_string(first->second) + "); a profile sets each once");
         }
-    }
+        return true;
+    });
 }
 
 std::size_t ProfileLine(std::string_view text, const CLI::ConfigItem& item)
 {
     const std::string wanted = item.fullname();
-    std::string section;
-    std::size_t number = 0;
-    std::istringstream lines{std::string(text)};
-    for (std::string line; std::getline(lines, line);) {
-        ++number;
-        const std::string trimmed = CLI::detail::trim_copy(line);
-        if (trimmed.size() >= 2 && trimmed.front() == '[' && trimmed.back() == ']') {
-            section = SectionOf(trimmed);
-            continue;
-        }
-        std::string key = CLI::detail::trim_copy(trimmed.substr(0, trimmed.find('=')));
-        CLI::detail::remove_quotes(key);
-        if ((section.empty() ? key : section + "." + key) == wanted) {
-            return number;
-        }
-    }
-    return 0;
+    std::size_t found = 0;
+    EachKeyLine(text, [&](const std::string& section, const std::string& key, std::size_t number) {
+        found = (section.empty() ? key : section + "." + key) == wanted ? number : 0;
+        return found == 0;
+    });
+    return found;
 }
 
 void PrintProfile(CLI::App& command, const ParamFlags& params)
