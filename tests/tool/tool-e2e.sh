@@ -207,6 +207,11 @@ printf '# Конфигурация станка\r\n[drill]\r\nrapid-speed = 100\
 for profile in marked.toml unicode.toml; do
   expect 0 "at 100 mm/s rapids" -- drill "$board" -o edited.exc --config "$profile"
 done
+# The README's worked example: a CAD program's two drill files, with the
+# shop's profile and the rack it names beside it, from this folder.
+expect 0 "371 holes, 6 tools" -- drill "$source_dir/examples/board-PTH.drl" "$source_dir/examples/board-NPTH.drl" \
+  --config "$source_dir/examples/shop.toml" -o cad-board.exc --map cad-board.svg
+grep -qF "0.65 mm drilled with T3 (0.80 mm)" stderr.txt || fail "the shop's rack was not used: $(cat stderr.txt)"
 # A file a profile names is found beside the profile, from any folder.
 mkdir -p shop
 printf 'T1 0.30\nT2 0.40\nT3 0.80\nT4 1.00\nT5 1.20\nT6 3.20\n' >shop/six.txt
