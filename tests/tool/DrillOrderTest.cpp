@@ -256,9 +256,11 @@ TEST(DrillOrder, PathsEndTowardsTheToolChangeAndThePark)
 // number of threads.
 TEST(DrillOrder, TheOrderIsTheSameOnAnyNumberOfThreads)
 {
-    OrderOptions groups{.GroupHoles = 500};
-    OrderOptions regions{.RegionHoles = 150};
-    OrderOptions changing;
+    // Time never cuts a run short (a sanitizer's build on a loaded machine is
+    // slow): a run cut short would end where the clock said, not the moves.
+    OrderOptions groups{.Seconds = 600, .GroupHoles = 500};
+    OrderOptions regions{.Seconds = 600, .RegionHoles = 150};
+    OrderOptions changing{.Seconds = 600};
     changing.Machine.ToolChangeAt = At(150, 0);
     changing.Machine.Park = At(0, 0);
     const std::pair<Holes, OrderOptions> cases[] = {{Random(4000, 30000, 8, 21), groups},
