@@ -199,9 +199,6 @@ bool LeftOut(const Setting& setting, const std::set<const CLI::Option*>& inProfi
     return false;
 }
 
-// Gives the setting to its option as CLI11 does with a profile's values, the
-// profile's before those of the command line, each checked as it would be
-// there.
 // A file a profile names is found beside the profile, as a shop's profile
 // names its rack wherever a job is run (a name from the root stays).
 std::vector<std::string> BesideProfile(const CLI::Option& option, std::vector<std::string> values,
@@ -219,6 +216,9 @@ std::vector<std::string> BesideProfile(const CLI::Option& option, std::vector<st
     return values;
 }
 
+// Gives the setting to its option as CLI11 does with a profile's values, the
+// profile's before those of the command line, each checked as it would be
+// there.
 void Apply(const Setting& setting, const std::string& profile)
 {
     CLI::Option& option = *setting.Option;

@@ -233,14 +233,10 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& err
     if (!input.Open(path, error)) {
         return false;
     }
-    bytes.reserve(std::min(input.SizeHint(), MostWholeFileBytes + 1)); // the readers work on the text in place
-    while (bytes.size() <= MostWholeFileBytes && input.ReadMore(bytes)) {
+    bytes.reserve(input.SizeHint()); // the readers work on the text in place
+    while (input.ReadMore(bytes)) {
     }
     error = input.Error();
-    if (error.empty() && bytes.size() > MostWholeFileBytes) {
-        error = (path == "-" ? std::string("<stdin>") : path) + ": the text goes on past " +
-                std::to_string(MostWholeFileBytes >> 20) + " MiB without its end; no drill file of a job is that long";
-    }
     return error.empty();
 }
 

@@ -38,7 +38,6 @@
 // temporary names, which the next run names.
 #pragma once
 
-#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -76,13 +75,8 @@ bool SameFile(const std::string& a, const std::string& b);
 // Whether path names something (a file, a folder, a device).
 bool Exists(const std::string& path);
 
-// The most any input of ours is read to: a drill file of 200000 holes with
-// every comment a CAM program writes stays far below it; an endless stream
-// stops there instead of exhausting memory.
-constexpr std::size_t MostWholeFileBytes = std::size_t{64} << 20;
-
-// The whole content of a file ("-" is standard input); a directory, and a
-// text past MostWholeFileBytes, are errors.
+// The whole content of a file ("-" is standard input); a directory is an
+// error.
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error);
 
 } // namespace tarvolk

@@ -17,7 +17,6 @@
 
 #include "tools/tarvolk/excellon/Tokenizer.h"
 #include "tools/tarvolk/files/InputFile.h"
-#include "tools/tarvolk/files/WholeFile.h"
 
 namespace tarvolk {
 
@@ -52,7 +51,7 @@ bool ListText(std::string_view in, const std::string& name, std::string& decoded
 
 class ListInput {
 public:
-    static constexpr std::size_t MostBytes = MostWholeFileBytes;
+    static constexpr std::size_t MostBytes = std::size_t{64} << 20;
 
     // Opens path ("-" is standard input) and finds its coding.
     bool Open(const std::string& path, std::string& error);
