@@ -28,16 +28,103 @@ TEST(ExcellonImport, SlotsAndRoutesAreNeverLostInSilence)
     ASSERT_TRUE(ImportExcellon(text, "i.drl", result, error, options)) << error;
     // Each 1 mm long with a 0.5 mm tool: steps of 2 sqrt(2 * 0.25 * 0.01 - 0.01^2) = 0.14 mm for the
     // default 0.01 mm cusp, 8 of them, 9 hits a slot.
+    // The hits come where the file drills the slot: the route (line 11) after the holes of lines 7 and 8,
+    // before the hole of line 15, which comes before the slot of line 16.
     ASSERT_EQ(result.Holes.size(), 3U + 9U + 9U);
-    EXPECT_DOUBLE_EQ(result.Holes[3].X.Value, 5.0);
-    EXPECT_DOUBLE_EQ(result.Holes[4].X.Value, 5.125);
-    EXPECT_DOUBLE_EQ(result.Holes[11].X.Value, 6.0);
-    EXPECT_EQ(result.Holes[11].Line, 11);
+    EXPECT_DOUBLE_EQ(result.Holes[2].X.Value, 5.0);
+    EXPECT_DOUBLE_EQ(result.Holes[3].X.Value, 5.125);
+    EXPECT_DOUBLE_EQ(result.Holes[10].X.Value, 6.0);
+    EXPECT_EQ(result.Holes[10].Line, 11);
+    EXPECT_EQ(result.Holes[11].Line, 15);
+    EXPECT_EQ(result.Holes[12].Line, 16);
     EXPECT_DOUBLE_EQ(result.Holes[20].X.Value, 2.0);
     EXPECT_FALSE(ImportExcellon("M48\nMETRIC\nT1C1.0\n%\nT1\nG00X0Y0\nM15\nG03X2.0Y0A1.0\nM16\nM30\n", "c.drl", result,
                                 error, options));
     EXPECT_EQ(error, "c.drl:8: a curved route (G02, G03) cannot be drilled as a row of hits; --slots skip leaves it "
                      "out");
+}
+
+// The hits of a step-and-repeat pattern's slot come where each copy of the
+// pattern drills it, among the copies of its holes.
+TEST(ExcellonImport, SlotHitsKeepTheFilesOrderInPatterns)
+{
+    const std::string text = "M48\nMETRIC,TZ,000.000\nT1C0.5\n%\nT1\nM25\nX1.0Y0\nX0Y0G85X0.1Y0\nX2.0Y0\nM01\n"
+                             "M02X10.0Y0\nM08\nM30\n";
+    ImportOptions options;
+    options.Slots.Choice = SlotChoice::Drill;
+    ImportResult result;
+    std::string error;
+    ASSERT_TRUE(ImportExcellon(text, "p.drl", result, error, options)) << error;
+    std::vector<double> xs;
+    for (const ListedHole& hole : result.Holes) {
+        xs.push_back(hole.X.Value);
+    }
+    EXPECT_EQ(xs, (std::vector<double>{1.0, 0.0, 0.1, 2.0, 11.0, 10.0, 10.1, 12.0}));
+}
+
+// A slot's hits are counted before they are made: one that passes the
+// driver's limit fails at its line, however far past it is (kilometres, a
+// cusp of a picometre, a step that is 0 in doubles), and so does a pattern
+// that copies a route's pieces past it.
+TEST(ExcellonImport, SlotsPastTheHoleLimitFailAtTheirLineBeforeTheHitsAreMade)
+{
+    const struct {
+        const char* Slot;
+        double Cusp;
+    } cases[] = {
+        {"X0Y0G85X9000000.0Y0", 0.01}, // 9 km
+        {"X0Y0G85X100.0Y0", 1e-12},
+        {"X0Y0G85X100.0Y0", 1e-320},
+        {"X0Y0G85X0Y22000.0", 0.01}, // 22 m: a little past the limit
+    };
+    for (const auto& c : cases) {
+        ImportOptions options;
+        options.Slots.Choice = SlotChoice::Drill;
+        options.Slots.Cusp = Millimetres(c.Cusp);
+        ImportResult result;
+        std::string error;
+        EXPECT_FALSE(ImportExcellon(std::string("M48\nMETRIC\nT1C0.3\n%\nT1\nX1.0Y1.0\n") + c.Slot + "\nM30\n", "l.drl",
+                                    result, error, options));
+        EXPECT_EQ(error, "l.drl:7: the slots make more than 200000 holes, the most a job can drill (a larger "
+                         "--slot-cusp takes fewer hits)")
+            << c.Slot;
+    }
+    ImportResult result;
+    std::string error;
+    std::string route = "M48\nMETRIC\nT1C0.3\n%\nT1\nM25\nG00X0Y0\nM15\n";
+    for (int i = 1; i <= 100; ++i) {
+        route += "G01X" + std::to_string(i % 2) + ".0Y0\n";
+    }
+    route += "M16\nG05\nM01\nM02X5.0Y0\nM02X5.0Y0\nM08\nX50.0Y50.0\nM30\n";
+    EXPECT_TRUE(ImportExcellon(route, "r.drl", result, error, {"", "", {SlotChoice::Skip, Millimetres(0.01), {}}}))
+        << error;
+    route.replace(route.find("M02X5.0Y0\nM02X5.0Y0"), 19, "R2001M02X5.0Y0");
+    EXPECT_FALSE(ImportExcellon(route, "r.drl", result, error, {"", "", {SlotChoice::Skip, Millimetres(0.01), {}}}));
+    EXPECT_NE(error.find("the repeat makes 200100 pieces of slots and routes"), std::string::npos) << error;
+}
+
+// The step follows the drill that cuts the slot (the job's fitting says
+// which), and the ridge said is that of the hits made, with that drill.
+TEST(ExcellonImport, SlotStepFollowsTheDrillThatCutsIt)
+{
+    ImportOptions options;
+    options.Slots.Choice = SlotChoice::Drill;
+    options.Slots.Cutter = [](Millimetres) { return Millimetres(0.2); };
+    ImportResult result;
+    std::string error;
+    ASSERT_TRUE(ImportExcellon("M48\nMETRIC\nT1C0.3\n%\nT1\nX0Y0G85X1.0Y0\nM30\n", "c.drl", result, error, options))
+        << error;
+    // 2 sqrt(2 * 0.1 * 0.01 - 0.01^2) = 0.0872 mm steps for the 0.2 mm drill: 12 gaps of 0.0833 mm, whose
+    // ridge is 0.1 - sqrt(0.01 - 0.0417^2) = 0.009094 mm.
+    ASSERT_EQ(result.Holes.size(), 13U);
+    EXPECT_DOUBLE_EQ(result.Holes[1].X.Value, 1.0 / 12);
+    EXPECT_DOUBLE_EQ(result.Holes[0].Diameter.Value, 0.3); // the slot's width, for the fitting to find the drill
+    EXPECT_NEAR(RidgeBetween(Millimetres(0.2), Millimetres(1.0 / 12)).Value, 0.009094, 1e-6);
+    EXPECT_EQ(result.Notes.back(), "c.drl: 1 slot (G85) drilled as 13 hits, each two leaving at most 0.0091 mm "
+                                   "of ridge on the wall (--slot-cusp)");
+    options.Slots.Cutter = nullptr; // the slot's own width
+    ASSERT_TRUE(ImportExcellon("M48\nMETRIC\nT1C0.3\n%\nT1\nX0Y0G85X1.0Y0\nM30\n", "c.drl", result, error, options));
+    EXPECT_EQ(result.Holes.size(), 11U);
 }
 
 TEST(ExcellonImport, WhatCannotBeImportedIsSaidWithTheLine)

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <span>
 
 #include "hostkit/Job.h"
 #include "tools/tarvolk/cli/Command.h"
@@ -96,6 +97,21 @@ int ToolsAtHand(const DrillArgs& args, const Session& session, ToolRack& rack, s
     return Ok;
 }
 
+// The drill that fitting gives a slot of this width, which the hits' step
+// follows; the width itself where none fits (the job refuses it later).
+Millimetres CutterOf(const DrillArgs& args, std::span<const ToolRec> tools, Millimetres width)
+{
+    FitOptions fit = args.Fit;
+    fit.Exact = args.ExactTools;
+    ToolFit fitted;
+    std::string error;
+    if (!FitTools(std::span(&width, 1), tools, fit, fitted, error) || fitted.Tools.empty()) {
+        return width;
+    }
+    const int32_t diameter = fitted.Tools.front().Tool.Diameter; // a copy: the record is packed
+    return ToMillimetres(Micrometres(diameter));
+}
+
 // A spare in the rack is worth a word where the job uses the drill it stands in for.
 void NoteSpares(const ToolRack& rack, const DrillJob& job)
 {
@@ -110,13 +126,9 @@ void NoteSpares(const ToolRack& rack, const DrillJob& job)
 }
 
 // The job's holes in the driver's units and its tools, with the panel.
-int MakeJob(const DrillArgs& args, const Session& session, const JobInputs& inputs, DrillJob& job)
+int MakeJob(const DrillArgs& args, const Session& session, const JobInputs& inputs, const ToolRack& rack,
+            std::span<const ToolRec> tools, DrillJob& job)
 {
-    ToolRack rack;
-    std::vector<ToolRec> tools;
-    if (const int failed = ToolsAtHand(args, session, rack, tools); failed != Ok) {
-        return failed;
-    }
     JobOptions options;
     options.Units = args.Units;
     options.Digits = session.Value(TARVOLK_PARAM_DIGITS);
@@ -260,13 +272,21 @@ int Drill(DrillArgs& args, Session& session)
     if (const int checked = CheckSettings(args, session); checked != Ok) {
         return checked;
     }
+    ToolRack rack;
+    std::vector<ToolRec> tools;
+    if (const int failed = ToolsAtHand(args, session, rack, tools); failed != Ok) {
+        return failed;
+    }
     InputOptions reading{ListUnit(args), args.Inch || args.Millimetre, args.DrillFiles};
-    if (!SlotOptionsOf(args.Slots, reading.DrillFiles.Slots, error) ||
-        !ReadJobInputs(args.Inputs, reading, inputs, error)) {
+    if (!SlotOptionsOf(args.Slots, reading.DrillFiles.Slots, error)) {
+        return Fail(error);
+    }
+    reading.DrillFiles.Slots.Cutter = [&](Millimetres width) { return CutterOf(args, tools, width); };
+    if (!ReadJobInputs(args.Inputs, reading, inputs, error)) {
         return Fail(error);
     }
     NoteAll(inputs.Notes);
-    if (const int failed = MakeJob(args, session, inputs, job); failed != Ok) {
+    if (const int failed = MakeJob(args, session, inputs, rack, tools, job); failed != Ok) {
         return failed;
     }
     const JobCost asGiven = CostOfUnits(args, job.Holes);

@@ -3,6 +3,7 @@
 // their diameters, and what the reading assumed.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -48,6 +49,9 @@ struct DrillSlot {
     int32_t Tool = 0;
     int Line = 0; // where it starts
     bool Routed = false;
+    // How many of the file's holes come before it: where its hits go among
+    // them when it is drilled, in the file's order.
+    std::size_t HitsBefore = 0;
     // The first arc of a route, null for a straight one.
     const RouteSegment* FirstArc() const;
     bool Curved() const { return FirstArc() != nullptr; }

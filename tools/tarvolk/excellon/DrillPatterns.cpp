@@ -86,8 +86,18 @@ bool Machine::RepeatPattern(const Position& step, int64_t count, std::string& wh
         (slots > 0 && !CheckRepeat(slots * count, File_.Slots.size(), why))) {
         return false;
     }
+    int64_t segments = 0; // each drills a hole at least: a route's pieces bound the copies too
+    for (std::size_t i = PatternSlots_; i < PatternSlotsEnd_; ++i) {
+        segments += static_cast<int64_t>(File_.Slots[i].Segments.size());
+    }
+    if (segments * count > HoleLimit) {
+        why = "the repeat makes " + std::to_string(segments * count) + " pieces of slots and routes, more than the " +
+              std::to_string(HoleLimit) + " holes a job can drill";
+        return false;
+    }
     for (int64_t k = 0; k < count; ++k) {
         Offset_ = Moved(Offset_, step);
+        const std::size_t copyStart = File_.Hits.size();
         for (std::size_t i = PatternHits_; i < PatternHitsEnd_; ++i) {
             DrillHit hit = File_.Hits[i];
             hit.At = Moved(hit.At, Offset_);
@@ -99,9 +109,14 @@ bool Machine::RepeatPattern(const Position& step, int64_t count, std::string& wh
         for (std::size_t i = PatternSlots_; i < PatternSlotsEnd_; ++i) {
             DrillSlot slot = File_.Slots[i];
             for (RouteSegment& segment : slot.Segments) {
-                segment = {Moved(segment.From, Offset_), Moved(segment.To, Offset_), segment.Arc, segment.Clockwise,
-                           Moved(segment.Centre, Offset_)};
+                segment = {Moved(segment.From, Offset_),
+                           Moved(segment.To, Offset_),
+                           segment.Arc,
+                           segment.Clockwise,
+                           Moved(segment.Centre, Offset_),
+                           segment.Line};
             }
+            slot.HitsBefore = copyStart + (slot.HitsBefore - PatternHits_); // as in the pattern
             File_.Slots.push_back(slot);
         }
     }

@@ -60,7 +60,7 @@ bool Machine::On(const Slot& slot, std::string& why)
         return false;
     }
     At_ = to;
-    File_.Slots.push_back({{{from, to, false, false, {}, Line_}}, *Tool_, Line_, false});
+    File_.Slots.push_back({{{from, to, false, false, {}, Line_}}, *Tool_, Line_, false, File_.Hits.size()});
     return true;
 }
 
@@ -142,6 +142,7 @@ bool Machine::EndPath(std::string& why)
     if (!CheckOneMoreHole(File_.Slots.size(), why)) {
         return false;
     }
+    Path_.HitsBefore = File_.Hits.size();
     File_.Slots.push_back(std::move(Path_));
     Path_ = {};
     return true;

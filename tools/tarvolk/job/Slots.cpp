@@ -37,9 +37,36 @@ std::string Kinds(const std::vector<DrillSlot>& slots)
     return text;
 }
 
-// The hits of one slot, each with its tool and line.
+// What drilling the slots makes: their hits in the file's order, and the
+// highest ridge two neighbouring hits leave.
+struct SlotHits {
+    std::vector<excellon::DrillHit> Made;
+    std::vector<std::size_t> Ends; // where each slot's hits end in Made
+    Millimetres Ridge = Millimetres(0);
+};
+
+// Whether a segment starts where the one before it in the slot ended: its
+// first hit is that one's last.
+bool Continues(const DrillSlot& slot, std::size_t k)
+{
+    return k > 0 && slot.Segments[k].From.X == slot.Segments[k - 1].To.X &&
+           slot.Segments[k].From.Y == slot.Segments[k - 1].To.Y;
+}
+
+// How many hits a slot makes at this step, counted without making them.
+double HitCount(const DrillSlot& slot, Millimetres step)
+{
+    double count = 0;
+    for (std::size_t k = 0; k < slot.Segments.size(); ++k) {
+        count += GapsAlong(slot.Segments[k], step) + (Continues(slot, k) ? 0 : 1);
+    }
+    return count;
+}
+
+// The hits of one slot, each with its tool and line, the step following
+// the drill that cuts it; counted first against the driver's limit.
 bool DrillSlotHits(const DrillSlot& slot, const excellon::DrillFile& file, const std::string& name,
-                   const SlotOptions& options, std::vector<excellon::DrillHit>& hits, std::string& error)
+                   const SlotOptions& options, std::size_t holesBefore, SlotHits& out, std::string& error)
 {
     const std::string where = name + ":" + std::to_string(slot.Line) + ": ";
     if (const excellon::RouteSegment* arc = slot.FirstArc(); arc != nullptr) {
@@ -52,23 +79,61 @@ bool DrillSlotHits(const DrillSlot& slot, const excellon::DrillFile& file, const
         error = where + "tool T" + std::to_string(slot.Tool) + " of the slot has no diameter in the file";
         return false;
     }
-    const Millimetres step = SlotStep(*tool->second.Diameter, options.Cusp);
-    for (const excellon::RouteSegment& segment : slot.Segments) {
-        std::vector<Position> along = HitsAlong(segment, step);
-        if (!hits.empty() && !along.empty() && along.front().X == hits.back().At.X &&
-            along.front().Y == hits.back().At.Y && hits.back().Line == slot.Line) {
-            along.erase(along.begin()); // where the last segment ended
-        }
-        if (static_cast<int64_t>(hits.size()) + static_cast<int64_t>(along.size()) > HoleLimit) {
-            error =
-                where + "the slots make more than " + std::to_string(HoleLimit) + " holes, the most a job can drill";
-            return false;
-        }
-        for (const Position& at : along) {
-            hits.push_back({at, slot.Tool, slot.Line});
+    const Millimetres cutter = options.Cutter ? options.Cutter(*tool->second.Diameter) : *tool->second.Diameter;
+    const Millimetres step = SlotStep(cutter, options.Cusp);
+    const double count = HitCount(slot, step);
+    if (!(static_cast<double>(holesBefore + out.Made.size()) + count <= static_cast<double>(HoleLimit))) {
+        error = where + "the slots make more than " + std::to_string(HoleLimit) +
+                " holes, the most a job can drill (a larger --slot-cusp takes fewer hits)";
+        return false;
+    }
+    for (std::size_t k = 0; k < slot.Segments.size(); ++k) {
+        const std::vector<Position> along = HitsAlong(slot.Segments[k], step);
+        for (std::size_t i = Continues(slot, k) ? 1 : 0; i < along.size(); ++i) {
+            if (out.Made.size() > (out.Ends.empty() ? 0 : out.Ends.back())) { // the hit before, of this slot
+                const Position& before = out.Made.back().At;
+                const Millimetres spacing(
+                    std::hypot(along[i].X.Value - before.X.Value, along[i].Y.Value - before.Y.Value));
+                out.Ridge = std::max(out.Ridge, RidgeBetween(cutter, spacing));
+            }
+            out.Made.push_back({along[i], slot.Tool, slot.Line});
         }
     }
+    out.Ends.push_back(out.Made.size());
     return true;
+}
+
+// The file's holes with each slot's hits where the file drills the slot.
+std::vector<excellon::DrillHit> InFileOrder(const std::vector<excellon::DrillHit>& hits,
+                                            const std::vector<DrillSlot>& slots, const SlotHits& made)
+{
+    std::vector<excellon::DrillHit> merged;
+    merged.reserve(hits.size() + made.Made.size());
+    std::size_t next = 0;
+    for (std::size_t k = 0; k < slots.size(); ++k) {
+        const std::size_t before = std::min(slots[k].HitsBefore, hits.size());
+        for (; next < before; ++next) {
+            merged.push_back(hits[next]);
+        }
+        const auto begin = static_cast<std::ptrdiff_t>(k == 0 ? 0 : made.Ends[k - 1]);
+        const auto end = static_cast<std::ptrdiff_t>(made.Ends[k]);
+        merged.insert(merged.end(), made.Made.begin() + begin, made.Made.begin() + end);
+    }
+    merged.insert(merged.end(), hits.begin() + static_cast<std::ptrdiff_t>(next), hits.end());
+    return merged;
+}
+
+// A length as a figure never below it: 3 significant digits, rounded up.
+std::string AtMost(Millimetres length)
+{
+    double shown = length.Value;
+    if (shown > 0) {
+        const double unit = std::pow(10.0, std::floor(std::log10(shown)) - 2);
+        shown = std::ceil(shown / unit) * unit;
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3g", shown);
+    return text;
 }
 
 } // namespace
@@ -101,19 +166,37 @@ Millimetres SlotStep(Millimetres diameter, Millimetres cusp)
     return Millimetres(std::min(r, 2 * std::sqrt(2 * r * c - c * c)));
 }
 
+double GapsAlong(const excellon::RouteSegment& segment, Millimetres step)
+{
+    const double length =
+        std::hypot(segment.To.X.Value - segment.From.X.Value, segment.To.Y.Value - segment.From.Y.Value);
+    return length == 0 ? 0 : std::ceil(length / step.Value - 1e-9);
+}
+
 std::vector<Position> HitsAlong(const excellon::RouteSegment& segment, Millimetres step)
 {
+    const double gapCount = GapsAlong(segment, step);
+    if (!(gapCount <= static_cast<double>(HoleLimit))) {
+        return {};
+    }
     const double dx = segment.To.X.Value - segment.From.X.Value;
     const double dy = segment.To.Y.Value - segment.From.Y.Value;
-    const double length = std::hypot(dx, dy);
-    const auto gaps = static_cast<std::size_t>(std::ceil(length / step.Value - 1e-9));
+    const auto gaps = static_cast<std::size_t>(gapCount);
     std::vector<Position> hits;
     hits.reserve(gaps + 1);
-    for (std::size_t i = 0; i <= gaps; ++i) {
-        const double t = gaps == 0 ? 0.0 : static_cast<double>(i) / static_cast<double>(gaps);
+    for (std::size_t i = 0; i < gaps; ++i) {
+        const double t = static_cast<double>(i) / static_cast<double>(gaps);
         hits.push_back({Millimetres(segment.From.X.Value + t * dx), Millimetres(segment.From.Y.Value + t * dy)});
     }
+    hits.push_back(segment.To); // exactly: the next segment starts there
     return hits;
+}
+
+Millimetres RidgeBetween(Millimetres diameter, Millimetres spacing)
+{
+    const double r = diameter.Value / 2;
+    const double half = spacing.Value / 2;
+    return Millimetres(half >= r ? r : r - std::sqrt(r * r - half * half));
 }
 
 bool ApplySlots(const excellon::DrillFile& file, const std::string& name, const SlotOptions& options,
@@ -135,16 +218,15 @@ bool ApplySlots(const excellon::DrillFile& file, const std::string& name, const 
     case SlotChoice::Drill:
         break;
     }
-    const std::size_t before = hits.size();
+    SlotHits made;
     for (const DrillSlot& slot : slots) {
-        if (!DrillSlotHits(slot, file, name, options, hits, error)) {
+        if (!DrillSlotHits(slot, file, name, options, hits.size(), made, error)) {
             return false;
         }
     }
-    char cusp[32];
-    std::snprintf(cusp, sizeof cusp, "%g", options.Cusp.Value);
-    notes.push_back(name + ": " + Kinds(slots) + " drilled as " + std::to_string(hits.size() - before) +
-                    " hits, each two leaving at most " + cusp + " mm of ridge on the wall (--slot-cusp)");
+    hits = InFileOrder(hits, slots, made);
+    notes.push_back(name + ": " + Kinds(slots) + " drilled as " + std::to_string(made.Made.size()) +
+                    " hits, each two leaving at most " + AtMost(made.Ridge) + " mm of ridge on the wall (--slot-cusp)");
     return true;
 }
 

@@ -3,6 +3,7 @@
 // designed), drilled as rows of overlapping hits, or left out with a word.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@ struct SlotOptions {
     // The highest ridge that two neighbouring hits may leave on a slot's
     // wall: the step between hits follows from it and the tool's radius.
     Millimetres Cusp = Millimetres(0.01);
+    // The diameter of the drill that will cut a slot of a tool's diameter
+    // (the job's fitting picks it): the step follows it. None: the tool's own.
+    std::function<Millimetres(Millimetres)> Cutter;
 };
 
 // "refuse", "drill" or "skip"; a cusp as millimetres above 0.
@@ -29,13 +33,23 @@ bool ParseSlotCusp(const std::string& text, Millimetres& cusp, std::string& erro
 // most the radius, so that each hit overlaps the one before by half.
 Millimetres SlotStep(Millimetres diameter, Millimetres cusp);
 
+// How many gaps the hits of a straight segment leave, each at most step:
+// counted before any hit is made (infinite for a step of 0).
+double GapsAlong(const excellon::RouteSegment& segment, Millimetres step);
+
 // The centres of the hits that drill a straight segment, both ends
-// included, evenly spaced at most step apart.
+// included, evenly spaced at most step apart; none where GapsAlong passes
+// the driver's hole limit.
 std::vector<excellon::Position> HitsAlong(const excellon::RouteSegment& segment, Millimetres step);
 
+// The ridge that two hits of a drill of this diameter leave, spacing apart.
+Millimetres RidgeBetween(Millimetres diameter, Millimetres spacing);
+
 // The file's slots under the choice: hits (with the slot's tool and line)
-// appended to hits, or a note saying which were left out; refusing names
-// every line. Fails also on a curved route under Drill.
+// put among hits where the file drills them, or a note saying which were
+// left out; refusing names every line. The hits are counted first, and a
+// slot that passes the driver's hole limit fails at its line before they
+// are made. Fails also on a curved route under Drill.
 bool ApplySlots(const excellon::DrillFile& file, const std::string& name, const SlotOptions& options,
                 std::vector<excellon::DrillHit>& hits, std::vector<std::string>& notes, std::string& error);
 
