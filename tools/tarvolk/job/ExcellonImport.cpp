@@ -44,7 +44,7 @@ bool ToolDiameters(const excellon::DrillFile& file, const std::string& name,
 } // namespace
 
 bool HolesOfDrillFile(const excellon::DrillFile& file, const std::string& name, const SlotOptions& slots,
-                      ImportResult& result, std::string& error)
+                      ImportResult& result, std::string& error, bool noneNoted)
 {
     result = ImportResult{};
     result.Notes = file.Notes;
@@ -53,6 +53,10 @@ bool HolesOfDrillFile(const excellon::DrillFile& file, const std::string& name, 
     if (!ApplySlots(file, name, slots, hits, result.Notes, error) ||
         !ToolDiameters(file, name, hits, diameters, error)) {
         return false;
+    }
+    if (hits.empty() && noneNoted && file.Ended && !file.HeaderOpen) {
+        result.NoHoles = NoHoles(file, name, false);
+        return true;
     }
     if (hits.empty()) {
         error = NoHoles(file, name, false);
@@ -84,7 +88,7 @@ bool ImportExcellon(excellon::DrillInput& input, const std::string& name, Import
         error = NoHoles(file, name, true);
         return false;
     }
-    return HolesOfDrillFile(file, name, options.Slots, result, error);
+    return HolesOfDrillFile(file, name, options.Slots, result, error, options.DrillingNoneNoted);
 }
 
 bool ImportExcellon(const std::string& text, const std::string& name, ImportResult& result, std::string& error,

@@ -17,6 +17,7 @@ namespace tarvolk {
 struct ImportResult {
     std::vector<ListedHole> Holes; // millimetres
     std::vector<std::string> Notes;
+    std::string NoHoles; // why a whole file gave none, where that is a note
 };
 
 // What the user says about the file, over what it says itself.
@@ -24,13 +25,17 @@ struct ImportOptions {
     std::string Zeros;  // "lz" or "tz"; empty: as the file says
     std::string Format; // "I:D"; empty: as the file says
     SlotOptions Slots;
+    // One input of several: a whole file that drills none (KiCad writes one
+    // for a board without non-plated holes) gives no holes and a note.
+    bool DrillingNoneNoted = false;
 };
 
 // The holes of a file already read; fails for a hole whose tool has no
 // diameter (or one no drill has), for slots refused, and for a file
-// without holes, saying why.
+// without holes, saying why (unless noneNoted, where the file is whole:
+// then result.NoHoles says why).
 bool HolesOfDrillFile(const excellon::DrillFile& file, const std::string& name, const SlotOptions& slots,
-                      ImportResult& result, std::string& error);
+                      ImportResult& result, std::string& error, bool noneNoted = false);
 
 bool ImportExcellon(excellon::DrillInput& input, const std::string& name, ImportResult& result, std::string& error,
                     const ImportOptions& options = {});

@@ -1,5 +1,6 @@
 #include "tools/tarvolk/job/JobInputs.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "tools/tarvolk/excellon/ReaderChecks.h"
@@ -51,10 +52,13 @@ bool ReadDrillFile(ListInput& input, std::string& text, const InputOptions& opti
                    std::vector<std::string>& notes, std::string& error)
 {
     ImportResult imported;
-    if (!ImportExcellonInput(input, std::move(text), imported, error, options.DrillFiles)) {
+    ImportOptions reading = options.DrillFiles;
+    reading.DrillingNoneNoted = true; // the job as a whole must have holes
+    if (!ImportExcellonInput(input, std::move(text), imported, error, reading)) {
         return false;
     }
     read.Holes = std::move(imported.Holes);
+    read.NoHoles = std::move(imported.NoHoles);
     notes.insert(notes.end(), imported.Notes.begin(), imported.Notes.end());
     return true;
 }
@@ -119,6 +123,25 @@ bool ReadOne(const std::string& path, const InputOptions& options, JobInputs& jo
     return true;
 }
 
+// The inputs together have holes: each drill file without any is a note;
+// where none has any, the first one's reason is the error.
+bool SomeHoles(JobInputs& job, std::string& error)
+{
+    const bool some =
+        std::any_of(job.Inputs.begin(), job.Inputs.end(), [](const ReadInput& input) { return !input.Holes.empty(); });
+    for (const ReadInput& input : job.Inputs) {
+        if (input.NoHoles.empty()) {
+            continue;
+        }
+        if (!some) {
+            error = input.NoHoles + (job.Inputs.size() > 1 ? ", nor do the other inputs" : "");
+            return false;
+        }
+        job.Notes.push_back(input.NoHoles + "; the job drills the other inputs' holes");
+    }
+    return true;
+}
+
 } // namespace
 
 std::vector<JobInput> JobInputs::Views() const
@@ -159,7 +182,7 @@ bool ReadJobInputs(const std::vector<std::string>& paths, const InputOptions& op
             return false;
         }
     }
-    return true;
+    return SomeHoles(job, error);
 }
 
 std::string InputsReport(const JobInputs& job)

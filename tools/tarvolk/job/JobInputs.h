@@ -19,6 +19,7 @@ struct ReadInput {
     bool DrillFile = false;
     bool MillimetresAssumed = false; // a hole list read in mm for want of --mm or --inch
     std::vector<ListedHole> Holes;
+    std::string NoHoles; // why a drill file gave none: a note beside the other inputs
 };
 
 struct JobInputs {
@@ -40,7 +41,8 @@ struct InputOptions {
 bool LooksLikeDrillFile(std::string_view first);
 
 // Reads every input; stops at the first error, and at the hole that passes
-// the driver's limit, whichever input it is in.
+// the driver's limit, whichever input it is in. A whole drill file that
+// drills none is a note where another input has holes, and else the error.
 bool ReadJobInputs(const std::vector<std::string>& paths, const InputOptions& options, JobInputs& job,
                    std::string& error);
 

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# The shop's edges of a job end to end: the files CAD programs write for a
+# board without some holes, slots drilled within the driver's limits and
+# in the file's order, every figure said true.
+#   job-edges.sh SOURCE_DIR WORK_DIR COMMAND...
+set -uo pipefail
+work=$2
+shift 2
+tarvolk=("$@")
+source "$(dirname "${BASH_SOURCE[0]}")/expect.sh"
+rm -rf "$work"
+mkdir -p "$work"
+cd "$work" || exit 1
+
+# The program's lines without carriage returns.
+program() { tr -d '\r' <"$1"; }
+
+# The plated file of a board and the non-plated one KiCad writes for a
+# board without non-plated holes: the plated holes are drilled, the empty
+# file noted. Inputs that together drill nothing stay an error.
+printf 'M48\nMETRIC,TZ\nT1C0.800\n%%\nG90\nG05\nT1\nX10.0Y10.0\nX20.0Y10.0\nT0\nM30\n' >board-PTH.drl
+printf 'M48\n; #@! TF.FileFunction,NonPlated,1,2,NPTH\nFMAT,2\nMETRIC,TZ\n%%\nG90\nG05\nT0\nM30\n' >board-NPTH.drl
+expect 0 "board-NPTH.drl: no holes: the file drills none; the job drills the other inputs' holes" -- \
+  drill board-PTH.drl board-NPTH.drl -o board.exc
+grep -qF "2 holes from board-PTH.drl (drill file), 0 from board-NPTH.drl (drill file)" stderr.txt ||
+  fail "the inputs' report: $(cat stderr.txt)"
+[ "$(program board.exc | grep -c '^X')" = 2 ] || fail "the plated holes were not drilled: $(program board.exc)"
+expect 1 "board-NPTH.drl: no holes: the file drills none" -- drill board-NPTH.drl -o none.exc
+cp board-NPTH.drl other-NPTH.drl
+expect 1 "board-NPTH.drl: no holes: the file drills none, nor do the other inputs" -- \
+  drill board-NPTH.drl other-NPTH.drl -o none.exc
+# A file cut off in its header, or without its end, may have lost holes: still an error beside others.
+printf 'M48\nMETRIC,TZ\nT1C0.800\n' >cut.drl
+expect 1 "cut.drl: no holes: the file ends inside its header (M48 without %): it is cut off" -- \
+  drill board-PTH.drl cut.drl -o none.exc
+[ ! -e none.exc ] || fail "a program was written for inputs without holes"
+
+# Slots drilled: a slot whose hits pass the driver's limit is refused at its
+# line before the hits are made, however long; the step follows the rack's
+# drill that cuts the slot, and the ridge said is the one the hits leave;
+# the hits come where the file drills the slot.
+slot() { printf 'M48\nMETRIC,TZ\nT1C0.300\n%%\nT1\nX1.0Y1.0\nX0Y0G85X%sY0\nX5.0Y5.0\nM30\n' "$1" >"$2"; }
+slot 9000000.0 long.drl
+slot 100.0 slot.drl
+slot 1.0 ord.drl
+for run in "long.drl" "slot.drl --slot-cusp 1e-12"; do
+  read -r -a arguments <<<"$run"
+  expect 1 "${arguments[0]}:7: the slots make more than 200000 holes, the most a job can drill" -- \
+    drill "${arguments[@]}" -o long.exc --slots drill
+done
+[ ! -e long.exc ] || fail "a program was written for a slot past the hole limit"
+printf 'T1 0.2\n' >rack.txt
+# 2 sqrt(2 * 0.1 * 0.01 - 0.01^2) = 0.0872 mm steps: 1148 over 100 mm, whose ridge is 0.00999 mm.
+expect 0 "slot.drl: 1 slot (G85) drilled as 1149 hits, each two leaving at most 0.00999 mm of ridge" -- \
+  drill slot.drl -o slot.exc --slots drill --rack rack.txt
+expect 0 "ord.drl: 1 slot (G85) drilled as 11 hits" -- drill ord.drl -o ord.exc --slots drill --order as-given
+[ "$(program ord.exc | grep '^X' | tr '\n' ' ')" = "X00100Y00100 X00000Y00000 X00010 X00020 X00030 X00040 X00050 X00060 X00070 X00080 X00090 X00100 X00500Y00500 " ] ||
+  fail "the slot's hits are not in the file's order: $(program ord.exc | grep '^X' | tr '\n' ' ')"
+
+[ "$failures" -eq 0 ] && echo "job edges: all cases pass"
+[ "$failures" -eq 0 ]
