@@ -127,6 +127,37 @@ TEST(DrillCodes, SlotsAndRoutesAreKeptWithTheirLines)
     EXPECT_EQ(file.Slots[1].Segments[1].Centre.Y, Millimetres(6.0));
 }
 
+// A coordinate after M16 without G05 only moves the router, as the format
+// says: a user who meant a hole hears of it at its line, and one who
+// returned to drilling (G05) hears nothing.
+TEST(DrillCodes, ACoordinateRoutedWithTheToolUpIsAWarning)
+{
+    const std::string route = Metric + "G00X0Y0\nM15\nG01X5.0Y0\nM16\n";
+    const struct {
+        std::string After;
+        const char* Holes;
+        std::vector<std::string> Notes;
+    } cases[] = {
+        {"X7.0Y7.0\nM30\n",
+         "",
+         {"warning: f.drl:11: a coordinate in route mode with the tool up (after M16 or G00, before G05) is a "
+          "move, not a hole: G05 before it drills it"}},
+        {"X7.0Y7.0\nX8.0Y8.0\nG05\nX9.0Y9.0\nM30\n",
+         "9.000,9.000 T1",
+         {"warning: f.drl:11: 2 coordinates in route mode with the tool up (after M16 or G00, before G05), the "
+          "first here, are moves, not holes: G05 before them drills them"}},
+        {"G05\nX7.0Y7.0\nM30\n", "7.000,7.000 T1", {}},
+        {"G00X7.0Y7.0\nM15\nX8.0Y8.0\nM16\nG05\nM30\n", "", {}}, // the tool down: routed, no warning
+    };
+    for (const auto& c : cases) {
+        DrillFile file;
+        std::string error;
+        ASSERT_TRUE(Read(route + c.After, file, error)) << error;
+        EXPECT_EQ(Holes(file), c.Holes) << c.After;
+        EXPECT_EQ(file.Notes, c.Notes) << c.After;
+    }
+}
+
 TEST(DrillCodes, AHeaderLineOfNoKnownSettingIsNotedNotRefused)
 {
     DrillFile file;

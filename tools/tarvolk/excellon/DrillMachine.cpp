@@ -203,6 +203,9 @@ bool Machine::On(const Hole& hole, std::string& why)
     if (hole.DrillModeFirst && !On(DrillMode{}, why)) {
         return false;
     }
+    if (Routing_ && !Down_ && Result_.MovesUp++ == 0) {
+        Result_.FirstMoveUpLine = Line_; // a hole meant, most likely: G05 is missing
+    }
     if (Routing_) {
         return On(RouteMove{ModalG_, hole.At, {}, {}, {}}, why); // a move of the route, in its mode
     }

@@ -39,7 +39,9 @@ struct PassResult {
     int32_t ImpliedTool = 0;
     std::size_t Wider = 0; // coordinates with more digits than the format
     int FirstWiderLine = 0;
-    std::size_t LinesAfterEnd = 0;    // codes after M30 that were not read
+    std::size_t LinesAfterEnd = 0; // codes after M30 that were not read
+    std::size_t MovesUp = 0;       // coordinates routed with the tool up: no hole drilled
+    int FirstMoveUpLine = 0;
     std::vector<int> UnknownSettings; // header lines of no setting this reader knows
     // Our programs: a tool defined again with another diameter (its number,
     // the line that stands and the one that does not).

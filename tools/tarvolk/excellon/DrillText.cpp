@@ -93,6 +93,14 @@ void NotePass(const std::string& name, const PassResult& result, DrillFile& file
                              " is defined with two diameters, at lines " + std::to_string(again.First) + " and " +
                              std::to_string(again.Again) + ": the first is taken");
     }
+    if (result.MovesUp > 0) {
+        const bool one = result.MovesUp == 1;
+        file.Notes.push_back("warning: " + name + ":" + std::to_string(result.FirstMoveUpLine) + ": " +
+                             (one ? "a coordinate" : Count(result.MovesUp, "coordinates", "coordinates")) +
+                             " in route mode with the tool up (after M16 or G00, before G05)" +
+                             (one ? " is a move, not a hole: G05 before it drills it"
+                                  : ", the first here, are moves, not holes: G05 before them drills them"));
+    }
     if (result.LinesAfterEnd > 0) {
         file.Notes.push_back(name + ": " + Count(result.LinesAfterEnd, "line", "lines") +
                              " after the end of the program (M30) not read");
