@@ -125,6 +125,35 @@ TEST(DrillMap, LegendStandsBesideTheBoardOnThePage)
     }
 }
 
+// An arc's extent is its own: the ends, and the points of its circle
+// farthest along an axis where it passes them, in either direction.
+TEST(DrillMap, ArcsSpanTheirOwnExtentNotTheirCircles)
+{
+    const struct {
+        const char* Name;
+        MapSegment Arc; // units of 0.01 mm, about (0, 0) at 10 mm
+        const char* Extent;
+    } cases[] = {
+        {"a quarter anticlockwise", {1000, 0, 0, 1000, true, false, 0, 0}, "from (-0.50, -0.50) to (10.50, 10.50) mm"},
+        {"three quarters clockwise",
+         {1000, 0, 0, 1000, true, true, 0, 0},
+         "from (-10.50, -10.50) to (10.50, 10.50) mm"},
+        {"a quarter clockwise", {0, 1000, 1000, 0, true, true, 0, 0}, "from (-0.50, -0.50) to (10.50, 10.50) mm"},
+        {"a half through the left",
+         {0, 1000, 0, -1000, true, false, 0, 0},
+         "from (-10.50, -10.50) to (0.50, 10.50) mm"},
+        {"the whole circle", {1000, 0, 1000, 0, true, false, 0, 0}, "from (-10.50, -10.50) to (10.50, 10.50) mm"},
+        {"a line", {1000, 0, 0, 1000, false, false, 0, 0}, "from (-0.50, -0.50) to (10.50, 10.50) mm"},
+    };
+    for (const auto& c : cases) {
+        MapContent program;
+        program.Slots.push_back({1, {c.Arc}});
+        program.Diameters = {{1, 1.0}};
+        const std::string svg = DrillMapSvg(program, {});
+        EXPECT_NE(svg.find(c.Extent), std::string::npos) << c.Name << ": " << Join(Matches(svg, ">(from [^<]*)<"));
+    }
+}
+
 TEST(DrillMap, ToolsWhoseColoursRepeatGetAMark)
 {
     MapContent program;

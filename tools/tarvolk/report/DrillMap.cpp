@@ -141,18 +141,46 @@ void Include(double x, double y, double r, bool& first, Layout& layout)
     layout.MaxY = std::max(layout.MaxY, y + r);
 }
 
-// Both ends of a line; the whole circle of an arc, which it stays within.
+constexpr double Pi = 3.14159265358979323846;
+
+// How far an arc turns from its start to its end, in radians, in its own
+// direction (0 to 2 pi; the same end as the start is the whole circle).
+double ArcTurn(const MapSegment& s)
+{
+    const auto dx = [&](int64_t x) { return static_cast<double>(x - s.CentreX); };
+    const auto dy = [&](int64_t y) { return static_cast<double>(y - s.CentreY); };
+    double turn = std::atan2(dy(s.ToY), dx(s.ToX)) - std::atan2(dy(s.FromY), dx(s.FromX));
+    turn = s.Clockwise ? -turn : turn;
+    while (turn <= 1e-12) {
+        turn += 2 * Pi;
+    }
+    return turn;
+}
+
+// Both ends of a line or an arc, and each point of an arc's circle farthest
+// along an axis that the arc passes (a quarter arc's extent is its own, not
+// its circle's).
 void IncludeSegment(const MapSegment& s, double unit, double r, bool& first, Layout& layout)
 {
-    if (s.Arc) {
-        const double radius =
-            std::hypot(static_cast<double>(s.FromX - s.CentreX), static_cast<double>(s.FromY - s.CentreY)) * unit;
-        Include(static_cast<double>(s.CentreX) * unit, static_cast<double>(s.CentreY) * unit, r + radius, first,
-                layout);
-        return;
-    }
     Include(static_cast<double>(s.FromX) * unit, static_cast<double>(s.FromY) * unit, r, first, layout);
     Include(static_cast<double>(s.ToX) * unit, static_cast<double>(s.ToY) * unit, r, first, layout);
+    if (!s.Arc) {
+        return;
+    }
+    const double radius =
+        std::hypot(static_cast<double>(s.FromX - s.CentreX), static_cast<double>(s.FromY - s.CentreY));
+    const double start = std::atan2(static_cast<double>(s.FromY - s.CentreY), static_cast<double>(s.FromX - s.CentreX));
+    const double turn = ArcTurn(s);
+    for (int quarter = 0; quarter < 4; ++quarter) {
+        const double at = quarter * Pi / 2;
+        const double from = s.Clockwise ? start - at : at - start; // how far the arc turns to reach it
+        if (std::fmod(from + 4 * Pi, 2 * Pi) <= turn + 1e-12) {
+            const double cx = quarter == 0 ? radius : quarter == 2 ? -radius : 0;
+            const double cy = quarter == 1 ? radius : quarter == 3 ? -radius : 0;
+            Include((static_cast<double>(s.CentreX) + cx) * unit, (static_cast<double>(s.CentreY) + cy) * unit, r,
+                    first, layout);
+        }
+    }
 }
 
 void Bounds(const MapContent& program, const std::vector<ToolLayer>& layers, double unit, Layout& layout)
@@ -305,15 +333,8 @@ void WriteDrillPaths(std::string& svg, const MapContent& program, const std::vec
 // part of its circle, and its direction; a whole circle in two halves.
 void WriteArc(std::string& svg, const MapSegment& s)
 {
-    constexpr double Pi = 3.14159265358979323846;
-    const auto dx = [&](int64_t x) { return static_cast<double>(x - s.CentreX); };
-    const auto dy = [&](int64_t y) { return static_cast<double>(y - s.CentreY); };
-    const double r = std::hypot(dx(s.FromX), dy(s.FromY));
-    double turn = std::atan2(dy(s.ToY), dx(s.ToX)) - std::atan2(dy(s.FromY), dx(s.FromX));
-    turn = s.Clockwise ? -turn : turn;
-    while (turn <= 1e-12) {
-        turn += 2 * Pi; // the same end as the start is the whole circle
-    }
+    const double r = std::hypot(static_cast<double>(s.FromX - s.CentreX), static_cast<double>(s.FromY - s.CentreY));
+    const double turn = ArcTurn(s);
     const int sweep = s.Clockwise ? 0 : 1;
     if (turn > 2 * Pi - 1e-9) {
         Append(svg, "A", r, " ", r, " 0 1 ", sweep, " ", 2 * s.CentreX - s.FromX, " ", 2 * s.CentreY - s.FromY);
