@@ -205,6 +205,32 @@ TEST(HoleList, EachLineFindsItsSeparatorAndDecimalCommasRead)
     EXPECT_EQ(blank.Holes, (std::vector<std::array<double, 3>>{{1, 2, 0.8}, {3, 4, 0.8}}));
 }
 
+// The first line "sep=;" that a spreadsheet writes names the separator of
+// every line after it, even where a line has another.
+TEST(HoleList, AFirstLineSepNamesTheSeparator)
+{
+    const struct {
+        const char* Text;
+        std::vector<std::array<double, 3>> Holes;
+        const char* Error;
+    } cases[] = {
+        {"sep=;\nx;y;diameter\n1,5;2,5;0,8\n", {{1.5, 2.5, 0.8}}, ""},
+        {"\xEF\xBB\xBFSEP=;\r\n1;2;0,8\r\n", {{1, 2, 0.8}}, ""},
+        {"\"sep=,\"\n1,2,0.8\n", {{1, 2, 0.8}}, ""},
+        {"sep=\t\n1,5\t2\t0,8\n", {{1.5, 2, 0.8}}, ""},
+        {"sep=;\n1.5,2.5,0.8\n", {}, "h.csv:2: expected x, y, diameter (3 fields), found 1"},
+        {"sep=;\n", {}, "h.csv: no holes: only comments and blank lines"},
+        {"1;2;0.8\nsep=;\n",
+         {{1, 2, 0.8}},
+         "h.csv:2: expected x, y, diameter (3 fields), found 1"}, // only a first line
+    };
+    for (const auto& c : cases) {
+        const Read read = Parse(c.Text);
+        EXPECT_EQ(read.Error, c.Error) << c.Text;
+        EXPECT_EQ(read.Holes, c.Holes) << c.Text;
+    }
+}
+
 TEST(HoleList, QuotedFieldsAsRfc4180Says)
 {
     const struct {

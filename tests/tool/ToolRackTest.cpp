@@ -34,6 +34,36 @@ TEST(ToolRack, ADrillALineWithItsNumberAndDiameter)
     EXPECT_EQ(std::string(second.Name.Chars, second.Name.Length), "T2 (0.80 mm)");
 }
 
+// A rack as spreadsheets save it (quoted cells, ';' with decimal commas
+// and empty cells after the row's last, the "sep=" line naming the
+// separator, tabs) or copied from a drill file's header reads as typed.
+TEST(ToolRack, ARackAsSpreadsheetsSaveItOrCopiedFromAHeader)
+{
+    const struct {
+        const char* Text;
+        int32_t Micrometres[2];
+    } cases[] = {
+        {"\"tool\",\"diameter\"\n\"T1\",\"0.8\"\n\"T2\",\"1,0\"\n", {800, 1000}},
+        {"T1;0,8;\nT2;1,0;;\n", {800, 1000}},
+        {"sep=;\ntool;diameter\nT1;0,8\n2;1.0 mm;\n", {800, 1000}},
+        {"sep=,\nT1,0.8\n\"T2\",\"1.0\"\n", {800, 1000}},
+        {"T1\t0,8\t\nT2\t1.0\n", {800, 1000}},
+        {"T1C0.8\nT02C1.000\n", {800, 1000}},
+        {"T01F00S00C0.800\nT2C1.0 mm\n", {800, 1000}},
+        {"T1 0,8\nT2, 1.0\n", {800, 1000}}, // a decimal comma after blanks, as before
+    };
+    for (const auto& c : cases) {
+        ToolRack rack;
+        std::string error;
+        ASSERT_TRUE(ParseToolRack(c.Text, "rack.csv", rack, error)) << c.Text << "\n" << error;
+        ASSERT_EQ(rack.Drills.size(), 2U) << c.Text;
+        for (std::size_t k = 0; k < 2; ++k) {
+            EXPECT_EQ(int32_t{rack.Drills[k].Tool.ToolNumber}, static_cast<int32_t>(k + 1)) << c.Text;
+            EXPECT_EQ(int32_t{rack.Drills[k].Tool.Diameter}, c.Micrometres[k]) << c.Text;
+        }
+    }
+}
+
 TEST(ToolRack, AMalformedLineIsAnErrorWithItsLine)
 {
     const struct {
@@ -53,6 +83,11 @@ TEST(ToolRack, AMalformedLineIsAnErrorWithItsLine)
         {"T1 3000000\n", "rack.txt:1: the diameter is beyond the driver's largest, 2147483.647 mm"},
         {"# nothing\n\n", "rack.txt: no drills: a rack lists one per line, such as 'T3 0.80'"},
         {"tool, diameter\n", "rack.txt: no drills: a rack lists one per line, such as 'T3 0.80'"},
+        {"\"T1\";\"0.8\";\"1.0\"\n",
+         "rack.txt:1: expected a tool number and a diameter, such as 'T3 0.80' or 'T3, 0.8 mm'"},
+        {"T1C\n", "rack.txt:1: expected a tool number and a diameter, such as 'T3 0.80' or 'T3, 0.8 mm'"},
+        {"\"T1\",\"0.8\n", "rack.txt:1: expected a tool number and a diameter, such as 'T3 0.80' or 'T3, 0.8 mm'"},
+        {"T1;0,8;\nT1C0.9\n", "rack.txt:2: T1 is listed twice (first on line 1)"},
     };
     for (const auto& c : cases) {
         ToolRack rack;

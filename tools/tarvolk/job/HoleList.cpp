@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <span>
 #include <string_view>
 
 #include "tools/tarvolk/excellon/ReaderChecks.h"
@@ -168,47 +169,6 @@ std::string NoHoles(const std::string& name, bool header, int lines)
                        : "only comments and blank lines");
 }
 
-// The line without its comment (a '#' outside quotes) and surrounding
-// blanks; unclosed tells of a quote still open at its end.
-std::string_view Content(std::string_view line, bool& unclosed)
-{
-    unclosed = false;
-    if (std::memchr(line.data(), '"', line.size()) == nullptr) {
-        const void* hash = std::memchr(line.data(), '#', line.size());
-        if (hash != nullptr) {
-            line = line.substr(0, static_cast<std::size_t>(static_cast<const char*>(hash) - line.data()));
-        }
-        return Trim(line);
-    }
-    bool quoted = false;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        if (line[i] == '"') {
-            quoted = !quoted;
-        } else if (line[i] == '#' && !quoted) {
-            line = line.substr(0, i);
-            break;
-        }
-    }
-    unclosed = quoted;
-    return Trim(line);
-}
-
-// ';' where the line has one outside quotes, else a tab where it has one,
-// else ','.
-char SeparatorOf(std::string_view content)
-{
-    bool quoted = false;
-    bool tab = false;
-    for (const char c : content) {
-        quoted = c == '"' ? !quoted : quoted;
-        if (!quoted && c == ';') {
-            return ';';
-        }
-        tab = tab || (!quoted && c == '\t');
-    }
-    return tab ? '\t' : ',';
-}
-
 // A field without its blanks and, where it is quoted whole, its quotes.
 std::string_view Unquoted(std::string_view field)
 {
@@ -217,32 +177,6 @@ std::string_view Unquoted(std::string_view field)
         return Trim(field.substr(1, field.size() - 2));
     }
     return field;
-}
-
-// The fields between separators outside quotes; returns how many there
-// are up to the last that is not empty (a spreadsheet saves empty cells
-// after a row's last, and a blank row as separators alone), of which the
-// first three are kept.
-std::size_t SplitFields(std::string_view content, char separator, std::string_view (&fields)[3])
-{
-    std::size_t count = 0;
-    std::size_t filled = 0;
-    std::size_t start = 0;
-    bool quoted = false;
-    for (std::size_t i = 0; i <= content.size(); ++i) {
-        if (i < content.size() && content[i] == '"') {
-            quoted = !quoted;
-        } else if (i == content.size() || (!quoted && content[i] == separator)) {
-            const std::string_view field = Unquoted(content.substr(start, i - start));
-            if (count < 3) {
-                fields[count] = field;
-            }
-            ++count;
-            filled = field.empty() ? filled : count;
-            start = i + 1;
-        }
-    }
-    return filled;
 }
 
 // A line's fields, where they are not three.
@@ -268,6 +202,7 @@ struct ListReading {
     int Line = 0;
     bool SeenData = false;
     bool Header = false;
+    char Separator = '\0'; // named by a first line "sep=;", else each line's own
 
     bool Fail(const std::string& what)
     {
@@ -295,16 +230,20 @@ struct ListReading {
     bool Other(std::string_view line)
     {
         bool unclosed = false;
-        const std::string_view content = Content(line, unclosed);
+        const std::string_view content = ListLineContent(line, unclosed);
         if (unclosed) {
             return Fail("a quoted field does not close on its line: '" + Printable(content) + "'");
         }
         if (content.empty()) {
             return true;
         }
-        const char separator = SeparatorOf(content);
+        if (!SeenData && Separator == '\0' && NamedSeparator(content) != '\0') {
+            Separator = NamedSeparator(content);
+            return true;
+        }
+        const char separator = Separator != '\0' ? Separator : ListSeparatorOf(content);
         std::string_view fields[3];
-        const std::size_t count = SplitFields(content, separator, fields);
+        const std::size_t count = SplitListCells(content, separator, fields);
         if (count == 0) {
             return true; // a blank row of a spreadsheet
         }
@@ -325,6 +264,73 @@ struct ListReading {
 
 } // namespace
 
+std::string_view ListLineContent(std::string_view line, bool& unclosed)
+{
+    unclosed = false;
+    if (std::memchr(line.data(), '"', line.size()) == nullptr) {
+        const void* hash = std::memchr(line.data(), '#', line.size());
+        if (hash != nullptr) {
+            line = line.substr(0, static_cast<std::size_t>(static_cast<const char*>(hash) - line.data()));
+        }
+        return Trim(line);
+    }
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '"') {
+            quoted = !quoted;
+        } else if (line[i] == '#' && !quoted) {
+            line = line.substr(0, i);
+            break;
+        }
+    }
+    unclosed = quoted;
+    return Trim(line);
+}
+
+char ListSeparatorOf(std::string_view content)
+{
+    bool quoted = false;
+    bool tab = false;
+    for (const char c : content) {
+        quoted = c == '"' ? !quoted : quoted;
+        if (!quoted && c == ';') {
+            return ';';
+        }
+        tab = tab || (!quoted && c == '\t');
+    }
+    return tab ? '\t' : ',';
+}
+
+std::size_t SplitListCells(std::string_view content, char separator, std::span<std::string_view> cells)
+{
+    std::size_t count = 0;
+    std::size_t filled = 0;
+    std::size_t start = 0;
+    bool quoted = false;
+    for (std::size_t i = 0; i <= content.size(); ++i) {
+        if (i < content.size() && content[i] == '"') {
+            quoted = !quoted;
+        } else if (i == content.size() || (!quoted && content[i] == separator)) {
+            const std::string_view cell = Unquoted(content.substr(start, i - start));
+            if (count < cells.size()) {
+                cells[count] = cell;
+            }
+            ++count;
+            filled = cell.empty() ? filled : count;
+            start = i + 1;
+        }
+    }
+    return filled;
+}
+
+char NamedSeparator(std::string_view content)
+{
+    content = Unquoted(content);
+    const bool named = (content.size() == 4 || content.size() == 5) && (content[0] | 0x20) == 's' &&
+                       (content[1] | 0x20) == 'e' && (content[2] | 0x20) == 'p' && content[3] == '=';
+    return !named ? '\0' : content.size() == 5 ? content[4] : '\t'; // "sep=" and a tab, trimmed off
+}
+
 bool ParseListNumber(std::string_view text, double& value) { return ParseNumber(text, value); }
 
 bool ParseHoleLines(excellon::LineReader& lines, const std::string& name, LengthUnit unit, HoleList& list,
@@ -341,7 +347,8 @@ bool ParseHoleLines(excellon::LineReader& lines, const std::string& name, Length
         }
         line = Trim(number == 1 ? WithoutByteOrderMark(line) : line);
         double values[3] = {};
-        if (!(UsualLine(line, values) ? reading.Add(values) : reading.Other(line))) {
+        const bool usual = reading.Separator == '\0' && UsualLine(line, values); // a named separator decides
+        if (!(usual ? reading.Add(values) : reading.Other(line))) {
             return false;
         }
     }

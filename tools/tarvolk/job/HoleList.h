@@ -10,13 +10,15 @@
 // lists spreadsheets save in every locale read as they are; a field with a
 // point and a comma is no number. Fields may be quoted as RFC 4180 says
 // ("1,5","2",...); a quote must close on its line. Each line decides for
-// itself, so lists that mix the separators read as before.
+// itself, so lists that mix the separators read as before; a first line
+// "sep=;" (a spreadsheet's word for its separator) names it for every line.
 //
 // The list is read as far as it needs (see ListInput.h for its codings):
 // the hole after the driver's limit is an error at its line, whatever
 // follows, so an endless stream stops there.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,6 +58,20 @@ bool ReadHoleList(const std::string& path, LengthUnit unit, HoleList& list, std:
 // A number as the hole list reads it: a point or a decimal comma, a leading
 // '+' allowed, finite; whatever the locale.
 bool ParseListNumber(std::string_view text, double& value);
+
+// The cells of a line as spreadsheets save them, for hole lists and racks:
+// the line without its comment ('#' outside quotes) and the blanks around
+// it (unclosed: a quote still open at its end); its separator; its cells
+// between separators outside quotes, each without blanks and, quoted whole,
+// its quotes. SplitListCells counts up to the last cell that is not empty
+// (a spreadsheet saves empty cells after a row's last) and keeps the first
+// cells.size().
+std::string_view ListLineContent(std::string_view line, bool& unclosed);
+char ListSeparatorOf(std::string_view content); // ';' where the line has one, else a tab, else ','
+std::size_t SplitListCells(std::string_view content, char separator, std::span<std::string_view> cells);
+// The separator a first line "sep=;" names for every line (spreadsheets
+// write it to say theirs), or '\0' for a line that is no such line.
+char NamedSeparator(std::string_view content);
 
 // The text of a hole list for holes in millimetres.
 std::string FormatHoleList(const std::vector<ListedHole>& holes, const std::string& comment);

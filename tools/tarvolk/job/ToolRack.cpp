@@ -28,13 +28,6 @@ bool SameWord(std::string_view a, std::string_view b)
            });
 }
 
-// The content of a line: before any '#', without blanks around it.
-std::string_view Content(std::string_view line)
-{
-    const std::size_t hash = line.find('#');
-    return Trim(line.substr(0, hash));
-}
-
 const char* const Expected = "expected a tool number and a diameter, such as 'T3 0.80' or 'T3, 0.8 mm'";
 
 // "T3" or "3" at the start of rest, taken off it.
@@ -90,19 +83,50 @@ bool TakeDiameter(std::string_view text, Millimetres& diameter, std::string& err
     return true;
 }
 
-bool ParseDrill(std::string_view content, RackDrill& drill, std::string& error)
+// A drill header's fields between the number and the diameter (F, S, B,
+// H, Z with their numbers), then C: the form "T1C0.8" or "T01F00S00C0.8".
+bool TakeHeaderFields(std::string_view& rest)
 {
-    std::string_view rest = content;
-    int32_t number = 0;
-    Millimetres diameter;
+    std::string_view fields = rest;
+    while (fields.size() >= 2 && std::strchr("FSBHZfsbhz", fields[0]) != nullptr && Digit(fields[1])) {
+        fields.remove_prefix(1);
+        fields.remove_prefix(
+            static_cast<std::size_t>(std::find_if_not(fields.begin(), fields.end(), Digit) - fields.begin()));
+    }
+    if (fields.size() < 2 || (fields[0] != 'C' && fields[0] != 'c') || !(Digit(fields[1]) || fields[1] == '.')) {
+        return false;
+    }
+    rest = fields.substr(1);
+    return true;
+}
+
+// The number and the diameter of a line: two cells of a spreadsheet's row
+// ("T1";"0,8"), a drill header's definition (T1C0.8), or the two apart by
+// blanks (T1 0.80).
+bool NumberAndDiameter(std::string_view content, char named, int32_t& number, Millimetres& diameter, std::string& error)
+{
+    std::string_view cells[2];
+    const std::size_t count = SplitListCells(content, named != '\0' ? named : ListSeparatorOf(content), cells);
+    std::string_view tool = cells[0];
+    if (count == 2 && TakeToolNumber(tool, number, error) && tool.empty()) {
+        return TakeDiameter(cells[1], diameter, error);
+    }
+    std::string_view rest = count == 1 ? cells[0] : content;
     if (!TakeToolNumber(rest, number, error)) {
         return false;
     }
-    if (!TakeSeparator(rest) || rest.empty()) {
+    if (!TakeHeaderFields(rest) && (!TakeSeparator(rest) || rest.empty())) {
         error = Expected;
         return false;
     }
-    if (!TakeDiameter(rest, diameter, error) || !CheckDiameter(diameter, error)) {
+    return TakeDiameter(rest, diameter, error);
+}
+
+bool ParseDrill(std::string_view content, char named, RackDrill& drill, std::string& error)
+{
+    int32_t number = 0;
+    Millimetres diameter;
+    if (!NumberAndDiameter(content, named, number, diameter, error) || !CheckDiameter(diameter, error)) {
         return false;
     }
     if (ToMicrometres(diameter) < SmallestWritten) {
@@ -136,6 +160,7 @@ bool ParseRackLines(excellon::LineReader& lines, ToolRack& rack, std::string& er
     int number = 0;
     std::string_view line;
     bool seenContent = false;
+    char named = '\0'; // the separator a first line "sep=;" names
     while (lines.NextRaw(number, line)) {
         const auto fail = [&](const std::string& what) {
             error = rack.Name + ":" + std::to_string(number) + ": " + what;
@@ -144,15 +169,23 @@ bool ParseRackLines(excellon::LineReader& lines, ToolRack& rack, std::string& er
         if (input != nullptr && input->Stopped()) {
             return fail(PastMostBytes() + "; a rack is far shorter");
         }
-        const std::string_view content = Content(number == 1 ? WithoutByteOrderMark(line) : line);
+        bool unclosed = false;
+        const std::string_view content = ListLineContent(number == 1 ? WithoutByteOrderMark(line) : line, unclosed);
         if (content.empty()) {
+            continue;
+        }
+        if (!seenContent && named == '\0' && NamedSeparator(content) != '\0') {
+            named = NamedSeparator(content); // the header, if any, follows
             continue;
         }
         const bool header = !seenContent && std::none_of(content.begin(), content.end(), Digit);
         seenContent = true;
         RackDrill drill;
         drill.Line = number;
-        if (!header && !(ParseDrill(content, drill, error) && AddDrill(rack, drill, error))) {
+        if (unclosed) {
+            return fail(Expected);
+        }
+        if (!header && !(ParseDrill(content, named, drill, error) && AddDrill(rack, drill, error))) {
             return fail(error);
         }
     }

@@ -6,11 +6,15 @@
 //   T2, 0.8 mm
 //   3;1,0          (a decimal comma)
 //   T4  0.125 in
+//   "T5","0.8"     (a spreadsheet's row: cells as hole lists split them)
+//   T6C0.8         (copied from a drill file's header)
 // The number may have a T before it (T1 to T9999); the two are separated
-// by blanks, tabs, ',' or ';'; the diameter is in millimetres unless "in"
-// (inches) follows it, and is kept to the micrometre, the unit of the
-// driver's tool record. '#' starts a comment, blank lines are skipped, and
-// a first line without a digit (such as "tool, diameter") is a header. A
+// by blanks, tabs, ',' or ';' (quoted cells, empty cells after the last,
+// and a first line "sep=;" as in hole lists); the diameter is in
+// millimetres unless "in" (inches) follows it, and is kept to the
+// micrometre, the unit of the driver's tool record. '#' starts a comment,
+// blank lines are skipped, and a first line without a digit (such as
+// "tool, diameter") is a header. A
 // tool number listed twice is an error; a second drill of a diameter
 // already listed is a spare, the first listed drills those holes.
 #pragma once
