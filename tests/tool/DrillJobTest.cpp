@@ -137,6 +137,23 @@ TEST(DrillJob, AListOfInchesReadAsMillimetresGetsAHint)
               std::vector<std::string>{"warning: every hole is smaller than the smallest tool, T20 (0.20 mm): if "
                                        "b.csv is in inches, --inch reads it so"});
     EXPECT_TRUE(Make(Holes({{10, 10, 0.15}, {3.2, 2.4, 0.3}}), {}, true).Job.Warnings.empty());
+    // Beside a drill file (which says its own units, and is not read otherwise by --inch), the list gets
+    // its hint where, read as inches, its holes and the drill file's fit; the drill file's board, in
+    // millimetres, is no measure of the list's.
+    const std::vector<ListedHole> drilled = Holes({{150, 100, 0.8}, {20, 30, 1.0}});
+    const auto together = [&](const std::vector<ListedHole>& file) {
+        const JobInput inputs[] = {{"board.drl", file, false}, {"b.csv", inches, true}};
+        JobOptions options;
+        options.Tools = DriverLibrary();
+        Made made{false, "", {}};
+        made.Done = MakeDrillJob(inputs, options, made.Job, made.Error);
+        return made;
+    };
+    EXPECT_NE(together(drilled).Error.find("\nb.csv reads as a board in inches: with --inch every hole fits a tool"),
+              std::string::npos)
+        << together(drilled).Error;
+    // A drill file's hole that fits no tool as it stands: --inch would not help, no hint.
+    EXPECT_EQ(together(Holes({{150, 100, 0.01}})).Error.find("--inch"), std::string::npos);
 }
 
 TEST(DrillJob, APanelRepeatsTheBoardAtItsPitch)

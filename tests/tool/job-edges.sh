@@ -57,5 +57,34 @@ expect 0 "ord.drl: 1 slot (G85) drilled as 11 hits" -- drill ord.drl -o ord.exc 
 [ "$(program ord.exc | grep '^X' | tr '\n' ' ')" = "X00100Y00100 X00000Y00000 X00010 X00020 X00030 X00040 X00050 X00060 X00070 X00080 X00090 X00100 X00500Y00500 " ] ||
   fail "the slot's hits are not in the file's order: $(program ord.exc | grep '^X' | tr '\n' ' ')"
 
+# Racks and hole lists as spreadsheets save them: a "sep=;" first line,
+# quoted cells, decimal commas and empty cells after the last; a rack copied
+# from a drill file's header.
+printf 'sep=;\r\nx;y;diameter\r\n1,5;2,5;0,8\r\n3;4;1,0;;\r\n' >sheet.csv
+for rack in 'sep=;\ntool;diameter\nT1;0,8;\nT2;1,0;\n' '"T1","0.8"\n"T2","1.0"\n' 'T1C0.800\nT2C1.000\n'; do
+  printf "$rack" >sheet-rack.csv
+  expect 0 "2 holes, 2 tools" -- drill sheet.csv -o sheet.exc --rack sheet-rack.csv
+  program sheet.exc | grep -qx 'T2C1.00' || fail "the rack $rack: $(program sheet.exc | grep '^T[0-9]*C')"
+done
+# A hole list of inches beside a drill file: the hint names the list.
+printf 'x,y,diameter\n0.5,0.5,0.032\n3.2,2.4,0.125\n1,2,0.04\n' >inches.csv
+expect 1 "inches.csv reads as a board in inches: with --inch every hole fits a tool" -- \
+  drill board-PTH.drl inches.csv -o inches.exc
+expect 0 "5 holes, " -- drill board-PTH.drl inches.csv -o inches.exc --inch
+# map and stats read drill programs: a hole list is refused with what to run.
+expect 1 "sheet.csv: a hole list, not a drill program: 'tarvolk drill sheet.csv --map sheet.svg' draws" -- map sheet.csv
+expect 1 "sheet.csv: a hole list, not a drill program: 'tarvolk drill sheet.csv' reports" -- stats sheet.csv
+[ ! -e sheet.svg ] || fail "a map was written for a hole list"
+
+# A quarter arc's map spans the arc, not its circle.
+printf 'M48\nMETRIC,TZ\nT1C1.0\n%%\nT1\nG00X10.0Y0\nM15\nG03X0Y10.0A10.0\nM16\nG05\nM30\n' >arc.drl
+expect 0 "" -- map arc.drl -o arc.svg
+grep -qF "from (-0.50, -0.50) to (10.50, 10.50) mm" arc.svg || fail "the arc's extent: $(grep -o 'from ([^<]*' arc.svg)"
+
+# A coordinate after M16 without G05 moves the router: a warning at its line.
+printf 'M48\nMETRIC,TZ\nT1C0.8\n%%\nT1\nX1.0Y1.0\nG00X0Y0\nM15\nG01X5.0Y0\nM16\nX7.0Y7.0\nM30\n' >up.drl
+expect 0 "warning: up.drl:11: a coordinate in route mode with the tool up (after M16 or G00, before G05) is a move" -- \
+  drill up.drl -o up.exc --slots skip
+
 [ "$failures" -eq 0 ] && echo "job edges: all cases pass"
 [ "$failures" -eq 0 ]

@@ -6,6 +6,7 @@
 #include "tools/tarvolk/cli/ParamFlags.h"
 #include "tools/tarvolk/cli/Profile.h"
 #include "tools/tarvolk/job/DrillUnits.h"
+#include "tools/tarvolk/job/JobInputs.h"
 #include "tools/tarvolk/job/ListInput.h"
 #include "tools/tarvolk/report/ProgramMap.h"
 
@@ -34,6 +35,11 @@ int Map(const MapArgs& args, Session& session)
         return Fail(error);
     }
     const std::string output = args.Output.empty() ? DefaultOutput(args.Input, ".svg") : args.Output;
+    if (const std::string list = HoleListGiven(
+            bytes, args.Input, "'tarvolk drill " + args.Input + " --map " + output + "' draws what its program drills");
+        !list.empty()) {
+        return Fail(list);
+    }
     ProgramMapRequest request;
     request.Reading = session.OurReading(resolution, !args.Resolution.empty());
     request.Style = session.Value(TARVOLK_PARAM_FORMAT);

@@ -11,6 +11,7 @@
 #include "tools/tarvolk/cli/StandardOutput.h"
 #include "tools/tarvolk/files/PrintableName.h"
 #include "tools/tarvolk/job/DrillUnits.h"
+#include "tools/tarvolk/job/JobInputs.h"
 #include "tools/tarvolk/job/ListInput.h"
 #include "tools/tarvolk/report/ProgramStats.h"
 
@@ -38,7 +39,17 @@ int Stats(const StatsArgs& args, Session& session)
     reading.Writer = args.Import ? excellon::Expect::Other : excellon::Expect::Any;
     std::string bytes;
     ProgramHoles holes;
-    if (!ReadWholeText(args.Input, bytes, error) || !ReadProgramHoles(bytes, args.Input, reading, holes, error)) {
+    if (!ReadWholeText(args.Input, bytes, error)) {
+        return Fail(error);
+    }
+    if (const std::string list = HoleListGiven(bytes, args.Input,
+                                               "'tarvolk drill " + args.Input +
+                                                   "' reports its holes, tools and machine time, as listed and "
+                                                   "as written");
+        !list.empty()) {
+        return Fail(list);
+    }
+    if (!ReadProgramHoles(bytes, args.Input, reading, holes, error)) {
         return Fail(error);
     }
     NoteAll(holes.Notes);

@@ -65,17 +65,6 @@ BoardExtent ExtentOf(const Building& b)
     return extent;
 }
 
-// The farthest coordinate from 0, as read.
-Millimetres ReachOf(const Building& b)
-{
-    Millimetres reach(0);
-    b.EachListed([&](std::size_t, const ListedHole& h) {
-        reach = std::max({reach, Abs(h.X), Abs(h.Y)});
-        return true;
-    });
-    return reach;
-}
-
 // Every hole of the inputs in units, its coordinates within 32 bits and its
 // diameter one that can be drilled; the distinct diameters.
 bool ReadBoard(Building& b, std::string& error)
@@ -187,22 +176,42 @@ bool LayOutPanel(const Building& b, DrillJob& job, std::string& error)
     return true;
 }
 
-// Whether the list reads as a board in inches: read so, every hole fits a
-// tool, and the board is at most LargestInchBoard inches from 0.
+// The hole lists read in millimetres for want of --mm or --inch ("a.csv",
+// "a.csv and b.csv"), which --inch would read otherwise; empty for none.
+std::string InchLists(const Building& b)
+{
+    std::string names;
+    for (const JobInput& input : b.Inputs) {
+        if (input.MillimetresAssumed) {
+            names += (names.empty() ? "" : " and ") + input.Name;
+        }
+    }
+    return names;
+}
+
+// Whether those lists read as a board in inches: read so (the drill files
+// as they say), every hole fits a tool, and the lists' holes are at most
+// LargestInchBoard inches from 0.
 bool ReadsAsInches(const Building& b)
 {
-    const bool assumed =
-        std::all_of(b.Inputs.begin(), b.Inputs.end(), [](const JobInput& input) { return input.MillimetresAssumed; });
-    if (!assumed || ReachOf(b).Value > LargestInchBoard) {
+    if (InchLists(b).empty()) {
         return false;
     }
-    std::vector<Millimetres> inches;
-    for (const Millimetres d : b.Distinct) {
-        inches.push_back(Inches(d.Value));
+    std::set<Millimetres> diameters;
+    Millimetres reach(0);
+    for (const JobInput& input : b.Inputs) {
+        for (const ListedHole& h : input.Holes) {
+            reach = input.MillimetresAssumed ? std::max({reach, Abs(h.X), Abs(h.Y)}) : reach;
+            diameters.insert(input.MillimetresAssumed ? Inches(h.Diameter.Value) : h.Diameter);
+        }
     }
+    if (reach.Value > LargestInchBoard) {
+        return false;
+    }
+    const std::vector<Millimetres> read(diameters.begin(), diameters.end());
     ToolFit fit;
     std::string error;
-    return FitTools(inches, b.Options.Tools, b.Options.Fit, fit, error);
+    return FitTools(read, b.Options.Tools, b.Options.Fit, fit, error);
 }
 
 struct RefusedHoles {
@@ -289,7 +298,9 @@ bool Fit(const Building& b, DrillJob& job, std::string& error)
     }
     error = b.Options.Rack != nullptr ? RackRefusals(b, job.Fit) : LibraryRefusals(b, job.Fit, error);
     if (ReadsAsInches(b)) {
-        error += "\n" + b.Inputs[0].Name + " reads as a board in inches: with --inch every hole fits a tool";
+        const std::string lists = InchLists(b);
+        error += "\n" + lists + (lists.find(" and ") == std::string::npos ? " reads" : " read") +
+                 " as a board in inches: with --inch every hole fits a tool";
     }
     return false;
 }
@@ -306,7 +317,7 @@ void WarnOfInches(const Building& b, DrillJob& job)
                           [](const ToolRec& x, const ToolRec& y) { return x.Diameter < y.Diameter; });
     if (b.Distinct.back() < ToMillimetres(Micrometres(smallest.Diameter)) && ReadsAsInches(b)) {
         job.Warnings.push_back("warning: every hole is smaller than the smallest tool, " + NamedTool(smallest) +
-                               ": if " + b.Inputs[0].Name + " is in inches, --inch reads it so");
+                               ": if " + InchLists(b) + " is in inches, --inch reads it so");
     }
 }
 

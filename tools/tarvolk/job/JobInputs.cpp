@@ -170,6 +170,18 @@ bool LooksLikeDrillFile(std::string_view first)
     return false;
 }
 
+std::string HoleListGiven(const std::string& text, const std::string& name, const std::string& run)
+{
+    const std::string_view first = std::string_view(text).substr(0, FirstBlock);
+    HoleList list;
+    std::string error;
+    if (LooksLikeDrillFile(first) || LooksLikeTape(first) ||
+        !ParseHoleList(text, name, LengthUnit::Millimetre, list, error)) {
+        return {};
+    }
+    return name + ": a hole list, not a drill program: " + run;
+}
+
 bool ReadJobInputs(const std::vector<std::string>& paths, const InputOptions& options, JobInputs& job,
                    std::string& error)
 {

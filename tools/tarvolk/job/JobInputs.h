@@ -40,6 +40,11 @@ struct InputOptions {
 // comment, T1, X1, G90, INCH, METRIC ...) and not with a field of a list.
 bool LooksLikeDrillFile(std::string_view first);
 
+// For a command that reads drill programs alone (map, stats): where text
+// is a hole list rather than drill text, why it is refused and what to run
+// ("board.csv: a hole list, not a drill program: " + run); else empty.
+std::string HoleListGiven(const std::string& text, const std::string& name, const std::string& run);
+
 // Reads every input; stops at the first error, and at the hole that passes
 // the driver's limit, whichever input it is in. A whole drill file that
 // drills none is a note where another input has holes, and else the error.
