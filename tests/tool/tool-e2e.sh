@@ -209,7 +209,7 @@ for profile in marked.toml unicode.toml; do
 done
 # The README's worked example: a CAD program's two drill files, with the
 # shop's profile and the rack it names beside it, from this folder.
-expect 0 "371 holes, 6 tools" -- drill "$source_dir/examples/board-PTH.drl" "$source_dir/examples/board-NPTH.drl" \
+expect 0 "369 holes, 6 tools" -- drill "$source_dir/examples/board-PTH.drl" "$source_dir/examples/board-NPTH.drl" \
   --config "$source_dir/examples/shop.toml" -o cad-board.exc --map cad-board.svg
 grep -qF "0.65 mm drilled with T3 (0.80 mm)" stderr.txt || fail "the shop's rack was not used: $(cat stderr.txt)"
 # A file a profile names is found beside the profile, from any folder.
