@@ -91,6 +91,10 @@ TEST(ExcellonImport, SlotsPastTheHoleLimitFailAtTheirLineBeforeTheHitsAreMade)
     }
     ImportResult result;
     std::string error;
+    ImportOptions drill;
+    drill.Slots.Choice = SlotChoice::Drill;
+    EXPECT_FALSE(ImportExcellon("M48\nMETRIC\nT1C0\n%\nT1\nX0Y0G85X1.0Y0\nM30\n", "z.drl", result, error, drill));
+    EXPECT_EQ(error, "z.drl:3: the diameter must be greater than 0"); // the tool's, before any step is made of it
     std::string route = "M48\nMETRIC\nT1C0.3\n%\nT1\nM25\nG00X0Y0\nM15\n";
     for (int i = 1; i <= 100; ++i) {
         route += "G01X" + std::to_string(i % 2) + ".0Y0\n";

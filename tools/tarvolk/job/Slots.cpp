@@ -6,6 +6,7 @@
 
 #include "tools/tarvolk/excellon/ReaderChecks.h"
 #include "tools/tarvolk/job/OptionNumber.h"
+#include "tools/tarvolk/job/ToolFitting.h"
 
 namespace tarvolk {
 namespace {
@@ -77,6 +78,10 @@ bool DrillSlotHits(const DrillSlot& slot, const excellon::DrillFile& file, const
     const auto tool = file.Tools.find(slot.Tool);
     if (tool == file.Tools.end() || !tool->second.Diameter.has_value()) {
         error = where + "tool T" + std::to_string(slot.Tool) + " of the slot has no diameter in the file";
+        return false;
+    }
+    if (!CheckDiameter(*tool->second.Diameter, error)) { // before a step is made of it
+        error = name + ":" + std::to_string(tool->second.Line) + ": " + error;
         return false;
     }
     const Millimetres cutter = options.Cutter ? options.Cutter(*tool->second.Diameter) : *tool->second.Diameter;
