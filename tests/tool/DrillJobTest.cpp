@@ -290,9 +290,10 @@ TEST(DrillJob, PlatedAndNonPlatedHolesShareNoTool)
     ASSERT_TRUE(merged.Done) << merged.Error;
     EXPECT_EQ(ToolNumbers(merged.Job), (std::vector<int32_t>{80, 100, 120, 320}));
     EXPECT_EQ(HoleIndexes(merged.Job), (std::vector<int32_t>{2, 2, 1, 1, 4, 3}));
-    EXPECT_EQ(Report(merged.Job, holes),
-              std::vector<std::string>{
-                  "plated and non-plated holes drilled together (--merge-plating) with T80 (0.80 mm) and T100 (1.00 mm)"});
+    EXPECT_EQ(
+        Report(merged.Job, holes),
+        std::vector<std::string>{
+            "plated and non-plated holes drilled together (--merge-plating) with T80 (0.80 mm) and T100 (1.00 mm)"});
     // Non-plated holes alone, and a job without any: nothing moves.
     const std::vector<ListedHole> mounting = PlatedHoles({{3.2, 'n'}, {3.2, 'n'}});
     EXPECT_EQ(Report(Make(mounting, {}).Job, mounting),
@@ -341,15 +342,12 @@ TEST(DrillJob, ASecondDrillOfASizeIsTheRacksSpareOrNumberedApart)
     const Made numbered = Make(PlatedHoles({{1.0, 'p'}, {11.0, 'p'}, {11.01, 'p'}, {1.0, 'n'}}), exact);
     ASSERT_TRUE(numbered.Done) << numbered.Error;
     EXPECT_EQ(ToolNumbers(numbered.Job), (std::vector<int32_t>{100, 1100, 1101, 1102}));
-    std::vector<std::pair<double, char>> many;
-    for (int k = 0; k < 120; ++k) {
-        many.emplace_back(1.0 + k * 0.01, 'p');
-        many.emplace_back(1.0 + k * 0.01, 'n');
-    }
-    std::vector<ListedHole> crowded;
-    int line = 1;
-    for (const auto& [diameter, plating] : many) {
-        crowded.push_back({Millimetres(line), Millimetres(0), Millimetres(diameter), ++line, plating == 'p'});
+    std::vector<ListedHole> crowded; // 120 sizes, each plated and not
+    crowded.reserve(240);
+    for (int size = 0; size < 120; ++size) {
+        const Millimetres diameter(1.0 + size * 0.01);
+        crowded.push_back({Millimetres(size), Millimetres(0), diameter, 2 * size + 2, true});
+        crowded.push_back({Millimetres(size), Millimetres(1), diameter, 2 * size + 3, false});
     }
     EXPECT_EQ(Make(crowded, exact).Error,
               "the holes need more than 200 tools with the plated and the non-plated apart; a job can have at most "

@@ -42,7 +42,7 @@ TEST(Plating, TheFileSaysItByAttributesAndComments)
         {"; #@! TF.FileFunction,NonPlated,1,2,NPTH\n", NonPlated, NonPlated},
         {"; #@! TF.FileFunction,Plated,1,2,PTH\n", Plated, Plated},
         {"; #@! TF.FileFunction,MixedPlating,1,2\n", Unsaid, Unsaid},
-        {";TYPE=PLATED\n", Plated, Plated},         // EasyEDA: the first line, before every tool
+        {";TYPE=PLATED\n", Plated, Plated},           // EasyEDA: the first line, before every tool
         {";TYPE=NON_PLATED\n", NonPlated, NonPlated}, // Altium's section of the non-plated tools
         {"; NON_PLATED\n", NonPlated, NonPlated},
         {";npth\n", NonPlated, NonPlated},
@@ -62,7 +62,8 @@ TEST(Plating, TheFileSaysItByAttributesAndComments)
     } sections[] = {
         // KiCad's merged file: an attribute before each tool.
         {"M48\n; #@! TF.FileFunction,MixedPlating,1,2\nMETRIC\n; #@! TA.AperFunction,Plated,PTH,ComponentDrill\n"
-         "T1C1.000\n; #@! TA.AperFunction,NonPlated,NPTH,ComponentDrill\nT2C1.000\n%\nT1\nX1.0Y1.0\nT2\nX2.0Y2.0\nM30\n",
+         "T1C1.000\n; #@! "
+         "TA.AperFunction,NonPlated,NPTH,ComponentDrill\nT2C1.000\n%\nT1\nX1.0Y1.0\nT2\nX2.0Y2.0\nM30\n",
          Plated, NonPlated},
         // Altium: the plated tools, then the non-plated, of one size too.
         {"M48\nINCH,LZ\n;TYPE=PLATED\nT1F00S00C0.0886\n;TYPE=NON_PLATED\nT2F00S00C0.0886\n%\nT01\nX0335Y0231\nT02\n"

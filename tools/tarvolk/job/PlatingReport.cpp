@@ -24,6 +24,7 @@ std::string NonPlatedLine(const DrillJob& job, bool nonPlatedLast)
 {
     const std::vector<int32_t>& indexes = job.Plating.NonPlatedTools;
     std::vector<std::string> names;
+    names.reserve(indexes.size());
     for (const int32_t index : indexes) {
         names.push_back(NamedTool(job.Fit.Tools[static_cast<std::size_t>(index - 1)].Tool));
     }
