@@ -196,7 +196,7 @@ printf '[drill]\nmerge-plating = true\n' >merge.toml
 expect 0 "2 tools" -- drill cad-PTH.drl cad-NPTH.drl -o profiled.exc --config merge.toml
 cmp -s merged.exc profiled.exc || fail "the profile's merge-plating gives another program than --merge-plating"
 expect 0 "" -- drill --merge-plating --print-config
-grep -qx 'merge-plating=true' stdout.txt || fail "--print-config does not write merge-plating"
+tr -d '\r' <stdout.txt | grep -qx 'merge-plating=true' || fail "--print-config does not write merge-plating"
 # A rack: a spare of the size drills the non-plated holes; without one the job is refused, nothing written.
 printf 'T4 1.00\nT6 3.20\nT7 1.00\n' >spared.txt
 expect 0 "T4 (1.00 mm) drills the plated holes, T7 (1.00 mm) the non-plated of its size" -- \
