@@ -293,27 +293,31 @@ std::string RackRefusals(const Building& b, const ToolFit& fit)
 // The rack's drills that plated and non-plated holes would share, for want of a spare.
 std::string LackingDrills(const Building& b, const DrillJob& job)
 {
+    struct Count {
+        std::size_t Plated = 0;
+        std::size_t NonPlated = 0;
+        std::size_t First = 0; // the first non-plated hole
+    };
+    std::vector<Count> counts(job.Fit.Tools.size() + 1); // by the fit's index, in one pass over the holes
+    b.EachListed([&](std::size_t i, const ListedHole& h) {
+        Count& count = counts[static_cast<std::size_t>(IndexFor(job.Fit, h.Diameter))];
+        count.First = count.NonPlated == 0 && NonPlated(h) ? i : count.First;
+        ++(NonPlated(h) ? count.NonPlated : count.Plated);
+        return true;
+    });
     const std::string& rack = b.Options.Rack->Name;
     std::string message = "the rack " + rack + " has no second drill for plated and non-plated holes of one size, " +
                           "which are kept apart:";
     for (const int32_t index : job.Plating.Lacking) {
-        std::size_t plated = 0;
-        std::size_t nonPlated = 0;
-        std::size_t first = 0;
-        b.EachListed([&](std::size_t i, const ListedHole& h) {
-            if (IndexFor(job.Fit, h.Diameter) == index) {
-                first = nonPlated == 0 && NonPlated(h) ? i : first;
-                ++(NonPlated(h) ? nonPlated : plated);
-            }
-            return true;
-        });
-        std::string where = b.Where(first);
+        const Count& count = counts[static_cast<std::size_t>(index)];
+        std::string where = b.Where(count.First);
         where.resize(where.size() - 2);
         message += "\n  " + NamedTool(job.Fit.Tools[static_cast<std::size_t>(index - 1)].Tool) + ": " +
-                   std::to_string(plated) + " plated and " + std::to_string(nonPlated) +
-                   (nonPlated == 1 ? " non-plated hole" : " non-plated holes") + ", the first at " + where;
+                   std::to_string(count.Plated) + " plated and " + std::to_string(count.NonPlated) +
+                   (count.NonPlated == 1 ? " non-plated hole" : " non-plated holes") + ", the first at " + where;
     }
-    return message + "\n(load a second drill of the size and list it in " + rack +
+    return message + "\n(load a second drill of " + (job.Plating.Lacking.size() == 1 ? "the" : "each") +
+           " size and list it in " + rack +
            ", where it is a spare of the first; or --merge-plating drills them together)";
 }
 
