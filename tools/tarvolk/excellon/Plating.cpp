@@ -10,73 +10,71 @@ namespace {
 
 bool Alphanumeric(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-// The words of a text, in lower case (ASCII: names and comments in any locale).
-std::vector<std::string> Words(std::string_view text)
-{
-    std::vector<std::string> words;
-    std::string word;
-    for (const char c : text) {
-        if (Alphanumeric(c)) {
-            word += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-        } else if (!word.empty()) {
-            words.push_back(std::move(word));
-            word.clear();
-        }
-    }
-    if (!word.empty()) {
-        words.push_back(std::move(word));
-    }
-    return words;
-}
+// The longest word that says plating ("nonplated").
+constexpr std::size_t LongestWord = 9;
 
-// Whether words[i] (with the next) says not plated, or plated; how many words it took.
-std::size_t PlatingWord(const std::vector<std::string>& words, std::size_t i, bool& plated)
+// Calls f with each word of a text, in lower case (ASCII: names and
+// comments in any locale), one at a time, so a long comment costs no
+// memory: a word longer than any of plating is given as "".
+template <class F> void EachWord(std::string_view text, F f)
 {
-    const std::string& word = words[i];
-    if (word == "non" && i + 1 < words.size() && words[i + 1] == "plated") {
-        plated = false;
-        return 2;
-    }
-    if (word == "npth" || word == "nonplated" || word == "unplated") {
-        plated = false;
-        return 1;
-    }
-    if (word == "pth" || word == "plated") {
-        plated = true;
-        return 1;
-    }
-    return 0;
-}
-
-// What the words say of plating, where all that say it agree.
-std::optional<bool> PlatingOfWords(const std::vector<std::string>& words)
-{
-    std::optional<bool> said;
-    for (std::size_t i = 0; i < words.size();) {
-        bool plated = false;
-        const std::size_t taken = PlatingWord(words, i, plated);
-        if (taken == 0) {
-            ++i;
+    std::string word; // at most one letter longer than the longest word of plating
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && Alphanumeric(text[i])) {
+            const char c = text[i];
+            if (word.size() <= LongestWord) {
+                word += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+            }
             continue;
         }
-        if (said.has_value() && *said != plated) {
-            return std::nullopt;
+        if (!word.empty()) {
+            f(word.size() > LongestWord ? std::string() : word);
         }
-        said = plated;
-        i += taken;
+        word.clear();
     }
-    return said;
 }
 
-// "PLATED" or "NON_PLATED" and nothing else.
-std::optional<bool> PlatingPhrase(std::string_view text)
+// What a word says, after the word before it: "plated" after "non" is not plated.
+std::optional<bool> WordSays(const std::string& word, const std::string& before)
 {
-    const std::vector<std::string> words = Words(text);
-    bool plated = false;
-    if (!words.empty() && PlatingWord(words, 0, plated) == words.size()) {
-        return plated;
+    if (word == "npth" || word == "nonplated" || word == "unplated" || (word == "plated" && before == "non")) {
+        return false;
+    }
+    if (word == "pth" || word == "plated") {
+        return true;
     }
     return std::nullopt;
+}
+
+// What the words of a text say of plating, where all that say it agree.
+std::optional<bool> PlatingOfWords(std::string_view text)
+{
+    std::optional<bool> said;
+    bool disagree = false;
+    std::string before;
+    EachWord(text, [&](const std::string& word) {
+        const std::optional<bool> says = WordSays(word, before);
+        disagree = disagree || (says.has_value() && said.has_value() && *says != *said);
+        said = says.has_value() ? says : said;
+        before = word;
+    });
+    return disagree ? std::nullopt : said;
+}
+
+// "PLATED" or "NON_PLATED" and nothing else: one word of plating, or "non" and "plated".
+std::optional<bool> PlatingPhrase(std::string_view text)
+{
+    std::vector<std::string> words;
+    EachWord(text, [&](const std::string& word) {
+        if (words.size() < 3) {
+            words.push_back(word);
+        }
+    });
+    if (words.size() == 1) {
+        return WordSays(words[0], "");
+    }
+    const bool nonPlated = words.size() == 2 && words[0] == "non" && words[1] == "plated";
+    return nonPlated ? std::optional<bool>(false) : std::nullopt;
 }
 
 bool StartsWith(std::string_view text, std::string_view start)
@@ -127,7 +125,7 @@ PlatingComment ReadPlatingComment(std::string_view comment)
         return Said(PlatingComment::Scope::ToolsAfter, PlatingPhrase(comment.substr(5)));
     }
     if (StartsWith(comment, "LAYER:")) {
-        return Said(PlatingComment::Scope::File, PlatingOfWords(Words(comment.substr(6))));
+        return Said(PlatingComment::Scope::File, PlatingOfWords(comment.substr(6)));
     }
     return Said(PlatingComment::Scope::ToolsAfter, PlatingPhrase(comment));
 }
@@ -135,7 +133,7 @@ PlatingComment ReadPlatingComment(std::string_view comment)
 std::optional<bool> PlatingOfName(std::string_view name)
 {
     const std::size_t folder = name.find_last_of("/\\");
-    return PlatingOfWords(Words(folder == std::string_view::npos ? name : name.substr(folder + 1)));
+    return PlatingOfWords(folder == std::string_view::npos ? name : name.substr(folder + 1));
 }
 
 } // namespace tarvolk::excellon
