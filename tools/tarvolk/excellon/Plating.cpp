@@ -91,7 +91,7 @@ bool StartsWith(std::string_view text, std::string_view start)
     return true;
 }
 
-// The first field of a Gerber attribute's value: "Plated" of "Plated,1,2,PTH".
+// The first field of an attribute's value (as KiCad writes them): "Plated" of "Plated,1,2,PTH".
 std::optional<bool> AttributePlating(std::string_view value)
 {
     const std::string_view field = value.substr(0, value.find(','));
