@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tools/tarvolk/job/DrillJob.h"
+#include "tools/tarvolk/job/PlatingReport.h"
 
 namespace tarvolk {
 namespace {
@@ -238,6 +239,136 @@ TEST(DrillJob, PanelAndPitchOptions)
             EXPECT_DOUBLE_EQ(panel.PitchY.Value, c.PitchY) << c.Pitch;
         }
     }
+}
+
+// Holes with their plating: 'p' plated, 'n' non-plated, '?' not said.
+std::vector<ListedHole> PlatedHoles(std::initializer_list<std::pair<double, char>> holes)
+{
+    std::vector<ListedHole> listed;
+    int line = 1;
+    for (const auto& [diameter, plating] : holes) {
+        const std::optional<bool> plated = plating == '?' ? std::nullopt : std::optional<bool>(plating == 'p');
+        listed.push_back({Millimetres(line), Millimetres(0), Millimetres(diameter), ++line, plated});
+    }
+    return listed;
+}
+
+std::vector<int32_t> ToolNumbers(const DrillJob& job)
+{
+    std::vector<int32_t> numbers;
+    for (const hostkit::JobTool& tool : job.Tools) {
+        numbers.push_back(tool.ToolNumber);
+    }
+    return numbers;
+}
+
+std::vector<int32_t> HoleIndexes(const DrillJob& job)
+{
+    std::vector<int32_t> indexes;
+    for (const hostkit::JobHole& hole : job.Holes) {
+        indexes.push_back(hole.Index);
+    }
+    return indexes;
+}
+
+std::vector<std::string> Report(const DrillJob& job, const std::vector<ListedHole>& holes, bool nonPlatedLast = true)
+{
+    const JobInput input{"b.csv", holes, false};
+    return PlatingReport(job, {&input, 1}, nonPlatedLast);
+}
+
+// No tool drills plated and non-plated holes: one both would share (of one
+// size, or of sizes fitted to one drill) is given twice, the non-plated
+// tools after the plated, and the report names them; holes that do not say
+// go with the plated.
+TEST(DrillJob, PlatedAndNonPlatedHolesShareNoTool)
+{
+    const std::vector<ListedHole> holes =
+        PlatedHoles({{1.0, 'p'}, {1.0, 'n'}, {0.78, '?'}, {0.8, 'n'}, {3.2, 'n'}, {1.2, 'p'}});
+    const Made made = Make(holes, {});
+    ASSERT_TRUE(made.Done) << made.Error;
+    EXPECT_EQ(ToolNumbers(made.Job), (std::vector<int32_t>{80, 100, 120, 1080, 1100, 320}));
+    EXPECT_EQ(HoleIndexes(made.Job), (std::vector<int32_t>{2, 5, 1, 4, 6, 3}));
+    EXPECT_EQ(made.Job.Tools[4].Diameter, 1000);
+    EXPECT_EQ(made.Job.Diameters.at(1100), 1.0);
+    EXPECT_EQ(Report(made.Job, holes),
+              (std::vector<std::string>{
+                  "non-plated: T1080 (0.80 mm), T1100 (1.00 mm) and T320 (3.20 mm), 3 holes, drilled after the 3 "
+                  "plated tools",
+                  "T80 (0.80 mm) drills the plated holes, T1080 (0.80 mm) the non-plated of its size",
+                  "T100 (1.00 mm) drills the plated holes, T1100 (1.00 mm) the non-plated of its size",
+                  "b.csv does not say whether 1 of its holes is plated: taken as plated"}));
+    EXPECT_EQ(Report(made.Job, holes, false)[0],
+              "non-plated: T1080 (0.80 mm), T1100 (1.00 mm) and T320 (3.20 mm), 3 holes; the other 3 tools are plated");
+    // --merge-plating: the tools as fitted, in ascending order, and those that drill both named.
+    JobOptions merging;
+    merging.MergePlating = true;
+    const Made merged = Make(holes, merging);
+    ASSERT_TRUE(merged.Done) << merged.Error;
+    EXPECT_EQ(ToolNumbers(merged.Job), (std::vector<int32_t>{80, 100, 120, 320}));
+    EXPECT_EQ(HoleIndexes(merged.Job), (std::vector<int32_t>{2, 2, 1, 1, 4, 3}));
+    EXPECT_EQ(
+        Report(merged.Job, holes),
+        std::vector<std::string>{
+            "plated and non-plated holes drilled together (--merge-plating) with T80 (0.80 mm) and T100 (1.00 mm)"});
+    // Non-plated holes alone, and a job without any: nothing moves.
+    const std::vector<ListedHole> mounting = PlatedHoles({{3.2, 'n'}, {3.2, 'n'}});
+    EXPECT_EQ(Report(Make(mounting, {}).Job, mounting),
+              std::vector<std::string>{"non-plated: T320 (3.20 mm), 2 holes, every tool of the job"});
+    const std::vector<ListedHole> board = PlatedHoles({{1.0, 'p'}, {0.8, '?'}});
+    const Made plain = Make(board, {});
+    EXPECT_EQ(ToolNumbers(plain.Job), (std::vector<int32_t>{80, 100}));
+    EXPECT_TRUE(Report(plain.Job, board).empty());
+}
+
+// The second drill of a size: the rack's spare; a rack without one refuses
+// the job, naming the drill and what to do; exact tools numbered apart from
+// every tool of the job; no more than 200 tools.
+TEST(DrillJob, ASecondDrillOfASizeIsTheRacksSpareOrNumberedApart)
+{
+    const std::vector<ListedHole> holes = PlatedHoles({{0.8, 'p'}, {1.0, 'p'}, {1.0, 'n'}, {1.0, 'n'}});
+    ToolRack spared;
+    ToolRack single;
+    std::string error;
+    ASSERT_TRUE(ParseToolRack("T3 0.80\nT4 1.00\nT9 1.00\n", "spare.txt", spared, error)) << error;
+    ASSERT_TRUE(ParseToolRack("T3 0.80\nT4 1.00\n", "rack.txt", single, error)) << error;
+    const std::vector<ToolRec> spareDrills = spared.Fitting();
+    const std::vector<ToolRec> singleDrills = single.Fitting();
+    JobOptions options;
+    options.Tools = spareDrills;
+    options.Rack = &spared;
+    const Made made = Make(holes, options);
+    ASSERT_TRUE(made.Done) << made.Error;
+    EXPECT_EQ(ToolNumbers(made.Job), (std::vector<int32_t>{3, 4, 9}));
+    EXPECT_EQ(HoleIndexes(made.Job), (std::vector<int32_t>{1, 2, 3, 3}));
+    options.Tools = singleDrills;
+    options.Rack = &single;
+    EXPECT_EQ(Make(holes, options).Error,
+              "the rack rack.txt has no second drill for plated and non-plated holes of one size, which are kept "
+              "apart:\n"
+              "  T4 (1.00 mm): 1 plated and 2 non-plated holes, the first at b.csv:4\n"
+              "(load a second drill of the size and list it in rack.txt, where it is a spare of the first; or "
+              "--merge-plating drills them together)");
+    options.MergePlating = true;
+    const Made merged = Make(holes, options);
+    ASSERT_TRUE(merged.Done) << merged.Error;
+    EXPECT_EQ(ToolNumbers(merged.Job), (std::vector<int32_t>{3, 4}));
+    // Exact tools: 1000 above, or the next number free above it.
+    JobOptions exact;
+    exact.Fit.Exact = true;
+    const Made numbered = Make(PlatedHoles({{1.0, 'p'}, {11.0, 'p'}, {11.01, 'p'}, {1.0, 'n'}}), exact);
+    ASSERT_TRUE(numbered.Done) << numbered.Error;
+    EXPECT_EQ(ToolNumbers(numbered.Job), (std::vector<int32_t>{100, 1100, 1101, 1102}));
+    std::vector<ListedHole> crowded; // 120 sizes, each plated and not
+    crowded.reserve(240);
+    for (int size = 0; size < 120; ++size) {
+        const Millimetres diameter(1.0 + size * 0.01);
+        crowded.push_back({Millimetres(size), Millimetres(0), diameter, 2 * size + 2, true});
+        crowded.push_back({Millimetres(size), Millimetres(1), diameter, 2 * size + 3, false});
+    }
+    EXPECT_EQ(Make(crowded, exact).Error,
+              "the holes need more than 200 tools with the plated and the non-plated apart; a job can have at most "
+              "200 (--merge-plating drills them together)");
 }
 
 } // namespace

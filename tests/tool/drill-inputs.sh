@@ -166,5 +166,55 @@ expect 1 "on the panel's board 10,1 (column, row): the coordinate needs 6 digits
   drill "$board" -o panel.exc --panel 12x1 --panel-pitch 105,0
 expect 1 "--panel requires --panel-pitch" -- drill "$board" -o panel.exc --panel 3x2
 
+# Plated and non-plated holes: a board's two drill files, a size in both.
+# Each keeps its tools, the non-plated after the plated; the plating is the
+# file's word (its attributes), else its name's.
+printf 'M48\n; #@! TF.FileFunction,Plated,1,2,PTH\nMETRIC\nT1C1.000\n%%\nT1\nX10.0Y10.0\nM30\n' >cad-PTH.drl
+printf 'M48\n; #@! TF.FileFunction,NonPlated,1,2,NPTH\nMETRIC\nT1C1.000\nT2C3.200\n%%\nT1\nX20.0Y10.0\nT2\nX4.0Y4.0\nM30\n' >cad-NPTH.drl
+expect 0 "non-plated: T1100 (1.00 mm) and T320 (3.20 mm), 2 holes, drilled after the 1 plated tool" -- \
+  drill cad-PTH.drl cad-NPTH.drl -o plating.exc --map plating.svg
+grep -q 'data-tool="T1100"' plating.svg || fail "the map does not show the non-plated 1.00 mm tool apart"
+grep -qF "T100 (1.00 mm) drills the plated holes, T1100 (1.00 mm) the non-plated of its size" stderr.txt ||
+  fail "the report does not say which tool is plated: $(cat stderr.txt)"
+[ "$(program plating.exc | grep -x 'T[0-9]*' | tr '\n' ' ')" = "T100 T1100 T320 T0 " ] ||
+  fail "the plated tool is not drilled first, apart: $(program plating.exc | grep '^T')"
+program plating.exc | grep -qx 'T1100C1.00' || fail "the non-plated 1.00 mm tool is not defined"
+# The attribute over the name; a hole list by its name; a list that says nothing goes with the plated.
+sed 's/NonPlated,1,2,NPTH/Plated,1,2,PTH/' cad-NPTH.drl >named-NPTH.drl
+expect 0 "3 holes, 2 tools" -- drill cad-PTH.drl named-NPTH.drl -o plating.exc
+sed 's/NonPlated,1,2,NPTH/Other/' cad-NPTH.drl >by-name-NPTH.drl
+expect 0 "non-plated: T1100 (1.00 mm) and T320 (3.20 mm)" -- drill cad-PTH.drl by-name-NPTH.drl -o plating.exc
+printf '1,1,1.0\n' >pads.csv
+printf '5,5,1.0\n' >mount-npth.csv
+expect 0 "pads.csv does not say whether its holes are plated: taken as plated" -- \
+  drill pads.csv mount-npth.csv -o plating.exc
+grep -qF "non-plated: T1100 (1.00 mm), 1 hole, drilled after the 1 plated tool" stderr.txt ||
+  fail "a hole list named NPTH was not drilled apart: $(cat stderr.txt)"
+# --merge-plating, or the profile's merge-plating, drills them together; the printed profile reads back.
+expect 0 "plated and non-plated holes drilled together (--merge-plating) with T100 (1.00 mm)" -- \
+  drill cad-PTH.drl cad-NPTH.drl -o merged.exc --merge-plating
+printf '[drill]\nmerge-plating = true\n' >merge.toml
+expect 0 "2 tools" -- drill cad-PTH.drl cad-NPTH.drl -o profiled.exc --config merge.toml
+cmp -s merged.exc profiled.exc || fail "the profile's merge-plating gives another program than --merge-plating"
+expect 0 "" -- drill --merge-plating --print-config
+tr -d '\r' <stdout.txt | grep -qx 'merge-plating=true' || fail "--print-config does not write merge-plating"
+# A rack: a spare of the size drills the non-plated holes; without one the job is refused, nothing written.
+printf 'T4 1.00\nT6 3.20\nT7 1.00\n' >spared.txt
+expect 0 "T4 (1.00 mm) drills the plated holes, T7 (1.00 mm) the non-plated of its size" -- \
+  drill cad-PTH.drl cad-NPTH.drl -o spared.exc --rack spared.txt
+grep -qF "spared.txt:3: T7 is the size of T4" stderr.txt && fail "the spare in use is called idle: $(cat stderr.txt)"
+printf 'T4 1.00\nT6 3.20\n' >single.txt
+expect 1 "  T4 (1.00 mm): 1 plated and 1 non-plated hole, the first at cad-NPTH.drl:8" -- \
+  drill cad-PTH.drl cad-NPTH.drl -o single.exc --rack single.txt
+grep -qF "(load a second drill of the size and list it in single.txt, where it is a spare of the first; or --merge-plating drills them together)" stderr.txt ||
+  fail "the refusal does not say what to do: $(cat stderr.txt)"
+[ ! -e single.exc ] || fail "a program was written for a job refused"
+expect 0 "3 holes, 2 tools" -- drill cad-PTH.drl cad-NPTH.drl -o single.exc --rack single.txt --merge-plating
+if [ "$target" = windows ]; then # a folder named as Windows names it is no part of the name
+  mkdir -p npth
+  cp pads.csv npth/pads.csv
+  expect 0 "pads.csv does not say whether its holes are plated" -- drill 'npth\pads.csv' mount-npth.csv -o plating.exc
+fi
+
 [ "$failures" -eq 0 ] && echo "drill inputs: all cases pass"
 [ "$failures" -eq 0 ]

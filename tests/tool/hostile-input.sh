@@ -109,6 +109,14 @@ if [ "$target" = linux ]; then
   code=$?
   [ "$code" -eq 1 ] || fail "out of memory exited $code, not 1: $(cat stderr.txt)"
   grep -qF "out of memory" stderr.txt || fail "out of memory was not said: $(cat stderr.txt)"
+  # A comment of 20 million short words (its words of plating are looked for) costs no more than its text.
+  {
+    printf 'M48\nMETRIC\n;'
+    yes a | head -n 20000000 | tr '\n' ' '
+    printf '\nT1C1.0\n%%\nT1\nX1.0Y1.0\nM30\n'
+  } >words.drl
+  (ulimit -v 300000 && exec "${tarvolk[@]}" drill words.drl -o words.exc >/dev/null 2>stderr.txt) ||
+    fail "a long comment of short words did not drill in 300 MB: $(cat stderr.txt)"
 fi
 [ "$failures" -eq 0 ] && echo "hostile input: all cases pass"
 [ "$failures" -eq 0 ]

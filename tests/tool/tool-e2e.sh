@@ -212,6 +212,8 @@ done
 expect 0 "369 holes, 6 tools" -- drill "$source_dir/examples/board-PTH.drl" "$source_dir/examples/board-NPTH.drl" \
   --config "$source_dir/examples/shop.toml" -o cad-board.exc --map cad-board.svg
 grep -qF "0.65 mm drilled with T3 (0.80 mm)" stderr.txt || fail "the shop's rack was not used: $(cat stderr.txt)"
+grep -qF "non-plated: T6 (3.20 mm), 4 holes, drilled after the 5 plated tools" stderr.txt ||
+  fail "the report does not name the non-plated tool: $(cat stderr.txt)"
 # A file a profile names is found beside the profile, from any folder.
 mkdir -p shop
 printf 'T1 0.30\nT2 0.40\nT3 0.80\nT4 1.00\nT5 1.20\nT6 3.20\n' >shop/six.txt

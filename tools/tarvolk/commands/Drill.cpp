@@ -19,6 +19,7 @@
 #include "tools/tarvolk/job/JobInputs.h"
 #include "tools/tarvolk/job/OptionNumber.h"
 #include "tools/tarvolk/job/Panel.h"
+#include "tools/tarvolk/job/PlatingReport.h"
 #include "tools/tarvolk/job/ToolFitting.h"
 #include "tools/tarvolk/job/ToolRack.h"
 #include "tools/tarvolk/report/CostReport.h"
@@ -39,6 +40,7 @@ struct DrillArgs {
     bool ExactTools = false;
     bool AllowOverflow = false;
     bool AllowHeaderMismatch = false;
+    bool MergePlating = false;
     bool MapPath = false;
     MachineFlags MachineText;
     MachineSettings Machine;
@@ -112,14 +114,16 @@ Millimetres CutterOf(const DrillArgs& args, std::span<const ToolRec> tools, Mill
     return ToMillimetres(Micrometres(diameter));
 }
 
-// A spare in the rack is worth a word where the job uses the drill it stands in for.
+// A spare in the rack is worth a word where the job uses the drill it
+// stands in for, and not the spare itself (for non-plated holes).
 void NoteSpares(const ToolRack& rack, const DrillJob& job)
 {
+    const auto uses = [&job](int32_t number) {
+        return std::any_of(job.Tools.begin(), job.Tools.end(),
+                           [&](const hostkit::JobTool& tool) { return tool.ToolNumber == number; });
+    };
     for (const RackDrill& drill : rack.Drills) {
-        const bool used = std::any_of(job.Tools.begin(), job.Tools.end(), [&](const hostkit::JobTool& tool) {
-            return drill.SpareOf != 0 && tool.ToolNumber == drill.SpareOf;
-        });
-        if (used) {
+        if (drill.SpareOf != 0 && uses(drill.SpareOf) && !uses(drill.Tool.ToolNumber)) {
             Note("warning: " + rack.SpareNote(drill));
         }
     }
@@ -138,6 +142,7 @@ int MakeJob(const DrillArgs& args, const Session& session, const JobInputs& inpu
     options.Tools = tools;
     options.Rack = args.RackPath.empty() ? nullptr : &rack;
     options.Panel = args.Panel;
+    options.MergePlating = args.MergePlating;
     const std::vector<JobInput> views = inputs.Views();
     std::string error;
     if (!MakeDrillJob(views, options, job, error)) {
@@ -309,6 +314,7 @@ int Drill(DrillArgs& args, Session& session)
     }
     Note(InputsReport(inputs));
     NoteAll(SubstitutionReport(job.Fit));
+    NoteAll(PlatingReport(job, inputs.Views(), args.Order.Order != "as-given"));
     Note(HolesDrilled(args, job) + ", " + Counted(job.Tools.size(), "tool", "tools") + ", " +
          std::to_string(run.Program.size()) + " bytes -> " + Destination(args.Output));
     ReportCost(args, job, asGiven);
@@ -397,6 +403,9 @@ void AddDrillOptions(CLI::App& app, DrillArgs& args)
     AddOrderOptions(app, args.Order);
     app.add_flag("--allow-overflow", args.AllowOverflow, "write coordinates wider than the digit count anyway");
     AddRackAndPanelOptions(app, args, exact);
+    app.add_flag("--merge-plating", args.MergePlating,
+                 "one tool for plated and non-plated holes of a size, for a shop that does not plate (by default "
+                 "the non-plated holes have tools of their own, after the plated)");
     app.add_flag("--allow-header-mismatch", args.AllowHeaderMismatch,
                  "write the program even where the header's METRIC,LZ,000.00 misdescribes its coordinates");
     AddDrillFileOptions(app, args.DrillFiles.Zeros, args.DrillFiles.Format, args.Slots);

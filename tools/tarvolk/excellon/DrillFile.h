@@ -29,6 +29,7 @@ struct DrillHit {
 struct DrillTool {
     std::optional<Millimetres> Diameter; // none: the file does not say
     int Line = 0;                        // where it is defined
+    std::optional<bool> Plated;          // the file says plated (true) or not
 };
 
 // A route's piece from one position to the next: a straight line, or an
@@ -69,6 +70,9 @@ struct DrillFile {
     bool HasHeader = false;
     bool HeaderOpen = false; // M48 without the % that ends it
     bool Ended = false;      // M30 or M00
+    // What the file says of the plating of every tool that does not say
+    // its own (a TF.FileFunction attribute; see Plating.h).
+    std::optional<bool> Plated;
     // The finest step the numbers were written in (10^-decimals of their
     // unit), for drawing on a grid of whole steps.
     Millimetres Step = Millimetres(0.001);

@@ -1,5 +1,6 @@
 #include "tools/tarvolk/excellon/DrillMachine.h"
 
+#include "tools/tarvolk/excellon/Plating.h"
 #include "tools/tarvolk/excellon/ReaderChecks.h"
 
 namespace tarvolk::excellon {
@@ -158,7 +159,7 @@ bool Machine::On(const ToolDefinition& tool, std::string& why)
         why = "a tool definition without a diameter";
         return false;
     }
-    const auto [known, added] = File_.Tools.try_emplace(tool.Number, DrillTool{diameter, Line_});
+    const auto [known, added] = File_.Tools.try_emplace(tool.Number, DrillTool{diameter, Line_, ToolsPlated_});
     if (!added && known->second.Diameter != diameter) {
         if (Options_.Strict) {
             // The driver writes what the host's job table holds, two entries of one
@@ -308,6 +309,12 @@ void Machine::OnComment(std::string_view comment)
 {
     if (Options_.Strict) {
         return;
+    }
+    const PlatingComment plating = ReadPlatingComment(comment);
+    if (plating.Applies == PlatingComment::Scope::File) {
+        File_.Plated = plating.Plated;
+    } else if (plating.Applies == PlatingComment::Scope::ToolsAfter) {
+        ToolsPlated_ = plating.Plated;
     }
     FormatHints said;
     ReadWriterComment(comment, said);

@@ -33,7 +33,7 @@ public:
     // At the end of the text: a path still open is closed.
     bool Finish(std::string& why);
     // A ';' comment: a writer's note of its number format counts, the
-    // command line's word over it.
+    // command line's word over it; so does its word of plating (Plating.h).
     void OnComment(std::string_view comment);
 
 private:
@@ -52,6 +52,8 @@ private:
     bool HaveX_ = false;
     bool HaveY_ = false;
     std::optional<int32_t> Tool_; // none selected yet (a tool number may be negative)
+    // What a comment said of the plating of the tools defined after it.
+    std::optional<bool> ToolsPlated_;
     // Routing: after G00 until G05; the tool down from M15 to M16.
     bool Routing_ = false;
     bool Down_ = false;

@@ -23,6 +23,8 @@ struct Building {
     std::vector<hostkit::JobHole> Board; // the holes of every input, in units, in their order
     std::vector<std::size_t> Starts;     // where each input's holes begin in Board
     std::vector<Millimetres> Distinct;   // the diameters, ascending
+    std::vector<Millimetres> Plated;     // those of holes plated or not said, ascending
+    std::vector<Millimetres> NonPlated;  // those of holes said to be non-plated, ascending
 
     // "board.csv:12: ".
     std::string Where(std::size_t hole) const
@@ -49,6 +51,8 @@ struct Building {
         return true;
     }
 };
+
+bool NonPlated(const ListedHole& h) { return h.Plated.has_value() && !*h.Plated; }
 
 // Where the board's holes lie, their diameters included.
 BoardExtent ExtentOf(const Building& b)
@@ -81,25 +85,32 @@ bool ReadBoard(Building& b, std::string& error)
     }
     b.Board.reserve(total);
     std::set<Millimetres> distinct;                             // far fewer than the holes
+    std::set<Millimetres> ofClass[2];                           // plated (or not said), non-plated
     Millimetres last(std::numeric_limits<double>::quiet_NaN()); // unequal to any diameter
+    bool lastNonPlated = false;
     const bool read = b.EachListed([&](std::size_t i, const ListedHole& h) {
         hostkit::JobHole hole{0, 0, 0};
         if (!ToUnits(h.X, b.Options.Units, hole.X) || !ToUnits(h.Y, b.Options.Units, hole.Y)) {
             error = b.Where(i) + "the coordinate does not fit the library's 32-bit units at this resolution";
             return false;
         }
-        if (h.Diameter != last) { // holes come in few diameters
+        const bool nonPlated = NonPlated(h);
+        if (h.Diameter != last || nonPlated != lastNonPlated) { // holes come in few diameters
             if (!CheckDiameter(h.Diameter, error)) {
                 error = b.Where(i) + error;
                 return false;
             }
             distinct.insert(h.Diameter);
+            ofClass[nonPlated ? 1 : 0].insert(h.Diameter);
             last = h.Diameter;
+            lastNonPlated = nonPlated;
         }
         b.Board.push_back(hole);
         return true;
     });
     b.Distinct.assign(distinct.begin(), distinct.end());
+    b.Plated.assign(ofClass[0].begin(), ofClass[0].end());
+    b.NonPlated.assign(ofClass[1].begin(), ofClass[1].end());
     return read;
 }
 
@@ -288,10 +299,60 @@ std::string RackRefusals(const Building& b, const ToolFit& fit)
            (noneLarger ? ", or let --fit nearest take a smaller one" : "") + ")";
 }
 
+// The rack's drills that plated and non-plated holes would share, for want of a spare.
+std::string LackingDrills(const Building& b, const DrillJob& job)
+{
+    struct Count {
+        std::size_t Plated = 0;
+        std::size_t NonPlated = 0;
+        std::size_t First = 0; // the first non-plated hole
+    };
+    std::vector<Count> counts(job.Fit.Tools.size() + 1); // by the fit's index, in one pass over the holes
+    b.EachListed([&](std::size_t i, const ListedHole& h) {
+        Count& count = counts[static_cast<std::size_t>(IndexFor(job.Fit, h.Diameter))];
+        count.First = count.NonPlated == 0 && NonPlated(h) ? i : count.First;
+        ++(NonPlated(h) ? count.NonPlated : count.Plated);
+        return true;
+    });
+    const std::string& rack = b.Options.Rack->Name;
+    std::string message = "the rack " + rack + " has no second drill for plated and non-plated holes of one size, " +
+                          "which are kept apart:";
+    for (const int32_t index : job.Plating.Lacking) {
+        const Count& count = counts[static_cast<std::size_t>(index)];
+        std::string where = b.Where(count.First);
+        where.resize(where.size() - 2);
+        message += "\n  " + NamedTool(job.Fit.Tools[static_cast<std::size_t>(index - 1)].Tool) + ": " +
+                   std::to_string(count.Plated) + " plated and " + std::to_string(count.NonPlated) +
+                   (count.NonPlated == 1 ? " non-plated hole" : " non-plated holes") + ", the first at " + where;
+    }
+    return message + "\n(load a second drill of " + (job.Plating.Lacking.size() == 1 ? "the" : "each") +
+           " size and list it in " + rack +
+           ", where it is a spare of the first; or --merge-plating drills them together)";
+}
+
+// Plated and non-plated holes apart, or said to be together.
+bool FitPlating(const Building& b, DrillJob& job, std::string& error)
+{
+    if (b.NonPlated.empty()) {
+        return true;
+    }
+    if (b.Options.MergePlating) {
+        job.Plating.Shared = SharedTools(b.Plated, b.NonPlated, job.Fit);
+        return true;
+    }
+    if (KeepPlatingApart(b.Plated, b.NonPlated, b.Options.Rack, job.Fit, job.Plating, error)) {
+        return true;
+    }
+    if (!job.Plating.Lacking.empty()) {
+        error = LackingDrills(b, job);
+    }
+    return false;
+}
+
 bool Fit(const Building& b, DrillJob& job, std::string& error)
 {
     if (FitTools(b.Distinct, b.Options.Tools, b.Options.Fit, job.Fit, error)) {
-        return true;
+        return FitPlating(b, job, error);
     }
     if (job.Fit.Refused.empty()) {
         return false; // too many tools, or none at all
@@ -372,11 +433,14 @@ void WarnOfRepeats(const Building& b, DrillJob& job)
 void AssignTools(Building& b, DrillJob& job)
 {
     Millimetres last(std::numeric_limits<double>::quiet_NaN());
+    bool lastNonPlated = false;
     int32_t index = 0;
     b.EachListed([&](std::size_t i, const ListedHole& h) {
-        if (h.Diameter != last) {
-            index = IndexFor(job.Fit, h.Diameter);
+        const bool nonPlated = job.Plating.Apart && NonPlated(h);
+        if (h.Diameter != last || nonPlated != lastNonPlated) {
+            index = nonPlated ? NonPlatedIndexFor(job.Plating, h.Diameter) : IndexFor(job.Fit, h.Diameter);
             last = h.Diameter;
+            lastNonPlated = nonPlated;
         }
         b.Board[i].Index = index;
         return true;
@@ -401,7 +465,7 @@ void AssignTools(Building& b, DrillJob& job)
 bool MakeDrillJob(std::span<const JobInput> inputs, const JobOptions& options, DrillJob& job, std::string& error)
 {
     job = DrillJob{};
-    Building b{inputs, options, {}, {}, {}};
+    Building b{inputs, options, {}, {}, {}, {}, {}};
     if (!ReadBoard(b, error)) {
         return false;
     }

@@ -9,6 +9,9 @@
 // inches (every hole then fits, the board at most 24 in), the message says
 // so, and so does a warning where every hole is smaller than the smallest
 // tool.
+//
+// Plated and non-plated holes are kept apart on tools of their own
+// (PlatingApart.h), unless MergePlating joins them.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +23,7 @@
 #include "hostkit/Job.h"
 #include "tools/tarvolk/job/HoleList.h"
 #include "tools/tarvolk/job/Panel.h"
+#include "tools/tarvolk/job/PlatingApart.h"
 #include "tools/tarvolk/job/ToolFitting.h"
 #include "tools/tarvolk/job/ToolRack.h"
 #include "tools/tarvolk/lengths/Lengths.h"
@@ -42,6 +46,7 @@ struct JobOptions {
     std::span<const ToolRec> Tools; // the driver's library, or the rack's drills
     const ToolRack* Rack = nullptr; // where the tools are a rack's
     PanelLayout Panel;
+    bool MergePlating = false; // one tool for plated and non-plated holes, for a shop that does not plate
 };
 
 // Where a board's holes lie, their diameters included, in millimetres.
@@ -57,6 +62,7 @@ struct DrillJob {
     BoardExtent Board; // the first board's, for a panel
     // Tool number to diameter (mm), for the map.
     std::map<int32_t, double> Diameters;
+    PlatingSplit Plating;
     std::vector<std::string> Warnings;
 };
 

@@ -69,7 +69,8 @@ bool HolesOfDrillFile(const excellon::DrillFile& file, const std::string& name, 
     }
     result.Holes.reserve(hits.size());
     for (const excellon::DrillHit& hit : hits) {
-        result.Holes.push_back({hit.At.X, hit.At.Y, diameters[hit.Tool], hit.Line});
+        const std::optional<bool> plated = file.Tools.at(hit.Tool).Plated; // ToolDiameters found every tool
+        result.Holes.push_back({hit.At.X, hit.At.Y, diameters[hit.Tool], hit.Line, plated ? plated : file.Plated});
     }
     return true;
 }

@@ -18,6 +18,7 @@
 // follows, so an endless stream stops there.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -33,6 +34,8 @@ struct ListedHole {
     Millimetres Y;
     Millimetres Diameter; // as read, at full precision
     int Line;             // where it stands in the file
+    // Plated or not, as a drill file or an input's name says (none: not said).
+    std::optional<bool> Plated = std::nullopt;
 };
 
 struct HoleList {

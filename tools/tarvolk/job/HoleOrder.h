@@ -1,6 +1,7 @@
 // `tarvolk drill --order`: the holes put in the order the user chose before
 // the job runs. Tool indices ascend with the diameter, so ascending indices
-// drill the small tools first.
+// drill the small tools first (the non-plated holes' after the plated:
+// PlatingApart.h).
 #pragma once
 
 #include <string>

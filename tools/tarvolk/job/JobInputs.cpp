@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "tools/tarvolk/excellon/Plating.h"
 #include "tools/tarvolk/excellon/ReaderChecks.h"
 #include "tools/tarvolk/excellon/TapeDecoding.h"
 #include "tools/tarvolk/excellon/Tokenizer.h"
@@ -82,6 +83,18 @@ bool NamedOnce(const std::vector<std::string>& paths, std::string& error)
     return true;
 }
 
+// Holes whose file does not say their plating take what its name says (board-NPTH.drl).
+void PlatingByName(ReadInput& read)
+{
+    const std::optional<bool> named = excellon::PlatingOfName(read.Name);
+    if (!named.has_value()) {
+        return;
+    }
+    for (ListedHole& hole : read.Holes) {
+        hole.Plated = hole.Plated.has_value() ? hole.Plated : named;
+    }
+}
+
 bool ReadOne(const std::string& path, const InputOptions& options, JobInputs& job, std::string& error)
 {
     ListInput input;
@@ -109,6 +122,7 @@ bool ReadOne(const std::string& path, const InputOptions& options, JobInputs& jo
         }
         read.Holes = std::move(list.Holes);
     }
+    PlatingByName(read);
     std::size_t total = 0;
     for (const ReadInput& earlier : job.Inputs) {
         total += earlier.Holes.size();

@@ -1,0 +1,149 @@
+#include "tools/tarvolk/job/PlatingApart.h"
+
+#include <algorithm>
+
+namespace tarvolk {
+namespace {
+
+// How far above the plated tool's number a second drill of the library's is numbered.
+constexpr int32_t TwinNumberOffset = 1000;
+
+bool Among(std::span<const Millimetres> sorted, Millimetres diameter)
+{
+    return std::binary_search(sorted.begin(), sorted.end(), diameter);
+}
+
+// Which of the fit's tools (by index) the diameters use.
+std::vector<bool> ToolsUsed(std::span<const Millimetres> diameters, const ToolFit& fit)
+{
+    std::vector<bool> used(fit.Tools.size() + 1, false);
+    for (const Millimetres d : diameters) {
+        used[static_cast<std::size_t>(IndexFor(fit, d))] = true;
+    }
+    return used;
+}
+
+std::vector<Millimetres> AskedAmong(const FittedTool& tool, std::span<const Millimetres> diameters)
+{
+    std::vector<Millimetres> asked;
+    std::copy_if(tool.Asked.begin(), tool.Asked.end(), std::back_inserter(asked),
+                 [&](Millimetres d) { return Among(diameters, d); });
+    return asked;
+}
+
+bool NumberTaken(const std::vector<FittedTool>& tools, int32_t number)
+{
+    return std::any_of(tools.begin(), tools.end(), [&](const FittedTool& t) { return t.Tool.ToolNumber == number; });
+}
+
+// A second drill of the tool's size, numbered apart from every tool of the
+// job: the rack's spare, else a number of its own.
+bool SecondDrill(const ToolRec& first, const ToolRack* rack, const ToolFit& fit, const ToolFit& apart, ToolRec& second)
+{
+    const int32_t number = first.ToolNumber; // copies: the record is packed
+    if (rack != nullptr) {
+        for (const RackDrill& drill : rack->Drills) {
+            if (drill.SpareOf == number && !NumberTaken(apart.Tools, drill.Tool.ToolNumber)) {
+                second = drill.Tool;
+                return true;
+            }
+        }
+        return false;
+    }
+    int32_t twin = number + TwinNumberOffset;
+    while (NumberTaken(fit.Tools, twin) || NumberTaken(apart.Tools, twin)) {
+        ++twin;
+    }
+    second = MakeToolRecord(twin, Micrometres(first.Diameter));
+    return true;
+}
+
+void IndexDiameters(std::span<const Millimetres> plated, std::span<const Millimetres> nonPlated,
+                    const std::vector<int32_t>& platedIndex, const std::vector<int32_t>& nonPlatedIndex, ToolFit& fit,
+                    PlatingSplit& split)
+{
+    std::vector<std::pair<Millimetres, int32_t>> platedOfDiameter;
+    for (const auto& [diameter, index] : fit.IndexOfDiameter) {
+        const auto i = static_cast<std::size_t>(index);
+        if (Among(plated, diameter)) {
+            platedOfDiameter.emplace_back(diameter, platedIndex[i]);
+        }
+        if (Among(nonPlated, diameter)) {
+            split.NonPlatedIndex.emplace_back(diameter, nonPlatedIndex[i]);
+        }
+    }
+    fit.IndexOfDiameter = std::move(platedOfDiameter);
+}
+
+} // namespace
+
+bool KeepPlatingApart(std::span<const Millimetres> plated, std::span<const Millimetres> nonPlated, const ToolRack* rack,
+                      ToolFit& fit, PlatingSplit& split, std::string& error)
+{
+    split = PlatingSplit{};
+    const std::vector<bool> usedPlated = ToolsUsed(plated, fit);
+    const std::vector<bool> usedNonPlated = ToolsUsed(nonPlated, fit);
+    ToolFit apart;
+    std::vector<int32_t> platedIndex(usedPlated.size(), 0);
+    std::vector<int32_t> nonPlatedIndex(usedPlated.size(), 0);
+    for (const FittedTool& tool : fit.Tools) {
+        if (usedPlated[static_cast<std::size_t>(tool.Index)]) {
+            platedIndex[static_cast<std::size_t>(tool.Index)] = static_cast<int32_t>(apart.Tools.size() + 1);
+            apart.Tools.push_back(
+                {platedIndex[static_cast<std::size_t>(tool.Index)], tool.Tool, AskedAmong(tool, plated)});
+        }
+    }
+    for (const FittedTool& tool : fit.Tools) {
+        const auto i = static_cast<std::size_t>(tool.Index);
+        if (!usedNonPlated[i]) {
+            continue;
+        }
+        ToolRec drill = tool.Tool;
+        if (usedPlated[i] && !SecondDrill(tool.Tool, rack, fit, apart, drill)) {
+            split.Lacking.push_back(tool.Index);
+            continue;
+        }
+        if (apart.Tools.size() == TARVOLK_MAX_TOOL_INDEX) {
+            error = "the holes need more than 200 tools with the plated and the non-plated apart; a job can have at "
+                    "most 200 (--merge-plating drills them together)";
+            return false;
+        }
+        if (usedPlated[i]) {
+            split.Twins.push_back({tool.Tool, drill});
+        }
+        nonPlatedIndex[i] = static_cast<int32_t>(apart.Tools.size() + 1);
+        split.NonPlatedTools.push_back(nonPlatedIndex[i]);
+        apart.Tools.push_back({nonPlatedIndex[i], drill, AskedAmong(tool, nonPlated)});
+    }
+    if (!split.Lacking.empty()) {
+        return false;
+    }
+    IndexDiameters(plated, nonPlated, platedIndex, nonPlatedIndex, fit, split);
+    fit.Tools = std::move(apart.Tools);
+    split.Apart = true;
+    return true;
+}
+
+std::vector<ToolRec> SharedTools(std::span<const Millimetres> plated, std::span<const Millimetres> nonPlated,
+                                 const ToolFit& fit)
+{
+    const std::vector<bool> usedPlated = ToolsUsed(plated, fit);
+    const std::vector<bool> usedNonPlated = ToolsUsed(nonPlated, fit);
+    std::vector<ToolRec> shared;
+    for (const FittedTool& tool : fit.Tools) {
+        const auto i = static_cast<std::size_t>(tool.Index);
+        if (usedPlated[i] && usedNonPlated[i]) {
+            shared.push_back(tool.Tool);
+        }
+    }
+    return shared;
+}
+
+int32_t NonPlatedIndexFor(const PlatingSplit& split, Millimetres diameter)
+{
+    const auto found = std::lower_bound(split.NonPlatedIndex.begin(), split.NonPlatedIndex.end(), diameter,
+                                        [](const auto& entry, Millimetres d) { return entry.first < d; });
+    return found != split.NonPlatedIndex.end() && found->first == diameter ? found->second : 0;
+}
+
+} // namespace tarvolk
