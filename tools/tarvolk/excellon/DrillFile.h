@@ -28,6 +28,7 @@ struct DrillHit {
 struct DrillTool {
     std::optional<Millimetres> Diameter; // none: the file does not say
     int Line = 0;                        // where it is defined
+    std::optional<bool> Plated;          // the file says plated (true) or not
 };
 
 // A route's piece from one position to the next: a straight line, or an

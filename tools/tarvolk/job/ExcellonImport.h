@@ -23,6 +23,7 @@ struct ImportResult {
 struct ImportOptions {
     std::string Zeros;  // "lz" or "tz"; empty: as the file says
     std::string Format; // "I:D"; empty: as the file says
+    std::string Units;  // "mm" or "inch"; empty: as the file says
     SlotOptions Slots;
 };
 
