@@ -95,7 +95,7 @@ TEST(DrillDialects, EachWritersConstructReadsAsMeant)
          MetricComments + "%\nG90\nX10.0Y10.0\nX12.0Y10.0\nM00\nX20.0Y20.0\nM30\n",
          {},
          "10.000,10.000 0.200 12.000,10.000 0.200 20.000,20.000 1.000",
-         "no tool is selected in the file; the tools follow the order of the comments that size them, changing at "
+         "no tool is selected in the file; T1 to T2 follow the order of the comments that size them, changing at "
          "each M00"},
         {"a feed rate alone on a line",
          "M48\nMETRIC,TZ\nT1C1.0\n%\nT1\nF1\nX1.0Y1.0\nM30\n",

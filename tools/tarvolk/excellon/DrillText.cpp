@@ -147,9 +147,9 @@ std::string ToolRange(const std::vector<int32_t>& tools)
 // the hole counts they give that the file does not drill.
 void NoteToolComments(const std::string& name, const PassResult& result, DrillFile& file)
 {
-    if (result.ToolsInOrder) {
-        file.Notes.push_back(name + ": no tool is selected in the file; the tools follow the order of the comments " +
-                             "that size them, changing at each M00");
+    if (result.ToolsInOrder && !result.CommentSized.empty()) {
+        file.Notes.push_back(name + ": no tool is selected in the file; " + ToolRange(result.CommentSized) +
+                             " follow the order of the comments that size them, changing at each M00");
     }
     if (!result.CommentSized.empty()) {
         const bool agree = result.QuantitiesGiven && result.Quantities.empty();
