@@ -70,6 +70,30 @@ awk -v d="$by_distance" -v t="$by_time" 'BEGIN { exit !(d + 0 < t + 0) }' ||
 expect 0 "read as another writer's file: line 2 'INCH,TZ' is not in this driver's dialect" -- \
   stats "$source_dir/tests/import/inch-2-4-tz.drl"
 grep -q "8 holes, 2 tools" stdout.txt || fail "stats of an imported file: $(cat stdout.txt)"
+# Every command that reads drill files takes the options its messages name.
+dialects="$source_dir/tests/import/dialects"
+expect 0 "(--zeros and --format override)" -- stats "$dialects/no-units-whole-numbers.drl"
+expect 0 "read in inches (--units mm or --units inch says otherwise)" -- map "$dialects/no-units-whole-numbers.drl" \
+  -o units.svg
+for command in "stats" "map -o units.svg" "import -o units.csv" "drill -o units.exc"; do
+  read -r -a run <<<"$command"
+  expect 0 "read as LZ (trailing zeros left out), format 3:3 metric, as --zeros says" -- "${run[@]}" \
+    "$dialects/no-units-whole-numbers.drl" --zeros lz --format 3:3 --units mm
+  grep -q "names no units" stderr.txt && fail "$command: --units mm taken, yet the units are said to be assumed"
+done
+grep -qx "105.0000,200.0000,0.8000" units.csv || fail "import --zeros lz --format 3:3 --units mm: $(cat units.csv)"
+expect 1 "--units: takes mm or inch, not 'cm'" -- stats "$dialects/no-units-whole-numbers.drl" --units cm
+# The constructs of other writers' files, each read (tests/tool/DrillDialectsTest.cpp shows their holes).
+for file in "$dialects"/*.drl; do
+  case $file in
+  *routes-only*)
+    expect 0 "" -- stats "$file"
+    grep -q "1 slot or route, not in the times above: line 8" stdout.txt || fail "stats of routes: $(cat stdout.txt)"
+    ;;
+  *) expect 0 "" -- import "$file" -o dialect.csv --slots skip ;;
+  esac
+done
+expect 0 "the hole counts they give agree" -- stats "$dialects/tools-in-comment-order.drl"
 
 # Standard output, grouping by tool, exact tools.
 "${tarvolk[@]}" drill "$board" -o - --excellon-format 1 --new-line-code lf --repeat-r-codes 1 >stdout.exc 2>/dev/null

@@ -29,17 +29,27 @@ void AddSlotOptions(CLI::App& app, SlotFlags& flags)
 
 } // namespace
 
-void AddDrillFileOptions(CLI::App& app, std::string& zeros, std::string& format, SlotFlags& slots)
+void AddDrillNumberOptions(CLI::App& app, const DrillNumberFlags& numbers)
 {
-    app.add_option("--zeros", zeros,
+    app.add_option("--zeros", numbers.Zeros,
                    "a drill file's zeros where it does not say: lz (leading zeros kept, trailing ones left out) "
                    "or tz (trailing zeros kept)")
         ->type_name("lz|tz")
         ->check(CheckedWhereGiven(excellon::ParseZerosOption));
-    app.add_option("--format", format,
+    app.add_option("--format", numbers.Format,
                    "a drill file's digits before and after the implied point, such as 2:4, over what it says")
         ->type_name("I:D")
         ->check(CheckedWhereGiven(excellon::ParseFormatOption));
+    app.add_option("--units", numbers.Units,
+                   "a drill file's units where it names none (no METRIC, INCH, M71 or M72): mm or inch, over what "
+                   "its comments say")
+        ->type_name("mm|inch")
+        ->check(CheckedWhereGiven(excellon::ParseUnitsOption));
+}
+
+void AddDrillFileOptions(CLI::App& app, const DrillNumberFlags& numbers, SlotFlags& slots)
+{
+    AddDrillNumberOptions(app, numbers);
     AddSlotOptions(app, slots);
 }
 

@@ -1,6 +1,6 @@
-// How `drill` and `import` read a drill file: --zeros and --format where
-// the file does not say (or says wrong), --slots and --slot-cusp for its
-// slots and routes.
+// How the commands read a drill file: --zeros, --format and --units where
+// the file does not say (or says wrong), for every command that reads one;
+// --slots and --slot-cusp for its slots and routes, for `drill` and `import`.
 #pragma once
 
 #include <CLI/CLI.hpp>
@@ -15,9 +15,17 @@ struct SlotFlags {
     std::string Cusp; // empty: the default
 };
 
+// What the user says of a drill file's numbers, over what it says itself.
+struct DrillNumberFlags {
+    std::string& Zeros;
+    std::string& Format;
+    std::string& Units;
+};
+
 // Values are checked as they are read, so that a profile's is named by its
 // file and line.
-void AddDrillFileOptions(CLI::App& app, std::string& zeros, std::string& format, SlotFlags& slots);
+void AddDrillNumberOptions(CLI::App& app, const DrillNumberFlags& numbers);
+void AddDrillFileOptions(CLI::App& app, const DrillNumberFlags& numbers, SlotFlags& slots);
 
 bool SlotOptionsOf(const SlotFlags& flags, SlotOptions& options, std::string& error);
 

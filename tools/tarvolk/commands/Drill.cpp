@@ -51,7 +51,7 @@ struct DrillArgs {
     std::string PanelText;
     std::string PanelPitchText;
     PanelLayout Panel;
-    ImportOptions DrillFiles; // --zeros and --format of drill files
+    ImportOptions DrillFiles; // --zeros, --format and --units of drill files
     SlotFlags Slots;
     ParamFlags Params;
     std::string Profile; // read, as the rack and the inputs are: never replaced
@@ -408,7 +408,7 @@ void AddDrillOptions(CLI::App& app, DrillArgs& args)
                  "the non-plated holes have tools of their own, after the plated)");
     app.add_flag("--allow-header-mismatch", args.AllowHeaderMismatch,
                  "write the program even where the header's METRIC,LZ,000.00 misdescribes its coordinates");
-    AddDrillFileOptions(app, args.DrillFiles.Zeros, args.DrillFiles.Format, args.Slots);
+    AddDrillFileOptions(app, {args.DrillFiles.Zeros, args.DrillFiles.Format, args.DrillFiles.Units}, args.Slots);
     AddMachineOptions(app, args.MachineText);
 }
 

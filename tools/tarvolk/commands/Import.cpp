@@ -55,7 +55,7 @@ Command AddImportCommand(CLI::App& parent)
                     "the hole list (\"-\" for standard output); default: FILE with .csv for its extension, "
                     "never replacing a file")
         ->type_name("FILE");
-    AddDrillFileOptions(*app, args->Options.Zeros, args->Options.Format, args->Slots);
+    AddDrillFileOptions(*app, {args->Options.Zeros, args->Options.Format, args->Options.Units}, args->Slots);
     return {app, [args] { return Import(*args); }};
 }
 

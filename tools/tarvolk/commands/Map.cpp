@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "tools/tarvolk/cli/Command.h"
+#include "tools/tarvolk/cli/DrillFileFlags.h"
 #include "tools/tarvolk/cli/OptionChecks.h"
 #include "tools/tarvolk/cli/ParamFlags.h"
 #include "tools/tarvolk/cli/Profile.h"
@@ -17,6 +18,9 @@ struct MapArgs {
     std::string Input;
     std::string Output;
     std::string Resolution; // empty: not given
+    std::string Zeros;      // of another writer's file: --zeros, --format, --units
+    std::string Format;
+    std::string Units;
     bool DrawPath = false;
     ParamFlags Params;
     std::string Profile; // read, so never replaced
@@ -42,6 +46,9 @@ int Map(const MapArgs& args, Session& session)
     }
     ProgramMapRequest request;
     request.Reading = session.OurReading(resolution, !args.Resolution.empty());
+    request.Reading.Zeros = args.Zeros;
+    request.Reading.Format = args.Format;
+    request.Reading.Units = args.Units;
     request.Style = session.Value(TARVOLK_PARAM_FORMAT);
     request.Inputs = {args.Input};
     if (!args.Profile.empty()) {
@@ -73,6 +80,7 @@ Command AddMapCommand(CLI::App& parent, Session& session)
     app->add_option("--resolution", args->Resolution, "millimetres per coordinate unit (default 0.01)")
         ->type_name("MM")
         ->check(Checked(ParseResolution));
+    AddDrillNumberOptions(*app, {args->Zeros, args->Format, args->Units});
     app->add_flag("--map-path", args->DrawPath, "draw the drill path: a thin line per tool in the program's order");
     AddLibraryOption(*app);
     args->Params = AddParamFlags(*app, session.Options);

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "tools/tarvolk/cli/Command.h"
+#include "tools/tarvolk/cli/DrillFileFlags.h"
 #include "tools/tarvolk/cli/MachineOptions.h"
 #include "tools/tarvolk/cli/OptionChecks.h"
 #include "tools/tarvolk/cli/ParamFlags.h"
@@ -21,6 +22,9 @@ namespace {
 struct StatsArgs {
     std::string Input;
     std::string Resolution; // empty: not given
+    std::string Zeros;      // of another writer's file: --zeros, --format, --units
+    std::string Format;
+    std::string Units;
     bool Import = false;
     MachineFlags Machine;
     ParamFlags Params;
@@ -37,6 +41,9 @@ int Stats(const StatsArgs& args, Session& session)
     }
     excellon::ReadOptions reading = session.OurReading(resolution, !args.Resolution.empty());
     reading.Writer = args.Import ? excellon::Expect::Other : excellon::Expect::Any;
+    reading.Zeros = args.Zeros;
+    reading.Format = args.Format;
+    reading.Units = args.Units;
     std::string bytes;
     ProgramHoles holes;
     if (!ReadWholeText(args.Input, bytes, error)) {
@@ -77,6 +84,7 @@ Command AddStatsCommand(CLI::App& parent, Session& session)
     app->add_option("--resolution", args->Resolution, "millimetres per coordinate unit of our program (default 0.01)")
         ->type_name("MM")
         ->check(Checked(ParseResolution));
+    AddDrillNumberOptions(*app, {args->Zeros, args->Format, args->Units});
     AddMachineOptions(*app, args->Machine);
     AddLibraryOption(*app);
     args->Params = AddParamFlags(*app, session.Options);

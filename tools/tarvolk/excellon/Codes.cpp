@@ -70,29 +70,70 @@ bool UnitsPart(std::string_view part, UnitsAndFormat& units)
     return true;
 }
 
+// The parts after the units' word or code: ",LZ", ",TZ,000.000".
+bool UnitsParts(std::string_view rest, UnitsAndFormat& units)
+{
+    while (!rest.empty()) {
+        const std::string_view part = rest.substr(1, rest.find(',', 1) - 1);
+        if (rest[0] != ',' || !UnitsPart(part, units)) {
+            return false;
+        }
+        rest.remove_prefix(std::min(rest.size(), part.size() + 1));
+    }
+    return true;
+}
+
 // "METRIC,LZ,000.000", "INCH,TZ", "METRIC,0000.00", "INCH".
 bool UnitsLine(std::string_view code, Event& event, std::string& why)
 {
     UnitsAndFormat units;
     units.Keyword = true;
     units.Inch = StartsWith(code, "INCH");
-    std::string_view rest = code.substr(units.Inch ? 4 : 6);
-    while (!rest.empty()) {
-        const std::string_view part = rest.substr(1, rest.find(',', 1) - 1);
-        if (rest[0] != ',' || !UnitsPart(part, units)) {
-            why = "a units line is METRIC or INCH, then LZ or TZ and a number format such as 000.000";
-            return false;
-        }
-        rest.remove_prefix(std::min(rest.size(), part.size() + 1));
+    if (!UnitsParts(code.substr(units.Inch ? 4 : 6), units)) {
+        why = "a units line is METRIC or INCH, then LZ or TZ and a number format such as 000.000";
+        return false;
     }
     event = units;
+    return true;
+}
+
+bool IsUnitsLine(std::string_view code) { return StartsWith(code, "METRIC") || StartsWith(code, "INCH"); }
+
+// M70 (inches in the first format), M71 (millimetres) and M72 (inches),
+// perhaps with LZ or TZ: "M71,TZ".
+bool UnitsCode(int64_t m, std::string_view rest, Event& event, std::string& why)
+{
+    UnitsAndFormat units;
+    units.Inch = m != 71;
+    units.FirstFormat = m == 70;
+    if (!UnitsParts(rest, units)) {
+        why = "a units code (M71, M72) stands alone or is followed by LZ or TZ";
+        return false;
+    }
+    event = units;
+    return true;
+}
+
+bool MCode(std::string_view code, Event& event, std::string& why);
+
+// M48 with the units on its line: the whole header ("M48INCH,LZ", "M48M71").
+bool HeaderOnOneLine(std::string_view rest, Event& event, std::string& why)
+{
+    Event units;
+    const bool read =
+        IsUnitsLine(rest) ? UnitsLine(rest, units, why) : StartsWith(rest, "M7") && MCode(rest, units, why);
+    if (!read || !std::holds_alternative<UnitsAndFormat>(units)) {
+        why = "a header on one line is M48 and its units (INCH,LZ, METRIC,TZ,000.000, M71, M72)";
+        return false;
+    }
+    event = OneLineHeader{std::get<UnitsAndFormat>(units)};
     return true;
 }
 
 // Header words: units, the format version, incremental input, machine settings.
 bool Keyword(std::string_view code, Event& event, std::string& why)
 {
-    if (StartsWith(code, "METRIC") || StartsWith(code, "INCH")) {
+    if (IsUnitsLine(code)) {
         return UnitsLine(code, event, why);
     }
     if (StartsWith(code, "FMAT,")) {
@@ -259,13 +300,8 @@ Event SingleMCode(int64_t m)
     case 25:
     case 31:
         return PatternStart{};
-    case 48:
-        return HeaderStart{};
     case 95:
         return HeaderEnd{};
-    case 71:
-    case 72:
-        return UnitsAndFormat{m == 72, {}, -1, -1, false};
     case 18:
         return Pause{"tool tip check"};
     case 61:
@@ -309,6 +345,16 @@ bool MCode(std::string_view code, Event& event, std::string& why)
         return WithOptionalPosition(rest, Pause{m == 6 ? "optional stop" : "stop for inspection"}, event, why);
     case 2:
         return PatternRepeatCode(rest, event, why);
+    case 70:
+    case 71:
+    case 72:
+        return UnitsCode(m, rest, event, why);
+    case 48:
+        if (!rest.empty()) {
+            return HeaderOnOneLine(rest, event, why);
+        }
+        event = HeaderStart{};
+        return true;
     default:
         if (!rest.empty()) {
             why = "this M code stands alone";
@@ -421,6 +467,18 @@ bool GCode(std::string_view code, Event& event, std::string& why)
     return true;
 }
 
+// A feed rate alone on a line, as route files carry: it moves nothing.
+bool FeedRate(std::string_view rest, Event& event, std::string& why)
+{
+    Field rate;
+    if (!TakeField(rest, rate) || !rest.empty()) {
+        why = "a feed rate (F) is a number alone";
+        return false;
+    }
+    event = Pause{"feed rate"};
+    return true;
+}
+
 } // namespace
 
 bool ParseCode(std::string_view code, Event& event, std::string& why)
@@ -431,6 +489,13 @@ bool ParseCode(std::string_view code, Event& event, std::string& why)
     }
     if (code == "%") {
         event = HeaderEnd{};
+        return true;
+    }
+    if (code[0] == '%' && StartsWith(code.substr(1), "M48")) {
+        return ParseCode(code.substr(1), event, why); // a rewind stop before the header, on its line
+    }
+    if (code == "/") {
+        event = Pause{"block delete of nothing"};
         return true;
     }
     if (code.size() > 1 && code[0] == 'N' && code[1] >= '0' && code[1] <= '9') {
@@ -461,6 +526,8 @@ bool ParseCode(std::string_view code, Event& event, std::string& why)
         return MCode(code, event, why);
     case 'G':
         return GCode(code, event, why);
+    case 'F':
+        return FeedRate(code.substr(1), event, why);
     default:
         why = "not a code of drill text";
         return false;

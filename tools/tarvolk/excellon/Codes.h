@@ -25,13 +25,21 @@ struct HeaderStart {}; // M48
 struct HeaderEnd {};   // % or M95
 
 // METRIC or INCH, with LZ or TZ and a number template such as 000.000;
-// M71 and M72 switch the units alone.
+// M71 and M72 (with LZ or TZ, or none) switch the units alone, and so does
+// M70 for inches in the first format.
 struct UnitsAndFormat {
     bool Inch = false;
     std::optional<bool> LeadingZerosKept;
     int IntegerDigits = -1; // -1: no template
     int DecimalDigits = -1;
-    bool Keyword = false; // METRIC/INCH rather than M71/M72
+    bool Keyword = false;     // METRIC/INCH rather than M70 to M72
+    bool FirstFormat = false; // M70: inches under FMAT,1 alone
+};
+
+// A whole header on one line (%M48INCH,LZ): the units, and the header
+// over; the tools are defined in the body.
+struct OneLineHeader {
+    UnitsAndFormat Units;
 };
 
 struct FormatVersion { // FMAT,1 or FMAT,2
@@ -115,7 +123,8 @@ struct Message { // M45, M47: for the operator
 };
 
 // A stop with no effect on the holes: M06 optional stop, M09 inspection,
-// M18 tool tip check, G07 feed override, G40 no cutter compensation.
+// M18 tool tip check, G07 feed override, G40 no cutter compensation, a feed
+// rate alone (F1), a block delete of nothing (a lone /).
 struct Pause {
     std::string_view Name;
 };
@@ -131,10 +140,10 @@ struct Unsupported {
     bool HeaderWord = false; // a word of the header: noted there, since it moves no hole
 };
 
-using Event =
-    std::variant<std::monostate, HeaderStart, HeaderEnd, UnitsAndFormat, FormatVersion, Positioning, MachineSetting,
-                 ToolDefinition, ToolSelection, Hole, Repeat, DrillMode, ZeroSet, Dwell, Slot, RouteMove, ToolDown,
-                 ToolUp, PatternStart, PatternEnd, PatternRepeat, PatternsEnd, Message, Pause, End, Unsupported>;
+using Event = std::variant<std::monostate, HeaderStart, HeaderEnd, UnitsAndFormat, OneLineHeader, FormatVersion,
+                           Positioning, MachineSetting, ToolDefinition, ToolSelection, Hole, Repeat, DrillMode, ZeroSet,
+                           Dwell, Slot, RouteMove, ToolDown, ToolUp, PatternStart, PatternEnd, PatternRepeat,
+                           PatternsEnd, Message, Pause, End, Unsupported>;
 
 // The event of one line's code (without its ';' comment); false with why
 // when the code cannot be read at all. Views into code stay in the event.

@@ -66,6 +66,9 @@ bool Machine::SelectedTool(std::string& why)
         Tool_ = 0; // a program of ours drills with the job's entry 0 until its first tool change
         return true;
     }
+    if (FirstToolInOrder()) {
+        return true;
+    }
     if (File_.Tools.size() == 1) {
         Tool_ = File_.Tools.begin()->first; // the only tool there is
         Result_.ToolImplied = true;
@@ -105,8 +108,12 @@ bool Machine::On(const HeaderEnd&, std::string&)
     return true;
 }
 
-bool Machine::On(const UnitsAndFormat& units, std::string&)
+bool Machine::On(const UnitsAndFormat& units, std::string& why)
 {
+    if (units.FirstFormat && Version_ != 1 && !Options_.Strict) {
+        why = "M70 alone selects inches in the first format (FMAT,1), and this file is in the second";
+        return false;
+    }
     if (Options_.Strict) {
         const bool ours = InHeader_ && units.Keyword && !units.Inch && units.LeadingZerosKept.value_or(false) &&
                           units.IntegerDigits == 3 && units.DecimalDigits == 2;
@@ -118,12 +125,55 @@ bool Machine::On(const UnitsAndFormat& units, std::string&)
             return true; // --resolution: the program's units as given
         }
     }
-    Result_.ZerosNamed = ApplyUnits(units, Hints_, Options_.FormatForced, Format_) || Result_.ZerosNamed;
+    // The file's first units code: M71 or M72 take their units' digits, as METRIC and INCH do.
+    UnitsAndFormat applied = units;
+    applied.Keyword = units.Keyword || (!Options_.Strict && Result_.Units != UnitsSource::Line);
+    Result_.ZerosNamed = ApplyUnits(applied, Hints_, Options_.FormatForced, Format_) || Result_.ZerosNamed;
+    if (!Options_.Strict) {
+        UnitsFrom(UnitsSource::Line, units.Inch);
+    }
     if (Options_.ZerosKnown || (!Result_.ZerosNamed && Hints_.LeadingZerosKept >= 0)) {
         Format_.LeadingZerosKept = Hints_.LeadingZerosKept != 0; // --zeros wins over the header
     }
     File_.Step = StepOf(Format_);
     return true;
+}
+
+bool Machine::On(const OneLineHeader& header, std::string& why)
+{
+    if (Options_.Strict) {
+        return NotOurs();
+    }
+    File_.HasHeader = true;
+    return On(header.Units, why); // and the header is over: the tools are defined in the body
+}
+
+// Units known from source: tools defined before, in units assumed, are
+// sized again while no position has been read in those units.
+void Machine::UnitsFrom(UnitsSource source, bool inch)
+{
+    if (source < Result_.Units) {
+        return;
+    }
+    if (source != UnitsSource::Line) {
+        UnitsAndFormat hinted;
+        hinted.Inch = inch;
+        hinted.Keyword = true;
+        ApplyUnits(hinted, Hints_, Options_.FormatForced, Format_);
+        File_.Step = StepOf(Format_);
+        Result_.UnitsLine = source != Result_.Units ? Line_ : Result_.UnitsLine;
+    }
+    Result_.Units = source;
+    if (!HaveX_ && !HaveY_) {
+        for (const auto& [number, readInInches] : ToolsBeforeUnits_) {
+            DrillTool& tool = File_.Tools[number];
+            if (tool.Diameter.has_value() && readInInches != inch) {
+                tool.Diameter =
+                    Millimetres(tool.Diameter->Value * (inch ? MillimetresPerInch : 1 / MillimetresPerInch));
+            }
+        }
+    }
+    ToolsBeforeUnits_.clear();
 }
 
 bool Machine::On(const FormatVersion& version, std::string&)
@@ -160,6 +210,9 @@ bool Machine::On(const ToolDefinition& tool, std::string& why)
         return false;
     }
     const auto [known, added] = File_.Tools.try_emplace(tool.Number, DrillTool{diameter, Line_, ToolsPlated_});
+    if (added && !Options_.Strict && Result_.Units != UnitsSource::Line) {
+        ToolsBeforeUnits_.emplace_back(tool.Number, Format_.Inch);
+    }
     if (!added && known->second.Diameter != diameter) {
         if (Options_.Strict) {
             // The driver writes what the host's job table holds, two entries of one
@@ -282,6 +335,9 @@ bool Machine::On(const End& end, std::string& why)
     if (Options_.Strict && !end.Rewind) {
         return NotOurs();
     }
+    if (!end.Rewind && Result_.ToolsInOrder && NextToolInOrder()) {
+        return !Down_ || EndPath(why); // M00 changes the tool
+    }
     if (!Options_.Strict && Version_ == 1 && !end.Rewind) {
         return true; // M00 of the first format is a stop for inspection
     }
@@ -310,6 +366,13 @@ void Machine::OnComment(std::string_view comment)
     if (Options_.Strict) {
         return;
     }
+    ToolComment sized;
+    if (ReadToolComment(comment, sized)) {
+        sized.Line = Line_;
+        CommentTools_.push_back(sized);
+        UnitsFrom(UnitsSource::ToolComments, sized.Inch);
+        return;
+    }
     const PlatingComment plating = ReadPlatingComment(comment);
     if (plating.Applies == PlatingComment::Scope::File) {
         File_.Plated = plating.Plated;
@@ -318,6 +381,9 @@ void Machine::OnComment(std::string_view comment)
     }
     FormatHints said;
     ReadWriterComment(comment, said);
+    if (said.Inch >= 0) {
+        UnitsFrom(UnitsSource::Comment, said.Inch != 0);
+    }
     const bool digits =
         said.IntegerDigits + said.DecimalDigits > 0 && Options_.Hints.IntegerDigits + Options_.Hints.DecimalDigits == 0;
     const bool zeros = said.LeadingZerosKept >= 0 && !Options_.ZerosKnown;
@@ -339,8 +405,12 @@ void Machine::OnComment(std::string_view comment)
 
 bool Machine::Finish(std::string& why)
 {
-    Result_.Format = Format_;
-    return !Down_ || EndPath(why);
+    if (!Down_ || EndPath(why)) {
+        ToolsFromComments();
+        Result_.Format = Format_;
+        return true;
+    }
+    return false;
 }
 
 } // namespace tarvolk::excellon

@@ -8,9 +8,12 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tools/tarvolk/excellon/DrillReader.h"
 #include "tools/tarvolk/excellon/ReaderChecks.h"
+#include "tools/tarvolk/excellon/ToolComments.h"
 
 namespace tarvolk::excellon {
 
@@ -21,6 +24,9 @@ public:
     Machine(const PassOptions& options, DrillFile& file, PassResult& result)
         : Options_(options), File_(file), Result_(result), Format_(options.Format), Hints_(options.Hints)
     {
+        if (options.UnitsGiven && !options.Strict) {
+            result.Units = UnitsSource::Option;
+        }
     }
 
     bool Apply(const Event& event, std::string& why)
@@ -68,6 +74,11 @@ private:
     std::size_t PatternSlotsEnd_ = 0;
     Position Offset_;
     int Line_ = 0;
+    // Tools defined before the file named its units, with the units they
+    // were read in: sized again when a units line comes before any position.
+    std::vector<std::pair<int32_t, bool>> ToolsBeforeUnits_;
+    std::vector<ToolComment> CommentTools_;
+    std::size_t ToolInOrder_ = 0; // the comments' tool in use, where no tool is selected
 
     // The unit whose 32-bit counts bound every coordinate: our program's
     // resolution, or the driver's default for another writer's file.
@@ -88,11 +99,16 @@ private:
     bool SelectedTool(std::string& why);
     bool EndPath(std::string& why);
     bool RepeatPattern(const Position& step, int64_t count, std::string& why);
+    void UnitsFrom(UnitsSource source, bool inch);
+    bool FirstToolInOrder();
+    bool NextToolInOrder();
+    void ToolsFromComments();
 
     bool On(const std::monostate&, std::string&) { return true; }
     bool On(const HeaderStart&, std::string&);
     bool On(const HeaderEnd&, std::string&);
     bool On(const UnitsAndFormat& units, std::string& why);
+    bool On(const OneLineHeader& header, std::string& why);
     bool On(const FormatVersion& version, std::string& why);
     bool On(const Positioning& positioning, std::string& why);
     bool On(const MachineSetting& setting, std::string& why);

@@ -24,7 +24,12 @@ struct PassOptions {
     bool FormatForced = false; // --format: the header's template does not count
     bool ZerosKnown = false;   // by the options or the comments: no evidence is gathered
     bool HeaderDecides = true; // our header's template counts (not when --resolution is given)
+    bool UnitsGiven = false;   // --units: Hints.Inch says them where the file names none
 };
+
+// Where the units of another writer's file came from, the weakest first:
+// a later one wins over an earlier, a units line over all.
+enum class UnitsSource { Assumed, ToolComments, Comment, Option, Line };
 
 // How a pass ended.
 struct PassResult {
@@ -51,6 +56,22 @@ struct PassResult {
         int Again;
     };
     std::vector<Redefinition> Redefined;
+    UnitsSource Units = UnitsSource::Assumed;
+    int UnitsLine = 0; // the line of the comment that named them
+    // Tools sized by the writer's comments, and whether they follow the
+    // comments' order (no tool is selected in the file).
+    std::vector<int32_t> CommentSized;
+    int FirstCommentLine = 0;
+    int LastCommentLine = 0;
+    bool ToolsInOrder = false;
+    bool QuantitiesGiven = false;
+    struct Quantity { // a hole count of a comment that disagrees
+        int32_t Tool;
+        int Line;
+        int64_t Said;
+        std::size_t Drilled;
+    };
+    std::vector<Quantity> Quantities;
 };
 
 // Reads the lines into file; on a line that cannot be read, returns false

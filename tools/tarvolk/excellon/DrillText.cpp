@@ -107,6 +107,72 @@ void NotePass(const std::string& name, const PassResult& result, DrillFile& file
     }
 }
 
+std::string UnitsName(bool inch) { return inch ? "inches" : "millimetres"; }
+
+// Where the units of another writer's file came from, where the file does
+// not name them in a units line; what --units could not change.
+void NoteUnits(const std::string& name, const ReadOptions& options, const PassResult& result, DrillFile& file)
+{
+    const std::string units = UnitsName(result.Format.Inch);
+    const std::string line = std::to_string(result.UnitsLine);
+    const bool anything = !file.Hits.empty() || !file.Slots.empty() || !file.Tools.empty();
+    switch (result.Units) {
+    case UnitsSource::Assumed:
+        if (anything) {
+            file.Notes.push_back(name + ": names no units (METRIC, INCH, M71 or M72); read in " + units +
+                                 " (--units mm or --units inch says otherwise)");
+        }
+        break;
+    case UnitsSource::ToolComments:
+        file.Notes.push_back(name + ": names no units; read in " + units + ", the units of its tool comments (line " +
+                             line + "; --units says otherwise)");
+        break;
+    case UnitsSource::Comment:
+        file.Notes.push_back(name + ": read in " + units + ", as the writer's comment at line " + line + " says");
+        break;
+    case UnitsSource::Line:
+        if (!options.Units.empty()) {
+            file.Notes.push_back(name + ": --units " + options.Units + " not taken: the file names its units");
+        }
+        break;
+    case UnitsSource::Option:
+        break;
+    }
+}
+
+std::string ToolRange(const std::vector<int32_t>& tools)
+{
+    std::string range = "T";
+    range += std::to_string(tools.front());
+    if (tools.size() > 1) {
+        range += " to T";
+        range += std::to_string(tools.back());
+    }
+    return range;
+}
+
+// Tools the writer's comments size, in the order they are drilled, and
+// the hole counts they give that the file does not drill.
+void NoteToolComments(const std::string& name, const PassResult& result, DrillFile& file)
+{
+    if (result.ToolsInOrder && !result.CommentSized.empty()) {
+        file.Notes.push_back(name + ": no tool is selected in the file; " + ToolRange(result.CommentSized) +
+                             " follow the order of the comments that size them, changing at each M00");
+    }
+    if (!result.CommentSized.empty()) {
+        const bool agree = result.QuantitiesGiven && result.Quantities.empty();
+        file.Notes.push_back(name + ": " + Count(result.CommentSized.size(), "tool", "tools") + " (" +
+                             ToolRange(result.CommentSized) + ") sized by the writer's comments, lines " +
+                             std::to_string(result.FirstCommentLine) + " to " + std::to_string(result.LastCommentLine) +
+                             (agree ? "; the hole counts they give agree" : ""));
+    }
+    for (const PassResult::Quantity& q : result.Quantities) {
+        file.Notes.push_back("warning: " + name + ":" + std::to_string(q.Line) + ": the comment gives T" +
+                             std::to_string(q.Tool) + " " + Count(static_cast<std::size_t>(q.Said), "hole", "holes") +
+                             ", and the file drills " + std::to_string(q.Drilled) + " with it");
+    }
+}
+
 // --resolution with a program whose header says otherwise: the option wins.
 void NoteResolution(const std::string& name, const ReadOptions& options, DrillFile& file)
 {
@@ -138,11 +204,13 @@ bool CommandLineHints(const ReadOptions& options, PassOptions& pass, std::string
 {
     pass.ZerosKnown = !options.Zeros.empty();
     pass.FormatForced = !options.Format.empty();
+    pass.UnitsGiven = !options.Units.empty();
     if ((pass.ZerosKnown && !ParseZerosOption(options.Zeros, pass.Hints, error)) ||
-        (pass.FormatForced && !ParseFormatOption(options.Format, pass.Hints, error))) {
+        (pass.FormatForced && !ParseFormatOption(options.Format, pass.Hints, error)) ||
+        (pass.UnitsGiven && !ParseUnitsOption(options.Units, pass.Hints, error))) {
         return false;
     }
-    pass.Format = DefaultFormat(true);
+    pass.Format = DefaultFormat(pass.Hints.Inch != 0);
     if (pass.FormatForced) {
         pass.Format.IntegerDigits = pass.Hints.IntegerDigits;
         pass.Format.DecimalDigits = pass.Hints.DecimalDigits;
@@ -188,6 +256,8 @@ bool TolerantPasses(Source& source, const std::string& name, const ReadOptions& 
                              std::to_string(result.ImpliedTool) + ", so they are drilled with it");
     }
     NotePass(name, result, file);
+    NoteUnits(name, options, result, file);
+    NoteToolComments(name, result, file);
     return true;
 }
 

@@ -37,6 +37,8 @@ struct ReadOptions {
     // the file says.
     std::string Zeros;
     std::string Format;
+    // --units (mm, inch): where the file names none.
+    std::string Units;
 };
 
 // The input as it is read: the bytes so far, and how to read more (none:

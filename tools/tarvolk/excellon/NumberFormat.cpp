@@ -130,6 +130,9 @@ void ReadWriterComment(std::string_view comment, FormatHints& hints)
         } else if (Contains(comment, "suppress trailing zeros") || Contains(comment, "keep zeros")) {
             hints.LeadingZerosKept = 1;
         }
+        if (Contains(comment, "metric") || Contains(comment, "inch")) {
+            hints.Inch = Contains(comment, "metric") ? 0 : 1;
+        }
     }
 }
 
@@ -153,6 +156,16 @@ bool ParseZerosOption(const std::string& text, FormatHints& hints, std::string& 
         return false;
     }
     hints.LeadingZerosKept = text == "lz" || text == "LZ" ? 1 : 0;
+    return true;
+}
+
+bool ParseUnitsOption(const std::string& text, FormatHints& hints, std::string& error)
+{
+    if (text != "mm" && text != "inch" && text != "MM" && text != "INCH") {
+        error = "--units takes mm or inch, not '" + text + "'";
+        return false;
+    }
+    hints.Inch = text == "inch" || text == "INCH" ? 1 : 0;
     return true;
 }
 

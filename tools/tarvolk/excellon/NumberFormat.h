@@ -46,6 +46,7 @@ struct FormatHints {
     int IntegerDigits = 0; // 0: not said
     int DecimalDigits = 0;
     int LeadingZerosKept = -1; // -1: not said
+    int Inch = -1;             // -1: not said; 0 millimetres, 1 inches
 };
 
 // A units line (INCH,LZ,00.0000, METRIC,TZ, M72) applied: the units, the
@@ -54,13 +55,16 @@ struct FormatHints {
 // zeros if named. Returns whether the zeros were named.
 bool ApplyUnits(const UnitsAndFormat& units, const FormatHints& hints, bool formatForced, NumberFormat& format);
 
-// ";FILE_FORMAT=2:4" and ";FORMAT={2:4/ absolute / inch / suppress leading zeros}".
+// ";FILE_FORMAT=2:4" and ";FORMAT={2:4/ absolute / inch / suppress leading zeros}"
+// (or "metric", the units).
 void ReadWriterComment(std::string_view comment, FormatHints& hints);
 
 // "2:4" for --format; "lz" or "tz" for --zeros.
 // error says what each takes.
 bool ParseFormatOption(const std::string& text, FormatHints& hints, std::string& error);
 bool ParseZerosOption(const std::string& text, FormatHints& hints, std::string& error);
+// "mm" or "inch" for --units.
+bool ParseUnitsOption(const std::string& text, FormatHints& hints, std::string& error);
 
 // What the coordinates without a point show about their zeros.
 struct DigitEvidence {

@@ -81,6 +81,7 @@ bool ImportExcellon(excellon::DrillInput& input, const std::string& name, Import
     excellon::ReadOptions reading;
     reading.Zeros = options.Zeros;
     reading.Format = options.Format;
+    reading.Units = options.Units;
     excellon::DrillFile file;
     if (!excellon::ReadDrillText(input, name, reading, file, error)) {
         return false;

@@ -24,6 +24,7 @@ struct ImportResult {
 struct ImportOptions {
     std::string Zeros;  // "lz" or "tz"; empty: as the file says
     std::string Format; // "I:D"; empty: as the file says
+    std::string Units;  // "mm" or "inch"; empty: as the file says
     SlotOptions Slots;
     // One input of several: a whole file that drills none (KiCad writes one
     // for a board without non-plated holes) gives no holes and a note.

@@ -1,0 +1,68 @@
+// Tools sized by the writer's comments (ToolComments.h): their sizes where
+// the file defines none, the order they are drilled in where the file
+// selects none, and the hole counts they give checked.
+#include <algorithm>
+#include <map>
+
+#include "tools/tarvolk/excellon/DrillMachine.h"
+
+namespace tarvolk::excellon {
+
+// No tool selected, none defined, and comments that size tools without
+// their numbers: the tools follow the comments, each numbered by its count.
+bool Machine::FirstToolInOrder()
+{
+    const bool unnumbered = std::none_of(CommentTools_.begin(), CommentTools_.end(),
+                                         [](const ToolComment& tool) { return tool.Number.has_value(); });
+    if (Options_.Strict || CommentTools_.empty() || !unnumbered || !File_.Tools.empty()) {
+        return false;
+    }
+    Result_.ToolsInOrder = true;
+    ToolInOrder_ = 0;
+    Tool_ = CommentTools_.front().Index;
+    return true;
+}
+
+// M00 where the tools follow the comments: the next one, if there is one.
+bool Machine::NextToolInOrder()
+{
+    if (ToolInOrder_ + 1 >= CommentTools_.size()) {
+        return false;
+    }
+    Tool_ = CommentTools_[++ToolInOrder_].Index;
+    return true;
+}
+
+void Machine::ToolsFromComments()
+{
+    std::map<int32_t, std::size_t> drilled;
+    for (const DrillHit& hit : File_.Hits) {
+        ++drilled[hit.Tool];
+    }
+    for (const DrillSlot& slot : File_.Slots) {
+        ++drilled[slot.Tool];
+    }
+    for (const ToolComment& comment : CommentTools_) {
+        const int32_t number = comment.Number.value_or(comment.Index);
+        DrillTool& tool = File_.Tools[number];
+        if (!tool.Diameter.has_value()) {
+            tool.Diameter = comment.Diameter;
+            tool.Line = comment.Line;
+            Result_.CommentSized.push_back(number);
+            Result_.FirstCommentLine = Result_.FirstCommentLine == 0 ? comment.Line : Result_.FirstCommentLine;
+            Result_.LastCommentLine = comment.Line;
+        }
+        if (!tool.Plated.has_value()) {
+            tool.Plated = comment.Plated;
+        }
+        if (comment.Quantity.has_value()) {
+            Result_.QuantitiesGiven = true;
+            const std::size_t holes = drilled[number];
+            if (static_cast<int64_t>(holes) != *comment.Quantity) {
+                Result_.Quantities.push_back({number, comment.Line, *comment.Quantity, holes});
+            }
+        }
+    }
+}
+
+} // namespace tarvolk::excellon
