@@ -123,7 +123,8 @@ bool Machine::On(const UnitsAndFormat& units, std::string&)
         }
     }
     Result_.ZerosNamed = ApplyUnits(units, Hints_, Options_.FormatForced, Format_) || Result_.ZerosNamed;
-    Result_.DigitsNamed = Result_.DigitsNamed || (units.IntegerDigits >= 0 && units.IntegerDigits + units.DecimalDigits > 0);
+    Result_.DigitsNamed =
+        Result_.DigitsNamed || (units.IntegerDigits >= 0 && units.IntegerDigits + units.DecimalDigits > 0);
     if (Options_.ZerosKnown || (!Result_.ZerosNamed && Hints_.LeadingZerosKept >= 0)) {
         Format_.LeadingZerosKept = Hints_.LeadingZerosKept != 0; // --zeros wins over the header
     }

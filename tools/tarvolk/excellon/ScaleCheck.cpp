@@ -9,10 +9,10 @@
 namespace tarvolk::excellon {
 namespace {
 
-constexpr double SmallestBoard = 1.0;    // mm
-constexpr double LargestBoard = 2000.0;  // mm
-constexpr std::size_t FewestToJudge = 8; // overlapping holes: a few may be a slot of hits
-constexpr int MostDigitsTried = 6;       // integer digits (LZ) or decimals (TZ)
+constexpr double SmallestBoard = 1.0;     // mm
+constexpr double LargestBoard = 2000.0;   // mm
+constexpr std::size_t FewestToJudge = 8;  // overlapping holes: a few may be a slot of hits
+constexpr int MostDigitsTried = 6;        // integer digits (LZ) or decimals (TZ)
 constexpr double MinimumDiameter = 0.001; // mm: below, no drill; nor a grid cell that 64 bits number
 
 std::string Length(double millimetres)
@@ -63,9 +63,9 @@ std::size_t Overlapping(const std::vector<Position>& at, double diameter)
     std::vector<std::pair<Cell, Position>> cells;
     cells.reserve(at.size());
     for (const Position& p : at) {
-        cells.push_back({{static_cast<int64_t>(std::floor(p.X.Value / side)),
-                          static_cast<int64_t>(std::floor(p.Y.Value / side))},
-                         p});
+        cells.push_back(
+            {{static_cast<int64_t>(std::floor(p.X.Value / side)), static_cast<int64_t>(std::floor(p.Y.Value / side))},
+             p});
     }
     const auto byCell = [](const auto& a, const auto& b) { return a.first < b.first; };
     std::sort(cells.begin(), cells.end(), byCell);
@@ -132,8 +132,7 @@ std::string Implausible(const DrillFile& file)
     }
     const auto [overlapping, all] = OverlapsOf(file);
     if (overlapping >= FewestToJudge && overlapping * 2 > all) {
-        return std::to_string(overlapping) + " of the " + std::to_string(all) +
-               " holes overlap another of their tool";
+        return std::to_string(overlapping) + " of the " + std::to_string(all) + " holes overlap another of their tool";
     }
     return "";
 }
@@ -167,8 +166,9 @@ bool SameHoles(const DrillFile& a, const DrillFile& b)
     const auto near = [](Millimetres p, Millimetres q) {
         return std::fabs(p.Value - q.Value) <= 1e-9 * std::max(std::fabs(p.Value), std::fabs(q.Value));
     };
-    return std::equal(a.Hits.begin(), a.Hits.end(), b.Hits.begin(), b.Hits.end(),
-                      [&](const DrillHit& p, const DrillHit& q) { return near(p.At.X, q.At.X) && near(p.At.Y, q.At.Y); });
+    return std::equal(
+        a.Hits.begin(), a.Hits.end(), b.Hits.begin(), b.Hits.end(),
+        [&](const DrillHit& p, const DrillHit& q) { return near(p.At.X, q.At.X) && near(p.At.Y, q.At.Y); });
 }
 
 struct Candidate {
@@ -268,8 +268,12 @@ std::vector<Candidate> Settling::Others() const
         const bool ruledOut = Guessed_.Zeros ? (leadingZerosKept ? Evidence_.ShortEndInZero : Evidence_.StartWithZero)
                                              : leadingZerosKept != Guess_.LeadingZerosKept;
         for (int n = 1; n <= MostDigitsTried && !ruledOut; ++n) {
-            const int integer = !Guessed_.Digits ? Guess_.IntegerDigits : leadingZerosKept ? n : std::max(widest - n, 1);
-            const int decimals = !Guessed_.Digits ? Guess_.DecimalDigits : leadingZerosKept ? std::max(widest - n, 1) : n;
+            const int integer = !Guessed_.Digits   ? Guess_.IntegerDigits
+                                : leadingZerosKept ? n
+                                                   : std::max(widest - n, 1);
+            const int decimals = !Guessed_.Digits   ? Guess_.DecimalDigits
+                                 : leadingZerosKept ? std::max(widest - n, 1)
+                                                    : n;
             Candidate candidate;
             if (Plausible(Forced(Reading_.Options, integer, decimals, leadingZerosKept), candidate) &&
                 std::none_of(plausible.begin(), plausible.end(),
@@ -292,8 +296,8 @@ bool Settling::Settle(const std::string& zerosReason, std::string& note, std::st
         return true;
     }
     const std::string scale = "read at a guess (" + DescribeFormat(Guess_) + ") " + wrong;
-    const std::string fit = "coordinates have up to " + std::to_string(Reading_.Result.Widest) +
-                            " digits, more than " + Digits(Guess_) + " holds";
+    const std::string fit = "coordinates have up to " + std::to_string(Reading_.Result.Widest) + " digits, more than " +
+                            Digits(Guess_) + " holds";
     if (TryTemplate(unfit ? fit : scale, zerosReason, note) || wrong.empty()) {
         return true; // digits wider than the guess at a plausible scale: read as before, and warned of
     }
@@ -307,8 +311,9 @@ bool Settling::Settle(const std::string& zerosReason, std::string& note, std::st
         return true;
     }
     if (others.empty()) {
-        error = said + ", and no other reading of its digits gives a plausible board; give the writer's format " +
-                (Guessed_.Digits ? "with --format I:D and --zeros lz or tz" : "with --zeros lz or tz");
+        error = said + ", and no other reading of its digits gives a plausible board; " +
+                (Guessed_.Digits ? "give the writer's format with --format I:D and --zeros lz or tz"
+                                 : "give the writer's zeros with --zeros lz or tz");
         return false;
     }
     error = said + "; say which reading the writer means:";

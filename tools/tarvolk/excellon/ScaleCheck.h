@@ -27,7 +27,8 @@ struct Guessed {
 std::string Implausible(const DrillFile& file);
 
 // One more reading of the text under other options.
-using ReadAgain = std::function<bool(const PassOptions& options, DrillFile& file, PassResult& result, std::string& error)>;
+using ReadAgain =
+    std::function<bool(const PassOptions& options, DrillFile& file, PassResult& result, std::string& error)>;
 
 // The reading a pass made, with the options it was made under.
 struct Reading {
