@@ -45,34 +45,39 @@ TEST(ScaleCheck, AGuessedFormatIsTakenOnlyAtAPlausibleScale)
         std::string Format; // --format
         double X;           // the first hole, mm
         double LastY;       // the last hole, mm
-        const char* Note;   // in the notes; "" for none of these
+        bool Wider;         // warned of numbers wider than the format
+        const char* Note;   // in the notes ("": nothing to find)
     } cases[] = {
-        {"inch: the sizes' digits hold the coordinates", InchSizesTemplate, "", 2.75648 * 25.4, 2.0 * 25.4,
+        {"inch: the sizes' digits hold the coordinates", InchSizesTemplate, "", 2.75648 * 25.4, 2.0 * 25.4, false,
          "inch-or-mm: the file names no zeros (LZ, TZ) and no format; assumed LZ (trailing zeros left out), format "
          "3:5 inch, the digits its tool sizes are written in (000.02756), since coordinates have up to 8 digits, "
          "more than 2:4 holds, and coordinates start with 0 (--zeros and --format override)"},
-        {"metric: leading zeros left out, in the sizes' digits", MetricSizesTemplate, "", 8.258, 35.0,
+        {"metric: leading zeros left out, in the sizes' digits", MetricSizesTemplate, "", 8.258, 35.0, false,
          "assumed TZ (leading zeros left out), format 3:5 metric, the digits its tool sizes are written in "
          "(000.40000), since coordinates have up to 7 digits, more than 3:3 holds, and coordinates shorter than 8 "
          "digits end in 0"},
-        {"the one other reading that gives a board", InchOneReading, "", 25.4, 254.0,
+        {"the one other reading that gives a board", InchOneReading, "", 25.4, 254.0, false,
          "assumed LZ (trailing zeros left out), format 3:3 inch, the one reading of its digits that gives a "
          "plausible board (749 x 241 mm), since read at a guess (LZ (trailing zeros left out), format 2:4 inch) 8 "
          "of the 10 holes overlap another of their tool (--zeros and --format override)"},
-        {"--format settles it", InchChoices, "3:3", 254.0, 203.2, "assumed LZ (trailing zeros left out), format 3:3"},
+        {"--format settles it", InchChoices, "3:3", 254.0, 203.2, false,
+         "assumed LZ (trailing zeros left out), format 3:3"},
+        {"without the sizes' digits a guess at a plausible scale stays, said truly",
+         "M48\nMETRIC\nT01C0.4\n%\nT01\nX825800Y1109228\nX1079800Y1109228\nX300000Y3500000\nM30\n", "", 825.8, 350.0,
+         true, "assumed LZ (trailing zeros left out), format 3:3 metric, since no coordinate has fewer than 6 digits"},
         {"a template of sizes that does not hold the coordinates is not the format",
          "M48\nINCH\nT1C00.0276\n%\nT1\nX00275648Y00041663\nX00375648Y00141663\nM30\n", "", 0.275648 * 25.4,
-         0.141663 * 25.4, "more digits than the format's 6"},
+         0.141663 * 25.4, true, "more digits than the format's 6"},
         {"nor is one the file's own format overrides",
          "M48\n;FILE_FORMAT=2:4\nINCH,LZ\nT1C000.02756\n%\nT1\nX00275648Y00041663\nX00375648Y00141663\nM30\n", "",
-         0.275648 * 25.4, 0.141663 * 25.4, "more digits than the format's 6"},
+         0.275648 * 25.4, 0.141663 * 25.4, true, "more digits than the format's 6"},
         {"sizes without a padded template say nothing",
          "M48\nINCH\nT1C0.02756\n%\nT1\nX00275648Y00041663\nX00375648Y00141663\nM30\n", "", 0.275648 * 25.4,
-         0.141663 * 25.4, "more digits than the format's 6"},
+         0.141663 * 25.4, true, "more digits than the format's 6"},
         {"a slot of hits among holes apart is a board",
          "M48\nINCH,TZ\nT1C0.04\nT2C0.03\n%\nT1\nX1Y1\nR7X100\nT2\nX5000Y5000\nX5000Y10000\nX10000Y5000\n"
          "X10000Y10000\nX15000Y5000\nX15000Y10000\nX20000Y5000\nX20000Y10000\nX25000Y5000\nM30\n",
-         "", 0.0001 * 25.4, 0.5 * 25.4, ""},
+         "", 0.0001 * 25.4, 0.5 * 25.4, false, ""},
     };
     for (const auto& c : cases) {
         ReadOptions options;
@@ -84,13 +89,7 @@ TEST(ScaleCheck, AGuessedFormatIsTakenOnlyAtAPlausibleScale)
         EXPECT_NEAR(file.Hits.back().At.Y.Value, c.LastY, 1e-9) << c.Name;
         const std::string notes = AllNotes(file);
         EXPECT_NE(notes.find(c.Note), std::string::npos) << c.Name << "\n" << notes;
-        EXPECT_EQ(notes.find("the one reading") != std::string::npos || notes.find("tool sizes") != std::string::npos,
-                  std::string(c.Note).find("assumed") != std::string::npos && c.Format.empty())
-            << c.Name << "\n"
-            << notes;
-        if (std::string(c.Note).find("more digits") == std::string::npos) {
-            EXPECT_EQ(notes.find("more digits"), std::string::npos) << c.Name << "\n" << notes; // the format fits
-        }
+        EXPECT_EQ(notes.find("more digits") != std::string::npos, c.Wider) << c.Name << "\n" << notes;
     }
 }
 
@@ -135,6 +134,7 @@ DrillFile Board(const std::vector<Position>& holes, double diameter)
 {
     DrillFile file;
     file.Tools[1] = DrillTool{Millimetres(diameter), 1};
+    file.Hits.reserve(holes.size());
     for (const Position& at : holes) {
         file.Hits.push_back({at, 1, 1});
     }
@@ -147,6 +147,7 @@ Position At(double x, double y) { return {Millimetres(x), Millimetres(y)}; }
 std::vector<Position> Row(double x, double y, double pitch, int n)
 {
     std::vector<Position> row;
+    row.reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         row.push_back(At(x + pitch * i, y));
     }

@@ -60,20 +60,21 @@ std::size_t Overlapping(const std::vector<Position>& at, double diameter)
 {
     using Cell = std::pair<int64_t, int64_t>;
     const double side = diameter / 2;
-    std::vector<std::pair<Cell, Position>> cells;
-    cells.reserve(at.size());
-    for (const Position& p : at) {
-        cells.push_back(
-            {{static_cast<int64_t>(std::floor(p.X.Value / side)), static_cast<int64_t>(std::floor(p.Y.Value / side))},
-             p});
-    }
+    std::vector<std::pair<Cell, Position>> cells(at.size());
+    std::transform(at.begin(), at.end(), cells.begin(), [side](const Position& p) {
+        return std::pair(Cell{static_cast<int64_t>(std::floor(p.X.Value / side)),
+                              static_cast<int64_t>(std::floor(p.Y.Value / side))},
+                         p);
+    });
     const auto byCell = [](const auto& a, const auto& b) { return a.first < b.first; };
     std::sort(cells.begin(), cells.end(), byCell);
     const auto in = [&](const Cell& cell) {
         return std::equal_range(cells.begin(), cells.end(), std::pair<Cell, Position>{cell, {}}, byCell);
     };
     std::size_t count = 0;
-    for (const auto& [cell, p] : cells) {
+    for (const auto& entry : cells) {
+        const Cell& cell = entry.first;
+        const Position& p = entry.second; // not a structured binding: clang before 16 cannot capture one
         const auto [first, last] = in(cell);
         bool near = last - first >= 2;
         for (int64_t dx = -2; dx <= 2 && !near; ++dx) {
@@ -181,7 +182,7 @@ struct Candidate {
 // readings tried in its place.
 class Settling {
 public:
-    Settling(const std::string& name, const Guessed& guessed, const DigitEvidence& evidence, Reading reading,
+    Settling(const std::string& name, const Guessed& guessed, const DigitEvidence& evidence, const Reading& reading,
              const ReadAgain& again)
         : Name_(name), Guessed_(guessed), Evidence_(evidence), Reading_(reading), Again_(again),
           Guess_(reading.Result.Format)
@@ -327,7 +328,7 @@ bool Settling::Settle(const std::string& zerosReason, std::string& note, std::st
 } // namespace
 
 bool SettleScale(const std::string& name, const Guessed& guessed, const DigitEvidence& evidence,
-                 const std::string& zerosReason, Reading reading, const ReadAgain& again, std::string& note,
+                 const std::string& zerosReason, const Reading& reading, const ReadAgain& again, std::string& note,
                  std::string& error)
 {
     note.clear();

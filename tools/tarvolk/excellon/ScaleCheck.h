@@ -43,7 +43,7 @@ struct Reading {
 // are. evidence is what the first pass found of the zeros; zerosReason why
 // the zeros of reading were taken. A plausible reading is left, note empty.
 bool SettleScale(const std::string& name, const Guessed& guessed, const DigitEvidence& evidence,
-                 const std::string& zerosReason, Reading reading, const ReadAgain& again, std::string& note,
+                 const std::string& zerosReason, const Reading& reading, const ReadAgain& again, std::string& note,
                  std::string& error);
 
 } // namespace tarvolk::excellon
