@@ -1,5 +1,7 @@
 #include "tools/tarvolk/excellon/DrillMachine.h"
 
+#include <algorithm>
+
 #include "tools/tarvolk/excellon/Plating.h"
 #include "tools/tarvolk/excellon/ReaderChecks.h"
 
@@ -13,6 +15,9 @@ bool Machine::Value(const Field& field, Millimetres& value, std::string& why)
     if (!field.HasPoint && !Options_.ZerosKnown && !Result_.ZerosNamed && Hints_.LeadingZerosKept < 0 &&
         Format_.MillimetresPerUnit == 0) {
         Result_.Evidence.Add(field, Format_.Width());
+    }
+    if (!field.HasPoint) {
+        Result_.Widest = std::max(Result_.Widest, field.Digits.size());
     }
     bool wider = false;
     if (!CoordinateValue(field, Format_, value, wider)) {
@@ -132,6 +137,8 @@ bool Machine::On(const UnitsAndFormat& units, std::string& why)
     if (!Options_.Strict) {
         UnitsFrom(UnitsSource::Line, units.Inch);
     }
+    Result_.DigitsNamed =
+        Result_.DigitsNamed || (units.IntegerDigits >= 0 && units.IntegerDigits + units.DecimalDigits > 0);
     if (Options_.ZerosKnown || (!Result_.ZerosNamed && Hints_.LeadingZerosKept >= 0)) {
         Format_.LeadingZerosKept = Hints_.LeadingZerosKept != 0; // --zeros wins over the header
     }
@@ -204,6 +211,7 @@ bool Machine::On(const ToolDefinition& tool, std::string& why)
     if (Options_.Strict && (tool.OtherFields || !tool.Diameter.HasPoint || !InHeader_ || !OurUnitsLine_)) {
         return NotOurs();
     }
+    Result_.Sizes.Add(tool.Diameter);
     Millimetres diameter;
     if (!DecimalLength(tool.Diameter, Format_.Inch, diameter)) {
         why = "a tool definition without a diameter";
@@ -401,6 +409,7 @@ void Machine::OnComment(std::string_view comment)
         }
     }
     Result_.CommentHinted = Result_.CommentHinted || digits || zeros;
+    Result_.DigitsNamed = Result_.DigitsNamed || digits;
 }
 
 bool Machine::Finish(std::string& why)

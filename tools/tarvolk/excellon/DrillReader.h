@@ -38,7 +38,10 @@ struct PassResult {
     std::string ForeignCode;
     bool ZerosNamed = false;    // by a units line
     bool CommentHinted = false; // a writer's comment said the digits or the zeros
+    bool DigitsNamed = false;   // by a units line's template or a writer's comment
     DigitEvidence Evidence;
+    std::size_t Widest = 0;   // the most digits of a coordinate without a point
+    SizeTemplate Sizes;       // the digits the tool sizes are written in
     NumberFormat Format;      // as the file ended
     bool ToolImplied = false; // holes before any selection, with the only tool defined
     int32_t ImpliedTool = 0;

@@ -6,6 +6,7 @@
 #include "tools/tarvolk/excellon/DrillReader.h"
 #include "tools/tarvolk/excellon/NumberFormat.h"
 #include "tools/tarvolk/excellon/ReaderChecks.h"
+#include "tools/tarvolk/excellon/ScaleCheck.h"
 
 namespace tarvolk::excellon {
 namespace {
@@ -220,7 +221,8 @@ bool CommandLineHints(const ReadOptions& options, PassOptions& pass, std::string
 }
 
 // Another writer's file: read once, and again under TZ when its digits say
-// that its leading zeros are left out.
+// that its leading zeros are left out; a format guessed is then checked for
+// its scale (ScaleCheck.h).
 bool TolerantPasses(Source& source, const std::string& name, const ReadOptions& options, DrillFile& file,
                     std::string& error)
 {
@@ -229,10 +231,12 @@ bool TolerantPasses(Source& source, const std::string& name, const ReadOptions& 
     if (!CommandLineHints(options, pass, error) || !Pass(source, name, pass, file, result, error)) {
         return false;
     }
+    const DigitEvidence evidence = result.Evidence;
+    const Guessed guessed{!pass.FormatForced && !result.DigitsNamed, evidence.Any};
     std::string reason;
-    if (result.Evidence.Any) {
+    if (evidence.Any) {
         bool leadingZerosKept = true;
-        if (!ZerosFromDigits(result.Evidence, result.Format.Width(), leadingZerosKept, reason)) {
+        if (!ZerosFromDigits(evidence, result.Format.Width(), leadingZerosKept, reason)) {
             error = name + ": the header names no zeros (LZ or TZ), and the digits do not settle it: " + reason +
                     "; give --zeros lz or --zeros tz";
             return false;
@@ -245,6 +249,17 @@ bool TolerantPasses(Source& source, const std::string& name, const ReadOptions& 
                 return false;
             }
         }
+    }
+    const ReadAgain again = [&](const PassOptions& o, DrillFile& f, PassResult& r, std::string& e) {
+        return Pass(source, name, o, f, r, e);
+    };
+    std::string settled;
+    if (!SettleScale(name, guessed, evidence, reason, {pass, file, result}, again, settled, error)) {
+        return false;
+    }
+    if (!settled.empty()) {
+        file.Notes.push_back(settled);
+    } else if (evidence.Any) {
         file.Notes.push_back(name + ": the header names no zeros; assumed " + DescribeFormat(result.Format) +
                              ", since " + reason + " (--zeros and --format override)");
     } else if (!options.Zeros.empty() || (result.CommentHinted && !result.ZerosNamed)) {

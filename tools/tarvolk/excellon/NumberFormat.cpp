@@ -179,6 +179,18 @@ void DigitEvidence::Add(const Field& field, int width)
     Short = Short || shorter;
     MinWidth = std::min(MinWidth, length);
     MaxWidth = std::max(MaxWidth, length);
+    if (length > 1 && field.Digits.back() == '0') {
+        ShortestEndInZero = std::min(ShortestEndInZero, length);
+    }
+}
+
+DigitEvidence DigitEvidence::AtWidth(int width) const
+{
+    DigitEvidence at = *this;
+    const auto w = static_cast<std::size_t>(std::max(width, 0));
+    at.Short = Any && MinWidth < w;
+    at.ShortEndInZero = Any && ShortestEndInZero < w;
+    return at;
 }
 
 bool ZerosFromDigits(const DigitEvidence& evidence, int width, bool& leadingZerosKept, std::string& reason)
@@ -194,6 +206,8 @@ bool ZerosFromDigits(const DigitEvidence& evidence, int width, bool& leadingZero
         reason = "coordinates start with 0";
     } else if (evidence.ShortEndInZero) {
         reason = "coordinates shorter than " + digits + " end in 0";
+    } else if (!evidence.Short && evidence.MaxWidth > static_cast<std::size_t>(width)) {
+        reason = "no coordinate has fewer than " + digits; // some have more: "all" would not be so
     } else if (!evidence.Short) {
         reason = "every coordinate has all " + digits;
     } else {
@@ -211,6 +225,24 @@ std::string DescribeFormat(const NumberFormat& format)
     return std::string(format.LeadingZerosKept ? "LZ (trailing zeros left out)" : "TZ (leading zeros left out)") +
            ", format " + std::to_string(format.IntegerDigits) + ":" + std::to_string(format.DecimalDigits) +
            (format.Inch ? " inch" : " metric");
+}
+
+void SizeTemplate::Add(const Field& size)
+{
+    const std::size_t point = size.Digits.find('.');
+    if (Example.empty()) {
+        Example = std::string(size.Digits);
+    }
+    if (point == std::string_view::npos) {
+        Agree = false;
+        return;
+    }
+    const auto integer = static_cast<int>(point);
+    const auto decimals = static_cast<int>(size.Digits.size() - point - 1);
+    Agree = Agree && (IntegerDigits < 0 || (integer == IntegerDigits && decimals == DecimalDigits));
+    IntegerDigits = integer;
+    DecimalDigits = decimals;
+    Padded = Padded || (integer >= 2 && size.Digits[0] == '0');
 }
 
 } // namespace tarvolk::excellon

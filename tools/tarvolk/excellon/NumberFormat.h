@@ -74,7 +74,10 @@ struct DigitEvidence {
     bool Short = false;          // shorter than the format
     std::size_t MinWidth = 99;
     std::size_t MaxWidth = 0;
+    std::size_t ShortestEndInZero = 99; // the shortest of 2 digits or more that ends in 0
     void Add(const Field& field, int width);
+    // The same coordinates against a format of another width.
+    DigitEvidence AtWidth(int width) const;
 };
 
 // Decides the zeros from the evidence: true with the mode and why, or false
@@ -83,5 +86,17 @@ bool ZerosFromDigits(const DigitEvidence& evidence, int width, bool& leadingZero
 
 // "TZ (leading zeros left out), format 2:4 inch"
 std::string DescribeFormat(const NumberFormat& format);
+
+// The digits a writer wrote every tool size in, where it pads them to a
+// template: "T1C000.02756" shows 3 integer digits and 5 decimals.
+struct SizeTemplate {
+    int IntegerDigits = -1; // -1: no size seen
+    int DecimalDigits = -1;
+    bool Agree = true;   // every size written with a point, in the same digits
+    bool Padded = false; // some integer part has 2 digits or more and starts with 0
+    std::string Example; // the first size as written, for messages
+    void Add(const Field& size);
+    bool Given() const { return Agree && Padded && IntegerDigits >= 2 && DecimalDigits >= 1; }
+};
 
 } // namespace tarvolk::excellon
