@@ -133,7 +133,7 @@ TEST(ScaleCheck, AScaleNoReadingSettlesIsRefusedWithTheChoices)
 DrillFile Board(const std::vector<Position>& holes, double diameter)
 {
     DrillFile file;
-    file.Tools[1] = DrillTool{Millimetres(diameter), 1};
+    file.Tools[1] = DrillTool{Millimetres(diameter), 1, {}};
     file.Hits.reserve(holes.size());
     for (const Position& at : holes) {
         file.Hits.push_back({at, 1, 1});

@@ -16,7 +16,8 @@ bool Machine::Value(const Field& field, Millimetres& value, std::string& why)
         Format_.MillimetresPerUnit == 0) {
         Result_.Evidence.Add(field, Format_.Width());
     }
-    if (!field.HasPoint) {
+    // A number of zeros alone is 0 in every reading: it says nothing of the scale.
+    if (!field.HasPoint && field.Digits.find_first_not_of('0') != std::string_view::npos) {
         Result_.Widest = std::max(Result_.Widest, field.Digits.size());
     }
     bool wider = false;

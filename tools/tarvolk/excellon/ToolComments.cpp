@@ -3,23 +3,32 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <vector>
 
 namespace tarvolk::excellon {
 namespace {
 
-// The words of text between blanks, in capitals.
-std::vector<std::string_view> Words(std::string_view text)
-{
-    std::vector<std::string_view> words;
-    std::size_t start = 0;
-    while ((start = text.find_first_not_of(" \t", start)) != std::string_view::npos) {
-        const std::size_t end = std::min(text.find_first_of(" \t", start), text.size());
-        words.push_back(text.substr(start, end - start));
-        start = end;
+// The words of text between blanks, taken one at a time: a comment may be
+// a long line of short words, and none is kept past its turn.
+class Words {
+public:
+    explicit Words(std::string_view text) : Rest_(text) {}
+    // The next word; empty past the last.
+    std::string_view Next()
+    {
+        const std::size_t start = Rest_.find_first_not_of(" \t");
+        if (start == std::string_view::npos) {
+            Rest_ = {};
+            return {};
+        }
+        const std::size_t end = std::min(Rest_.find_first_of(" \t", start), Rest_.size());
+        const std::string_view word = Rest_.substr(start, end - start);
+        Rest_.remove_prefix(end);
+        return word;
     }
-    return words;
-}
+
+private:
+    std::string_view Rest_;
+};
 
 bool Same(std::string_view word, std::string_view capitals)
 {
@@ -51,11 +60,10 @@ bool ToolNumber(std::string_view word, int32_t& number)
 }
 
 // PLATED, NON_PLATED ...; MILS, MM, INCH; Quantity = n.
-bool Qualities(const std::vector<std::string_view>& words, std::size_t from, double size, ToolComment& tool)
+bool Qualities(Words& words, double size, ToolComment& tool)
 {
     bool units = false;
-    for (std::size_t i = from; i < words.size(); ++i) {
-        const std::string_view w = words[i];
+    for (std::string_view w = words.Next(); !w.empty(); w = words.Next()) {
         if (Same(w, "PLATED") || Same(w, "PTH")) {
             tool.Plated = true;
         } else if (Same(w, "NON_PLATED") || Same(w, "NON-PLATED") || Same(w, "NONPLATED") || Same(w, "NPTH") ||
@@ -71,13 +79,15 @@ bool Qualities(const std::vector<std::string_view>& words, std::size_t from, dou
             tool.Diameter = Millimetres(size);
             tool.Inch = false;
             units = true;
-        } else if (Same(w, "QUANTITY") && i + 2 < words.size() && words[i + 1] == "=") {
+        } else if (Same(w, "QUANTITY")) {
+            if (words.Next() != "=") {
+                continue;
+            }
             int64_t quantity = 0;
-            if (!Whole(words[i + 2], quantity) || quantity < 0) {
+            if (!Whole(words.Next(), quantity) || quantity < 0) {
                 return false;
             }
             tool.Quantity = quantity;
-            i += 2;
         }
     }
     return units;
@@ -88,23 +98,22 @@ bool Qualities(const std::vector<std::string_view>& words, std::size_t from, dou
 bool ReadToolComment(std::string_view comment, ToolComment& tool)
 {
     tool = ToolComment{};
-    const std::vector<std::string_view> words = Words(comment);
-    std::size_t i = 0;
+    Words words(comment);
+    std::string_view word = words.Next();
     int32_t number = 0;
-    if (i < words.size() && ToolNumber(words[i], number)) {
+    if (ToolNumber(word, number)) {
         tool.Number = number;
-        ++i;
+        word = words.Next();
     }
     // Holesize N. = SIZE
-    if (i + 3 >= words.size() || !Same(words[i], "HOLESIZE") || !Index(words[i + 1], tool.Index) ||
-        words[i + 2] != "=") {
+    if (!Same(word, "HOLESIZE") || !Index(words.Next(), tool.Index) || words.Next() != "=") {
         return false;
     }
     double size = 0;
-    if (!Whole(words[i + 3], size) || !(size > 0)) {
+    if (!Whole(words.Next(), size) || !(size > 0)) {
         return false;
     }
-    return Qualities(words, i + 4, size, tool);
+    return Qualities(words, size, tool);
 }
 
 } // namespace tarvolk::excellon
