@@ -39,11 +39,21 @@
 #define TARVOLK_VISIBLE __attribute__((visibility("default")))
 #endif
 
-#ifdef __cplusplus
+/* A compile-time check in every dialect a host may be built in: the
+ * language's own where it has one (C11, C++11), else a typedef of an array
+ * whose size is -1 when the check fails (C89, C99, C++98). */
+#if defined(__cplusplus) && __cplusplus >= 201103L
 #define TARVOLK_STATIC_ASSERT(cond, msg) static_assert(cond, msg)
-extern "C" {
-#else
+#elif !defined(__cplusplus) && defined(__STDC_VERSION__) && __STDC_VERSION__ >= 201112L
 #define TARVOLK_STATIC_ASSERT(cond, msg) _Static_assert(cond, msg)
+#else
+#define TARVOLK_STATIC_ASSERT_NAME2(line) TarvolkCheckAtLine##line
+#define TARVOLK_STATIC_ASSERT_NAME(line) TARVOLK_STATIC_ASSERT_NAME2(line)
+#define TARVOLK_STATIC_ASSERT(cond, msg) typedef char TARVOLK_STATIC_ASSERT_NAME(__LINE__)[(cond) ? 1 : -1]
+#endif
+
+#ifdef __cplusplus
+extern "C" {
 #endif
 
 #pragma pack(push, 1)
