@@ -17,7 +17,10 @@
  * all threads are serialised: a job waits for the one running to end. Each
  * handle keeps the parameters and job tools stored through it, and every job
  * runs with those of its own handle, whatever other threads stored between.
- * The sink runs after the job, outside the lock: it may run another job.
+ * The sink runs after the job, outside the lock: it may run another job. It
+ * must return; a C++ exception thrown out of it is caught, and the call
+ * returns TARVOLK_HOST_INTERNAL_ERROR. A job runs whole: a host that wants to
+ * stop one discards the program its sink gets.
  *
  * Calling convention: the calls and the sink are cdecl (TARVOLK_HOST_CALL),
  * pinned, so that a host built with -mrtd or another default calls them

@@ -2,6 +2,7 @@
 // error as a value with every field, and the failures of loading.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -193,6 +194,26 @@ TEST_F(HostApi, RefusesArgumentsTheDriverHasNoPlaceFor)
     // Nothing stored by the refused calls: the board drills as before.
     std::string program;
     TarvolkHostJob job;
+    ASSERT_EQ(Run(Board, program, job).Status, TARVOLK_HOST_OK);
+    EXPECT_EQ(program, BoardProgram);
+}
+
+void TARVOLK_HOST_CALL Throw(void* /*context*/, const char* /*bytes*/, size_t /*count*/)
+{
+    throw std::runtime_error("the host's own failure");
+}
+
+// A sink that throws ends the call with a status, the same on both targets,
+// and the next job is whole.
+TEST_F(HostApi, ASinkThatThrowsEndsTheCallWithAnInternalError)
+{
+    TarvolkHostJob job{};
+    job.Holes = Board.data();
+    job.HoleCount = Board.size();
+    job.Sink = Throw;
+    const TarvolkHostError e = tarvolk_host_run_job(Host, &job);
+    EXPECT_EQ(e.Status, TARVOLK_HOST_INTERNAL_ERROR) << e.Message;
+    std::string program;
     ASSERT_EQ(Run(Board, program, job).Status, TARVOLK_HOST_OK);
     EXPECT_EQ(program, BoardProgram);
 }
