@@ -223,7 +223,8 @@ TEST_F(HostApi, ASinkThatThrowsEndsTheCallWithAnInternalError)
 // naming the hole and the index, however the entry is filled.
 TEST_F(HostApi, RefusesAJobWhoseToolIndexTheProgramWouldNotDefine)
 {
-    ASSERT_EQ(tarvolk_host_descriptor(Host)->ToolCount, 137);
+    const int32_t toolCount = tarvolk_host_descriptor(Host)->ToolCount; // a copy: the record is packed
+    ASSERT_EQ(toolCount, 137);
     for (const int32_t index : {0, 138, TARVOLK_MAX_TOOL_INDEX}) {
         ASSERT_EQ(tarvolk_host_set_job_tool(Host, index, 77, 700).Status, TARVOLK_HOST_OK);
         std::vector<TarvolkHostHole> holes = Board;

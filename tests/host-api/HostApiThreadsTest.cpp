@@ -49,6 +49,9 @@ struct Worker {
         std::vector<TarvolkHostHole> refused = Board;
         refused.push_back({7, 7, TARVOLK_MAX_TOOL_INDEX + 1});
         for (int i = 0; i < jobs; ++i) {
+            if (i % 2 == 1) { // stored again while the others' jobs run
+                tarvolk_host_set_job_tool(Host, 1, ToolNumber, 100 * ToolNumber);
+            }
             std::string program;
             const bool refuse = i % 4 == 3;
             const TarvolkHostError e = Run(refuse ? refused : Board, program);
@@ -68,9 +71,10 @@ TEST(HostApiThreads, EachJobGivesItsOwnProgramWhileOthersRun)
 {
     std::vector<Worker> workers;
     for (int32_t k = 0; k < 4; ++k) {
-        std::vector<TarvolkHostHole> board;
-        for (int32_t h = 0; h < 50 + 40 * k; ++h) {
-            board.push_back({100 * h, 1000 * k + (h % 3), 1});
+        std::vector<TarvolkHostHole> board(static_cast<std::size_t>(50 + 40 * k));
+        for (std::size_t h = 0; h < board.size(); ++h) {
+            const auto at = static_cast<int32_t>(h);
+            board[h] = {100 * at, 1000 * k + (at % 3), 1};
         }
         workers.push_back(
             {k % 2 == 0 ? TARVOLK_STYLE_STANDARD : TARVOLK_STYLE_EXTENDED_TABLE, 10 + k, board, nullptr, {}, {}});
@@ -80,6 +84,7 @@ TEST(HostApiThreads, EachJobGivesItsOwnProgramWhileOthersRun)
         ASSERT_EQ(w.Run(w.Board, w.Expected).Status, TARVOLK_HOST_OK);
     }
     std::vector<std::thread> threads;
+    threads.reserve(workers.size());
     for (Worker& w : workers) {
         threads.emplace_back([&w] { w.Drill(100); });
     }

@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2154 # sourced by install-test.sh, which sets target, work, cc and the rest
 # Part of install-test.sh (sourced; its variables and functions): the hosts a
 # CAD program's build makes against the installed SDK.
 here=$(dirname "${BASH_SOURCE[0]}")
@@ -23,6 +24,7 @@ no_mingw_dlls() {
 other="$work/other"
 mkdir -p "$other"
 if [ "$target" = windows ]; then
+  # shellcheck disable=SC2054 # the commas are the linker option's
   other_build=("$cc" -shared -o "$other/other.dll" "$here/other-library.c" -Wl,--out-implib,"$other/libother.dll.a")
 else
   other_build=("$cc" -m32 -shared -fPIC -o "$other/libother.so" "$here/other-library.c")

@@ -139,6 +139,7 @@ if [ -f "$work/find-host.out" ] && [ -f "$work/pkg-host.out" ]; then
   cmp -s "$work/find-host.out" "$work/pkg-host.out" || fail "the two builds of the example wrote different programs"
 fi
 
+# shellcheck disable=SC1091 # checked on its own
 source "$(dirname "${BASH_SOURCE[0]}")/host-builds.sh"
 
 if [ "$failures" -gt 0 ]; then
