@@ -5,6 +5,11 @@
 #include "Tarvolk/Parameters.h"
 #include "Tarvolk/ProgramWriter.h"
 
+// An export that calls the host's output procedure realigns the stack it was
+// called with to the platform's ABI, which that procedure may rely on (a
+// register-convention host may keep only 4 bytes).
+#define DRV_ALIGNS_STACK __attribute__((force_align_arg_pointer))
+
 extern "C" {
 
 DriverDescr* DRV_CALL GetDescrPtr440(void) { return &Tarvolk::DriverDescriptor; }
@@ -25,6 +30,6 @@ void DRV_CALL Comment(int32_t /*unused*/) {}
 
 void DRV_CALL DrillHole(int32_t x, int32_t y, int32_t toolIndex) { Tarvolk::RecordHole(x, y, toolIndex); }
 
-void DRV_CALL CloseEquip(void) { Tarvolk::WriteProgram(); }
+DRV_ALIGNS_STACK void DRV_CALL CloseEquip(void) { Tarvolk::WriteProgram(); }
 
 } // extern "C"

@@ -24,8 +24,11 @@ foreach(name IN LISTS names)
   string(APPEND decorated "    ${CMAKE_MATCH_1}\n")
 endforeach()
 
+# Installed as lib/Tarvolk.def, for a host that makes its own import library.
 set(decorated_def ${OUTPUT}.def)
-file(WRITE ${decorated_def} "LIBRARY ${DLL}\nEXPORTS\n${decorated}")
+file(WRITE ${decorated_def} "; The exports with their stdcall decorations, for an import library:\n"
+  ";   dlltool --kill-at --input-def Tarvolk.def --dllname ${DLL} --output-lib libTarvolk.dll.a\n"
+  "LIBRARY ${DLL}\nEXPORTS\n${decorated}")
 execute_process(COMMAND ${DLLTOOL} --input-def ${decorated_def} --dllname ${DLL} --kill-at --output-lib ${OUTPUT}
   RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)

@@ -32,7 +32,10 @@ if(WIN32)
       -DDLLTOOL=${TARVOLK_DLLTOOL} "-DOBJECTS=$<TARGET_OBJECTS:Tarvolk>" -DDLL=$<TARGET_FILE_NAME:Tarvolk>
       -DOUTPUT=$<TARGET_LINKER_FILE:Tarvolk> -P ${CMAKE_CURRENT_LIST_DIR}/ImportLibrary.cmake
     VERBATIM)
-  install(FILES Tarvolk/Tarvolk.def DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  # The exports with the decorations a host's references carry: what dlltool
+  # needs to make a working import library of its own (Tarvolk/Tarvolk.def
+  # names them plain, as the DLL exports them).
+  install(FILES $<TARGET_LINKER_FILE:Tarvolk>.def DESTINATION ${CMAKE_INSTALL_LIBDIR} RENAME Tarvolk.def)
 endif()
 
 # Installed, the command finds the library in the library directory.
@@ -42,6 +45,14 @@ install(TARGETS tarvolk RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 include(${CMAKE_CURRENT_LIST_DIR}/InstallHost.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/ManPage.cmake)
+
+# The toolchain file a host's CMake build for this target may use.
+if(WIN32)
+  install(FILES cmake/host-mingw-w64-i686.cmake DESTINATION ${TARVOLK_CONFIG_DIR}/toolchains
+    RENAME mingw-w64-i686.cmake)
+else()
+  install(FILES cmake/linux-i386.cmake DESTINATION ${TARVOLK_CONFIG_DIR}/toolchains)
+endif()
 
 # find_package(Tarvolk)
 install(EXPORT TarvolkTargets NAMESPACE Tarvolk:: DESTINATION ${TARVOLK_CONFIG_DIR})

@@ -56,17 +56,22 @@ tarvolk_static_closure(TarvolkHost host_archives host_system)
 install(TARGETS ${host_archives} ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 
 # The C++ run time of the archives, for a host linked by a C compiler. On
-# Windows the host is linked statically, as our own programs are, so that it
-# needs none of MinGW's DLLs; -static then finds no import library by -l,
-# so the pkg-config file names it by its path.
+# Windows that run time is linked statically, as in our own programs, so
+# that the host needs none of MinGW's DLLs: only these libraries, between
+# -Bstatic and -Bdynamic, and libgcc; whatever else the host links (its
+# own DLLs by -l) links as it would without us. On Linux the host gets a
+# run path to the SDK's library folder, where the C API finds
+# libTarvolk.so.1 when it is not beside the program.
 if(WIN32)
-  set(runtime stdc++ pthread)
-  set(runtime_options -static)
+  set(runtime -Wl,-Bstatic stdc++ pthread -Wl,-Bdynamic)
+  set(runtime_options -static-libgcc)
   set(pc_driver "\${libdir}/${CMAKE_IMPORT_LIBRARY_PREFIX}Tarvolk${CMAKE_IMPORT_LIBRARY_SUFFIX}")
+  set(config_options ${runtime_options})
 else()
   set(runtime stdc++ m)
-  set(runtime_options "")
+  set(runtime_options "-Wl,-rpath,\${libdir}")
   set(pc_driver -lTarvolk)
+  set(config_options "-Wl,-rpath,\${PACKAGE_PREFIX_DIR}/${CMAKE_INSTALL_LIBDIR}")
 endif()
 
 set(locations "")
@@ -100,4 +105,4 @@ string(CONCAT TARVOLK_HOST_CONFIG
   "  IMPORTED_LOCATION \"${host_location}\"\n"
   "  INTERFACE_INCLUDE_DIRECTORIES \"\${PACKAGE_PREFIX_DIR}/${CMAKE_INSTALL_INCLUDEDIR}\"\n"
   "  INTERFACE_LINK_LIBRARIES \"${interface_libraries}\"\n"
-  "  INTERFACE_LINK_OPTIONS \"${runtime_options}\")\n")
+  "  INTERFACE_LINK_OPTIONS \"${config_options}\")\n")

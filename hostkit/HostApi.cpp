@@ -1,22 +1,47 @@
 // The C API of tarvolk_host.h over the host kit. Every call catches what C++
 // could throw (the driver's error is caught further in, by RunJob), so that
-// a C caller only ever sees a status.
+// a C caller only ever sees a status. The driver's state is one per process:
+// every call that touches it holds one lock, and each handle keeps what was
+// stored through it, stored again before each of its jobs.
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "hostkit/DriverHost.h"
 #include "hostkit/Job.h"
+#include "hostkit/ToolIndexes.h"
 #include "tarvolk_host.h"
 
 struct TarvolkHost {
     hostkit::DriverApi Api;
+    // The last value stored through this handle of each parameter and job
+    // tool entry it stored, in the order first stored.
+    std::vector<hostkit::ParamSetting> Settings;
+    std::vector<hostkit::JobTool> Tools;
 };
 
 namespace {
+
+// Held while a call uses the driver: jobs of several threads one at a time.
+std::mutex& DriverLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+template <typename Entry> void Keep(std::vector<Entry>& kept, const Entry& entry)
+{
+    const auto same = std::find_if(kept.begin(), kept.end(), [&](const Entry& e) { return e.Index == entry.Index; });
+    if (same != kept.end()) {
+        *same = entry;
+    } else {
+        kept.push_back(entry);
+    }
+}
 
 TarvolkHostError Status(TarvolkHostStatus status, const std::string& message = "")
 {
@@ -69,27 +94,52 @@ TarvolkHostError Deliver(const std::string& program, TarvolkHostJob& job)
     return Status(TARVOLK_HOST_OK);
 }
 
+// The first hole whose tool index the program would not define, refused.
+TarvolkHostError CheckToolIndexes(const DriverDescr& descriptor, const TarvolkHostJob& job)
+{
+    for (std::size_t i = 0; i < job.HoleCount; ++i) {
+        const int32_t index = job.Holes[i].Index;
+        if (hostkit::IsUndefinedToolIndex(descriptor, index)) {
+            return Status(TARVOLK_HOST_UNDEFINED_TOOL,
+                          "hole " + std::to_string(i + 1) + " has tool index " + std::to_string(index) +
+                              ", which the program does not define: a job may use tool indexes 1.." +
+                              std::to_string(hostkit::LastDefinedToolIndex(descriptor)));
+        }
+    }
+    return Status(TARVOLK_HOST_OK);
+}
+
 TarvolkHostError RunJob(TarvolkHost& host, TarvolkHostJob& job)
 {
     std::vector<hostkit::JobHole> holes(job.HoleCount);
     for (std::size_t i = 0; i < job.HoleCount; ++i) {
         holes[i] = {job.Holes[i].X, job.Holes[i].Y, job.Holes[i].Index};
     }
-    hostkit::JobRequest request;
-    request.Holes = holes;
-    const hostkit::JobResult result = hostkit::RunJob(host.Api, request);
+    hostkit::JobResult result;
+    {
+        const std::lock_guard lock(DriverLock());
+        if (TarvolkHostError refused = CheckToolIndexes(*host.Api.GetDescrPtr440(), job);
+            refused.Status != TARVOLK_HOST_OK) {
+            return refused;
+        }
+        hostkit::JobRequest request;
+        request.Settings = host.Settings;
+        request.Tools = host.Tools;
+        request.Holes = holes;
+        result = hostkit::RunJob(host.Api, request);
+    }
     job.HolesDrilled = result.HolesDrilled;
     if (result.Error.Raised) {
         return FromDriver(result.Error);
     }
-    return Deliver(result.Program, job);
+    return Deliver(result.Program, job); // unlocked: the sink may run a job of its own
 }
 
 } // namespace
 
 extern "C" {
 
-TarvolkHostError tarvolk_host_open(const char* path, TarvolkHost** host)
+TarvolkHostError TARVOLK_HOST_CALL tarvolk_host_open(const char* path, TarvolkHost** host)
 {
     if (host == nullptr) {
         return Status(TARVOLK_HOST_BAD_ARGUMENT, "no place for the handle");
@@ -107,20 +157,24 @@ TarvolkHostError tarvolk_host_open(const char* path, TarvolkHost** host)
     });
 }
 
-void tarvolk_host_close(TarvolkHost* host)
+void TARVOLK_HOST_CALL tarvolk_host_close(TarvolkHost* host)
 {
     if (host != nullptr) {
-        hostkit::UnloadDriver(host->Api);
+        Guarded([&] {
+            const std::lock_guard lock(DriverLock());
+            hostkit::UnloadDriver(host->Api);
+            return Status(TARVOLK_HOST_OK);
+        });
         delete host;
     }
 }
 
-DriverDescr* tarvolk_host_descriptor(TarvolkHost* host)
+DriverDescr* TARVOLK_HOST_CALL tarvolk_host_descriptor(TarvolkHost* host)
 {
     return host != nullptr ? host->Api.GetDescrPtr440() : nullptr;
 }
 
-TarvolkHostError tarvolk_host_set_param(TarvolkHost* host, int32_t index, int32_t value)
+TarvolkHostError TARVOLK_HOST_CALL tarvolk_host_set_param(TarvolkHost* host, int32_t index, int32_t value)
 {
     return Guarded([&] {
         if (host == nullptr || index < 0 || index >= TARVOLK_PARAM_COUNT) {
@@ -128,12 +182,15 @@ TarvolkHostError tarvolk_host_set_param(TarvolkHost* host, int32_t index, int32_
                                                          std::to_string(TARVOLK_PARAM_COUNT - 1) + ")");
         }
         const hostkit::ParamSetting setting{index, value};
+        const std::lock_guard lock(DriverLock());
+        Keep(host->Settings, setting);
         hostkit::ApplySettings(host->Api, {&setting, 1});
         return Status(TARVOLK_HOST_OK);
     });
 }
 
-TarvolkHostError tarvolk_host_set_job_tool(TarvolkHost* host, int32_t index, int32_t toolNumber, int32_t diameter)
+TarvolkHostError TARVOLK_HOST_CALL tarvolk_host_set_job_tool(TarvolkHost* host, int32_t index, int32_t toolNumber,
+                                                             int32_t diameter)
 {
     return Guarded([&] {
         if (host == nullptr || index < 0 || index > TARVOLK_MAX_TOOL_INDEX) {
@@ -141,12 +198,14 @@ TarvolkHostError tarvolk_host_set_job_tool(TarvolkHost* host, int32_t index, int
                                                          std::to_string(TARVOLK_MAX_TOOL_INDEX) + ")");
         }
         const hostkit::JobTool tool{index, toolNumber, diameter};
+        const std::lock_guard lock(DriverLock());
+        Keep(host->Tools, tool);
         hostkit::FillJobTools(host->Api, {&tool, 1});
         return Status(TARVOLK_HOST_OK);
     });
 }
 
-TarvolkHostError tarvolk_host_run_job(TarvolkHost* host, TarvolkHostJob* job)
+TarvolkHostError TARVOLK_HOST_CALL tarvolk_host_run_job(TarvolkHost* host, TarvolkHostJob* job)
 {
     return Guarded([&] {
         if (host == nullptr || job == nullptr || (job->Holes == nullptr && job->HoleCount > 0) ||

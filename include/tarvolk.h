@@ -13,6 +13,16 @@
  * on the stack, removed by the called function; the result in EAX; EBX, ESI,
  * EDI and EBP preserved. Only OpenEquip has stack arguments (8 bytes).
  *
+ * The stack: the exports need only 4-byte alignment; the output procedure is
+ * called with the alignment the platform's ABI promises a function, however
+ * the host left it when it called CloseEquip: 16 bytes on i386 Linux (an
+ * output procedure built with SSE may keep aligned values in its frame),
+ * 4 bytes on Windows.
+ *
+ * Threads: the driver has one state per process (parameters, tables, the
+ * hole buffer, the output procedure): call it from one thread at a time. The
+ * C API (tarvolk_host.h) does that for a host of several threads.
+ *
  * All records are packed and little-endian; their byte offsets are part of
  * the interface and are checked below. Texts are length-prefixed: one length
  * byte, then the characters, then zero bytes up to the capacity.
@@ -39,11 +49,21 @@
 #define TARVOLK_VISIBLE __attribute__((visibility("default")))
 #endif
 
-#ifdef __cplusplus
+/* A compile-time check in every dialect a host may be built in: the
+ * language's own where it has one (C11, C++11), else a typedef of an array
+ * whose size is -1 when the check fails (C89, C99, C++98). */
+#if defined(__cplusplus) && __cplusplus >= 201103L
 #define TARVOLK_STATIC_ASSERT(cond, msg) static_assert(cond, msg)
-extern "C" {
-#else
+#elif !defined(__cplusplus) && defined(__STDC_VERSION__) && __STDC_VERSION__ >= 201112L
 #define TARVOLK_STATIC_ASSERT(cond, msg) _Static_assert(cond, msg)
+#else
+#define TARVOLK_STATIC_ASSERT_NAME2(line) TarvolkCheckAtLine##line
+#define TARVOLK_STATIC_ASSERT_NAME(line) TARVOLK_STATIC_ASSERT_NAME2(line)
+#define TARVOLK_STATIC_ASSERT(cond, msg) typedef char TARVOLK_STATIC_ASSERT_NAME(__LINE__)[(cond) ? 1 : -1]
+#endif
+
+#ifdef __cplusplus
+extern "C" {
 #endif
 
 #pragma pack(push, 1)
@@ -178,14 +198,24 @@ enum {
     TARVOLK_STYLE_TABLE_EXTENDED = 3  /* the M47 tool statistics, then as EXTENDED */
 };
 
+/* Tool indexes. DrillHole accepts 0..TARVOLK_MAX_TOOL_INDEX (else its error);
+ * a job should use 1..ToolCount of the descriptor (137 as loaded), the ones
+ * the program defines: the M48 header of the extended styles defines the
+ * used indexes 1..ToolCount and M47 counts 1..200, while the body selects
+ * any. Index 0 is selected but neither defined nor counted; ToolCount+1..200
+ * are selected and counted, not defined. The C API refuses both. */
 #define TARVOLK_MAX_TOOL_INDEX 200
 #define TARVOLK_MAX_HOLES 200000 /* the hole buffer: the 200001st hole of a job is refused */
 
 /* The host's output procedure: called once per byte with count 1; the buffer
  * is valid only during the call; the result is ignored. It must not call
  * into the driver, nor change the records it shares, while CloseEquip runs:
- * the driver reads the parameters and the job's tool table once as
- * CloseEquip starts. */
+ * the parameters are read as CloseEquip starts, but the job's tool table and
+ * ToolCount as the program is written, so a change would show in part of it.
+ * It must return: a C++ exception or a longjmp out of it crosses the driver,
+ * which is not built for that (on Windows the process ends). To stop a job,
+ * let it set a flag and drop the bytes that follow; CloseEquip then returns
+ * and the host discards what it got, the same on both platforms. */
 typedef void(TARVOLK_CALL* TarvolkOutputProc)(const uint8_t* buffer, int32_t count);
 
 /*
@@ -240,7 +270,8 @@ typedef void(TARVOLK_CALL* TarvolkCommentFn)(int32_t unused);
 typedef void(TARVOLK_CALL* TarvolkDrillHoleFn)(int32_t x, int32_t y, int32_t toolIndex);
 typedef void(TARVOLK_CALL* TarvolkCloseEquipFn)(void);
 
-/* Descriptor; the same address for as long as the library is loaded. */
+/* Descriptor; the same address for as long as the library is loaded, as
+ * are the parameter records, the tool tables and every TarvolkError. */
 TARVOLK_VISIBLE DriverDescr* TARVOLK_CALL GetDescrPtr440(void);
 /* Parameter record (index & 0xFF); NULL for 9..255. */
 TARVOLK_VISIBLE DriverParam* TARVOLK_CALL GetParamPtr(int32_t index);
@@ -251,7 +282,8 @@ TARVOLK_VISIBLE void TARVOLK_CALL OpenEquip(TarvolkOutputProc output, int32_t un
                                             int32_t unusedStack1, int32_t unusedStack2);
 TARVOLK_VISIBLE void TARVOLK_CALL OpenLayer(int32_t unused1, int32_t unused2);
 TARVOLK_VISIBLE void TARVOLK_CALL Comment(int32_t unused);
-/* Records one hole in the host's integer units; tool index 0..200. */
+/* Records one hole in the host's integer units; tool index 0..200 (a job
+ * should use 1..ToolCount: see TARVOLK_MAX_TOOL_INDEX). */
 TARVOLK_VISIBLE void TARVOLK_CALL DrillHole(int32_t x, int32_t y, int32_t toolIndex);
 /* Writes the whole program through the output procedure. Each call writes
  * from a fresh path state (no position, no tool, no run), so a second

@@ -10,17 +10,30 @@
  * success. No C++ exception leaves them, and the caller installs no handler.
  *
  * Link the static library TarvolkHost (a C++ library: link with the C++ run
- * time, as CMake does for its target). One job runs at a time per process:
- * the driver keeps its state in the library, shared by every handle.
+ * time, as CMake does for its target).
+ *
+ * Threads: any thread may call, with its own handle or a shared one. The
+ * driver keeps its state in the library, one per process, so the calls of
+ * all threads are serialised: a job waits for the one running to end. Each
+ * handle keeps the parameters and job tools stored through it, and every job
+ * runs with those of its own handle, whatever other threads stored between.
+ * The sink runs after the job, outside the lock: it may run another job. It
+ * must return; a C++ exception thrown out of it is caught, and the call
+ * returns TARVOLK_HOST_INTERNAL_ERROR. A job runs whole: a host that wants to
+ * stop one discards the program its sink gets.
+ *
+ * Calling convention: the calls and the sink are cdecl (TARVOLK_HOST_CALL),
+ * pinned, so that a host built with -mrtd or another default calls them
+ * right.
  *
  *     TarvolkHost* host = NULL;
  *     TarvolkHostError e = tarvolk_host_open(NULL, &host);
  *     if (e.Status != TARVOLK_HOST_OK) { fprintf(stderr, "%s\n", e.Message); return 3; }
- *     tarvolk_host_set_job_tool(host, 1, 30, 300);    // index 1: T30, 0.30 mm
+ *     tarvolk_host_set_job_tool(host, 1, 30, 300);    (index 1: T30, 0.30 mm)
  *     TarvolkHostHole holes[] = {{400, 400, 1}, {9600, 400, 1}};
  *     char program[4096];
  *     TarvolkHostJob job = {.Holes = holes, .HoleCount = 2, .Buffer = program, .Capacity = sizeof program};
- *     e = tarvolk_host_run_job(host, &job);           // job.Length bytes in program
+ *     e = tarvolk_host_run_job(host, &job);           (job.Length bytes in program)
  *     tarvolk_host_close(host);
  *
  * examples/host-c/host.c is a complete host.
@@ -37,6 +50,10 @@
 extern "C" {
 #endif
 
+/* The convention of every call below and of the sink, whatever the host's
+ * compiler takes by default. */
+#define TARVOLK_HOST_CALL __attribute__((cdecl))
+
 /* A loaded library. */
 typedef struct TarvolkHost TarvolkHost;
 
@@ -46,7 +63,9 @@ typedef enum TarvolkHostStatus {
     TARVOLK_HOST_LOAD_FAILED = 2,      /* the library could not be loaded or lacks an export */
     TARVOLK_HOST_BAD_ARGUMENT = 3,     /* a null pointer or an index the driver has no slot for */
     TARVOLK_HOST_BUFFER_TOO_SMALL = 4, /* the program is longer than the buffer: see TarvolkHostJob */
-    TARVOLK_HOST_INTERNAL_ERROR = 5    /* the host kit itself failed (out of memory) */
+    TARVOLK_HOST_INTERNAL_ERROR = 5,   /* the host kit itself failed (out of memory) */
+    TARVOLK_HOST_UNDEFINED_TOOL = 6    /* a hole's tool index is one the program would not define: see
+                                          TarvolkHostHole; Message names the hole and the index */
 } TarvolkHostStatus;
 
 #define TARVOLK_HOST_MESSAGE_SIZE 256
@@ -67,8 +86,13 @@ typedef struct TarvolkHostError {
     char Message[TARVOLK_HOST_MESSAGE_SIZE]; /* NUL-terminated, cut to fit */
 } TarvolkHostError;
 
-/* One DrillHole call: position in the driver's integer units, tool index
- * 0..200 into the job's tool table. */
+/* One DrillHole call: position in the driver's integer units, and the tool
+ * index into the job's tool table. A job may use the indexes the program
+ * defines in its header: 1 up to the descriptor's ToolCount (137 as loaded).
+ * A job with index 0, or one past ToolCount up to 200, is refused before it
+ * runs (TARVOLK_HOST_UNDEFINED_TOOL): the driver would select that entry's
+ * tool without defining it. The driver itself refuses indexes outside
+ * 0..200 (TARVOLK_HOST_DRIVER_ERROR). */
 typedef struct TarvolkHostHole {
     int32_t X;
     int32_t Y;
@@ -76,7 +100,7 @@ typedef struct TarvolkHostHole {
 } TarvolkHostHole;
 
 /* Receives the program of a finished job, in one or more consecutive pieces. */
-typedef void (*TarvolkHostSink)(void* context, const char* bytes, size_t count);
+typedef void(TARVOLK_HOST_CALL* TarvolkHostSink)(void* context, const char* bytes, size_t count);
 
 /* A job: its holes, and where its program goes. */
 typedef struct TarvolkHostJob {
@@ -101,29 +125,33 @@ typedef struct TarvolkHostJob {
  * otherwise *host is NULL and the status TARVOLK_HOST_LOAD_FAILED. On Windows
  * path is UTF-8, so that a folder named in any language works; a path that is
  * not UTF-8 is taken in the ANSI code page. */
-TarvolkHostError tarvolk_host_open(const char* path, TarvolkHost** host);
+TarvolkHostError TARVOLK_HOST_CALL tarvolk_host_open(const char* path, TarvolkHost** host);
 
 /* Unloads the library; the handle and the records it gave are gone. NULL is
  * allowed. */
-void tarvolk_host_close(TarvolkHost* host);
+void TARVOLK_HOST_CALL tarvolk_host_close(TarvolkHost* host);
 
 /* The driver's descriptor (name, tool library, job tool table), in place;
  * NULL for a NULL handle. */
-DriverDescr* tarvolk_host_descriptor(TarvolkHost* host);
+DriverDescr* TARVOLK_HOST_CALL tarvolk_host_descriptor(TarvolkHost* host);
 
 /* Stores a parameter value (TARVOLK_PARAM_*, 0..8) as the settings dialog
- * would; the driver checks nothing, the value is used by the next job. */
-TarvolkHostError tarvolk_host_set_param(TarvolkHost* host, int32_t index, int32_t value);
+ * would; the driver checks nothing. The value is used by this handle's jobs
+ * from now on. */
+TarvolkHostError TARVOLK_HOST_CALL tarvolk_host_set_param(TarvolkHost* host, int32_t index, int32_t value);
 
 /* Fills entry index (0..200) of the job's tool table: the tool number the
- * program names and its diameter in micrometres. Entries stay until changed. */
-TarvolkHostError tarvolk_host_set_job_tool(TarvolkHost* host, int32_t index, int32_t toolNumber, int32_t diameter);
+ * program names and its diameter in micrometres. This handle's jobs use the
+ * entry from now on, until it is changed. */
+TarvolkHostError TARVOLK_HOST_CALL tarvolk_host_set_job_tool(TarvolkHost* host, int32_t index, int32_t toolNumber,
+                                                             int32_t diameter);
 
-/* Runs a whole job: OpenEquip, DrillHole per hole, CloseEquip. The program
- * is delivered only when the job is complete; when the driver refuses a hole
- * nothing is delivered, Length is 0 and the status
- * TARVOLK_HOST_DRIVER_ERROR. */
-TarvolkHostError tarvolk_host_run_job(TarvolkHost* host, TarvolkHostJob* job);
+/* Runs a whole job: this handle's parameters and job tools stored, OpenEquip,
+ * DrillHole per hole, CloseEquip. The program is delivered only when the job
+ * is complete; when a hole is refused (TARVOLK_HOST_UNDEFINED_TOOL before the
+ * job, TARVOLK_HOST_DRIVER_ERROR by the driver) nothing is delivered and
+ * Length is 0. */
+TarvolkHostError TARVOLK_HOST_CALL tarvolk_host_run_job(TarvolkHost* host, TarvolkHostJob* job);
 
 #ifdef __cplusplus
 } /* extern "C" */

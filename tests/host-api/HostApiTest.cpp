@@ -2,15 +2,17 @@
 // error as a value with every field, and the failures of loading.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "tarvolk_host.h"
+#include "tests/host-api/RtdHost.h"
 #include "tests/host/HostFixture.h"
 
 namespace {
 
-void Append(void* context, const char* bytes, size_t count)
+void TARVOLK_HOST_CALL Append(void* context, const char* bytes, size_t count)
 {
     static_cast<std::string*>(context)->append(bytes, count);
 }
@@ -194,6 +196,66 @@ TEST_F(HostApi, RefusesArgumentsTheDriverHasNoPlaceFor)
     TarvolkHostJob job;
     ASSERT_EQ(Run(Board, program, job).Status, TARVOLK_HOST_OK);
     EXPECT_EQ(program, BoardProgram);
+}
+
+void TARVOLK_HOST_CALL Throw(void* /*context*/, const char* /*bytes*/, size_t /*count*/)
+{
+    throw std::runtime_error("the host's own failure");
+}
+
+// A sink that throws ends the call with a status, the same on both targets,
+// and the next job is whole.
+TEST_F(HostApi, ASinkThatThrowsEndsTheCallWithAnInternalError)
+{
+    TarvolkHostJob job{};
+    job.Holes = Board.data();
+    job.HoleCount = Board.size();
+    job.Sink = Throw;
+    const TarvolkHostError e = tarvolk_host_run_job(Host, &job);
+    EXPECT_EQ(e.Status, TARVOLK_HOST_INTERNAL_ERROR) << e.Message;
+    std::string program;
+    ASSERT_EQ(Run(Board, program, job).Status, TARVOLK_HOST_OK);
+    EXPECT_EQ(program, BoardProgram);
+}
+
+// The program defines the tools of indexes 1..ToolCount in its header: a job
+// that would select another of the table's entries is refused before it runs,
+// naming the hole and the index, however the entry is filled.
+TEST_F(HostApi, RefusesAJobWhoseToolIndexTheProgramWouldNotDefine)
+{
+    const int32_t toolCount = tarvolk_host_descriptor(Host)->ToolCount; // a copy: the record is packed
+    ASSERT_EQ(toolCount, 137);
+    for (const int32_t index : {0, 138, TARVOLK_MAX_TOOL_INDEX}) {
+        ASSERT_EQ(tarvolk_host_set_job_tool(Host, index, 77, 700).Status, TARVOLK_HOST_OK);
+        std::vector<TarvolkHostHole> holes = Board;
+        holes.push_back({5, 5, index});
+        holes.push_back(Board.front());
+        std::string program;
+        TarvolkHostJob job;
+        const TarvolkHostError e = Run(holes, program, job);
+        EXPECT_EQ(e.Status, TARVOLK_HOST_UNDEFINED_TOOL) << index;
+        EXPECT_EQ(std::string(e.Message), "hole 4 has tool index " + std::to_string(index) +
+                                              ", which the program does not define: a job may use tool indexes 1..137");
+        EXPECT_EQ(program, "");
+        EXPECT_EQ(job.Length, 0U);
+        EXPECT_EQ(job.HolesDrilled, 0U);
+    }
+    // The last index the program defines drills, defined in the header.
+    ASSERT_EQ(tarvolk_host_set_param(Host, TARVOLK_PARAM_FORMAT, TARVOLK_STYLE_EXTENDED).Status, TARVOLK_HOST_OK);
+    ASSERT_EQ(tarvolk_host_set_job_tool(Host, 137, 77, 700).Status, TARVOLK_HOST_OK);
+    std::string program;
+    TarvolkHostJob job;
+    ASSERT_EQ(Run({{5, 5, 137}}, program, job).Status, TARVOLK_HOST_OK);
+    EXPECT_NE(program.find("\nT77C0.70\n"), std::string::npos) << program;
+}
+
+// A host module built with -mrtd, whose own functions are callee-pops: the
+// C API's calls and its sink keep theirs, as the header pins them.
+TEST(HostApiConvention, AHostBuiltWithMrtdCallsTheApiAndIsCalledBackRight)
+{
+    RtdProgram program{};
+    ASSERT_EQ(RunJobBuiltWithRtd(&program), TARVOLK_HOST_OK);
+    EXPECT_EQ(std::string(program.Bytes, program.Length), BoardProgram);
 }
 
 } // namespace

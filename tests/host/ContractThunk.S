@@ -96,6 +96,33 @@ SYM(ContractOutputProc):
     movl $0xDEADBEEF, %edx
     ret
 
+/*
+ * void CallWithStackAt(void (*function)(void), uint32_t offset): calls a
+ * register-convention function of no arguments (CloseEquip) with ESP, at the
+ * call instruction, offset bytes (0, 4, 8 or 12) above a 16-byte boundary,
+ * as a host that keeps only 4-byte alignment may leave it.
+ */
+    .text
+    .globl SYM(CallWithStackAt)
+SYM(CallWithStackAt):
+    pushl %ebp
+    movl %esp, %ebp
+    pushl %ebx
+    pushl %esi
+    pushl %edi
+    movl 8(%ebp), %eax
+    movl 12(%ebp), %ecx
+    andl $-16, %esp
+    subl $16, %esp
+    addl %ecx, %esp
+    call *%eax
+    leal -12(%ebp), %esp
+    popl %edi
+    popl %esi
+    popl %ebx
+    popl %ebp
+    ret
+
 #if defined(__ELF__)
     .section .note.GNU-stack, "", @progbits
 #endif

@@ -3,8 +3,13 @@
 # prefix, checks what is there, runs the installed command, then builds the
 # example host shipped in the prefix once through find_package(Tarvolk) and
 # once through pkg-config, runs both and checks that they drill the same
-# program.
+# program. Then the hosts a CAD program's build makes: one that links another
+# library of its own besides the SDK (both ways), and one of the raw exports
+# linked to the library (on Windows through an import library made from the
+# shipped .def). Every host runs as built, in an empty environment on Linux
+# (no LD_LIBRARY_PATH), with the DLLs beside it on Windows.
 #   install-test.sh BUILD_DIR WORK_DIR TOOLCHAIN C_COMPILER VERSION linux|windows [RUNNER...]
+# TOOLCHAIN is the build's; the one of its name installed is the one used.
 # RUNNER runs a program of the target (scripts/wine-run for Windows).
 set -uo pipefail
 build=$1
@@ -31,7 +36,9 @@ if ! cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1; then
   exit 1
 fi
 
-common=(include/tarvolk.h lib/cmake/Tarvolk/TarvolkConfig.cmake lib/cmake/Tarvolk/TarvolkConfigVersion.cmake
+# A host's CMake build uses the toolchain file the SDK ships.
+toolchain="$prefix/lib/cmake/Tarvolk/toolchains/$(basename "$toolchain")"
+common=("${toolchain#"$prefix/"}" include/tarvolk.h lib/cmake/Tarvolk/TarvolkConfig.cmake lib/cmake/Tarvolk/TarvolkConfigVersion.cmake
   lib/pkgconfig/tarvolk.pc)
 if [ "$target" = windows ]; then
   exe=.exe
@@ -68,7 +75,9 @@ fi
 run() {
   local name=$1 dir=$2
   shift 2
-  (cd "$dir" && LD_LIBRARY_PATH="$prefix/lib" "${runner[@]}" "$@" >"$work/$name.out" 2>"$work/$name.err")
+  local clean=()
+  [ "$target" = linux ] && clean=(env -i)
+  (cd "$dir" && "${clean[@]}" "${runner[@]}" "$@" >"$work/$name.out" 2>"$work/$name.err")
   local status=$?
   [ "$status" -eq 0 ] || fail "$name exited $status: $(cat "$work/$name.err")"
   return "$status"
@@ -129,6 +138,9 @@ if [ -f "$work/find-host.out" ] && [ -f "$work/pkg-host.out" ]; then
   grep -q '^M48' "$work/find-host.out" || fail "the example host wrote no drill program"
   cmp -s "$work/find-host.out" "$work/pkg-host.out" || fail "the two builds of the example wrote different programs"
 fi
+
+# shellcheck disable=SC1091 # checked on its own
+source "$(dirname "${BASH_SOURCE[0]}")/host-builds.sh"
 
 if [ "$failures" -gt 0 ]; then
   echo "$failures failure(s)"

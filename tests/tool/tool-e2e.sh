@@ -323,8 +323,17 @@ for setting in "${settings[@]}"; do
     fi
   fi
 done
-awk 'BEGIN { print "x,y,diameter"; for (i = 0; i < 201; i++) printf "%d,0,%.2f\n", i, 0.1 + i * 0.01 }' >tools.csv
-expect 1 "or more different tools; a job can have at most 200" -- drill tools.csv -o tools.exc --exact-tools
+# A program defines the tools of indexes 1..137 (the driver's ToolCount): the
+# 138th tool of a job would be selected undefined, however many more follow.
+for count in 137 138 201; do
+  awk -v n=$count 'BEGIN { print "x,y,diameter"; for (i = 0; i < n; i++) printf "%d,0,%.2f\n", i, 0.1 + i * 0.01 }' >tools.csv
+  if [ $count = 137 ]; then
+    expect 0 "137 tools" -- drill tools.csv -o tools.exc --exact-tools
+    tr -d '\r' <tools.exc | grep -qx 'T146C1.46' || fail "the 137th tool (1.46 mm) is not defined in the header"
+  else
+    expect 1 "the holes need $count or more different tools; a job can have at most 137: tool index 138 would be one the program does not define (it defines indexes 1..137)" -- drill tools.csv -o tools$count.exc --exact-tools
+  fi
+done
 
 # The driver's hole limit: the list is read up to it, hole 200001 is the
 # error; nothing half-written, an old program left alone.

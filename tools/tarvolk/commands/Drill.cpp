@@ -6,6 +6,7 @@
 #include <span>
 
 #include "hostkit/Job.h"
+#include "hostkit/ToolIndexes.h"
 #include "tools/tarvolk/cli/Command.h"
 #include "tools/tarvolk/cli/DrillFileFlags.h"
 #include "tools/tarvolk/cli/MachineOptions.h"
@@ -139,6 +140,7 @@ int MakeJob(const DrillArgs& args, const Session& session, const JobInputs& inpu
     options.AllowOverflow = args.AllowOverflow;
     options.Fit = args.Fit;
     options.Fit.Exact = args.ExactTools;
+    options.Fit.MaxTools = hostkit::LastDefinedToolIndex(*session.Descriptor); // the tools a program defines
     options.Tools = tools;
     options.Rack = args.RackPath.empty() ? nullptr : &rack;
     options.Panel = args.Panel;

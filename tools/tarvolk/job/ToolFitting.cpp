@@ -252,9 +252,14 @@ bool FitTools(std::span<const Millimetres> diameters, std::span<const ToolRec> t
             continue;
         }
         FittedTool* entry = FindTool(fit, tool);
-        if (entry == nullptr && fit.Tools.size() == TARVOLK_MAX_TOOL_INDEX) {
+        if (entry == nullptr && fit.Tools.size() >= static_cast<std::size_t>(options.MaxTools)) {
             error = "the holes need " + std::to_string(options.Exact ? distinct.size() : fit.Tools.size() + 1) +
-                    " or more different tools; a job can have at most 200";
+                    " or more different tools; a job can have at most " + std::to_string(options.MaxTools);
+            if (options.MaxTools < TARVOLK_MAX_TOOL_INDEX) {
+                error += ": tool index " + std::to_string(fit.Tools.size() + 1) +
+                         " would be one the program does not define (it defines indexes 1.." +
+                         std::to_string(options.MaxTools) + ")";
+            }
             return false;
         }
         if (entry == nullptr) {

@@ -64,6 +64,8 @@ struct FitOptions {
     bool Exact = false; // a tool made for each diameter instead of the tools at hand
     FitRule Rule = FitRule::Nearest;
     FitTolerance Tolerance;
+    // The most tools a job may have: the indexes 1..MaxTools a program defines.
+    int32_t MaxTools = TARVOLK_MAX_TOOL_INDEX;
 };
 
 // "0.1", "0.1mm" or "5%" (at least 0).
