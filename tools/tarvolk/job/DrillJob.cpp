@@ -340,7 +340,7 @@ bool FitPlating(const Building& b, DrillJob& job, std::string& error)
         job.Plating.Shared = SharedTools(b.Plated, b.NonPlated, job.Fit);
         return true;
     }
-    if (KeepPlatingApart(b.Plated, b.NonPlated, b.Options.Rack, job.Fit, job.Plating, error)) {
+    if (KeepPlatingApart(b.Plated, b.NonPlated, b.Options.Rack, b.Options.Fit.MaxTools, job.Fit, job.Plating, error)) {
         return true;
     }
     if (!job.Plating.Lacking.empty()) {

@@ -78,7 +78,7 @@ void IndexDiameters(std::span<const Millimetres> plated, std::span<const Millime
 } // namespace
 
 bool KeepPlatingApart(std::span<const Millimetres> plated, std::span<const Millimetres> nonPlated, const ToolRack* rack,
-                      ToolFit& fit, PlatingSplit& split, std::string& error)
+                      int32_t maxTools, ToolFit& fit, PlatingSplit& split, std::string& error)
 {
     split = PlatingSplit{};
     const std::vector<bool> usedPlated = ToolsUsed(plated, fit);
@@ -103,9 +103,11 @@ bool KeepPlatingApart(std::span<const Millimetres> plated, std::span<const Milli
             split.Lacking.push_back(tool.Index);
             continue;
         }
-        if (apart.Tools.size() == TARVOLK_MAX_TOOL_INDEX) {
-            error = "the holes need more than 200 tools with the plated and the non-plated apart; a job can have at "
-                    "most 200 (--merge-plating drills them together)";
+        if (apart.Tools.size() == static_cast<std::size_t>(maxTools)) {
+            const std::string most = std::to_string(maxTools);
+            error = "the holes need more than " + most +
+                    " tools with the plated and the non-plated apart; a job can have at most " + most +
+                    " (--merge-plating drills them together)";
             return false;
         }
         if (usedPlated[i]) {

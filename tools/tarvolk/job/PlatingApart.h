@@ -55,9 +55,9 @@ struct PlatingSplit {
 // fit gave tools to (fit.Refused empty). Rewrites fit as the job's tools
 // with the non-plated holes apart; rack, where the tools are a rack's,
 // gives the second drills. Fails with split.Lacking, or where the job
-// would need more than 200 tools (error says so).
+// would need more than maxTools tools (error says so).
 bool KeepPlatingApart(std::span<const Millimetres> plated, std::span<const Millimetres> nonPlated, const ToolRack* rack,
-                      ToolFit& fit, PlatingSplit& split, std::string& error);
+                      int32_t maxTools, ToolFit& fit, PlatingSplit& split, std::string& error);
 
 // --merge-plating: the tools of fit that drill holes of both.
 std::vector<ToolRec> SharedTools(std::span<const Millimetres> plated, std::span<const Millimetres> nonPlated,
