@@ -59,6 +59,26 @@ expect 1 "--tool-change-time: takes a number of 0 or more, not 'soon'" -- stats 
 expect 1 "--acceleration: takes a number greater than 0, or two (X,Y), not '0'" -- drill "$board" -o bad.exc --acceleration 0
 expect 1 "--park: takes a position X,Y in millimetres, not '10'" -- stats cost.exc --park 10
 expect 1 "--metric: fast not in {time,distance}" -- drill "$board" -o bad.exc --metric fast
+# Every number option reads numbers one way: an exponent (2.5e2) is the
+# number its decimals are, for the machine's settings as for the others.
+for pair in "--rapid-speed 2.5e2|--rapid-speed 250" "--acceleration 1e3,5E2|--acceleration 1000,500" \
+  "--hit-time 2e-1 --tool-change-time 1.2e1|--hit-time 0.2 --tool-change-time 12" \
+  "--park 1e1,-1e1 --tool-change-at 0,3e2|--park 10,-10 --tool-change-at 0,300"; do
+  read -r -a spelled <<<"${pair%%|*}"
+  read -r -a decimal <<<"${pair#*|}"
+  expect 0 "" -- stats cost.exc "${spelled[@]}"
+  mv stdout.txt spelled.txt
+  expect 0 "" -- stats cost.exc "${decimal[@]}"
+  cmp -s spelled.txt stdout.txt || fail "stats ${pair%%|*} is not stats ${pair#*|}: $(cat spelled.txt)"
+done
+for pair in "--fit-tolerance 1.5e-1 --panel 2x1 --panel-pitch 1.05e2,0|--fit-tolerance 0.15 --panel 2x1 --panel-pitch 105,0" \
+  "--resolution 1e-2 --optimise-seconds 5e0|--resolution 0.01 --optimise-seconds 5"; do
+  read -r -a spelled <<<"${pair%%|*}"
+  read -r -a decimal <<<"${pair#*|}"
+  expect 0 "" -- drill "$board" -o spelled.exc --order by-tool "${spelled[@]}"
+  expect 0 "" -- drill "$board" -o decimal.exc --order by-tool "${decimal[@]}"
+  cmp -s spelled.exc decimal.exc || fail "drill ${pair%%|*} gives another program than ${pair#*|}"
+done
 [ ! -e bad.exc ] || fail "a program was written for a bad machine setting"
 # Minimising travel, the written travel is the shorter; minimising time, the time is no longer.
 expect 0 "tarvolk: written" -- drill "$board" -o by-distance.exc --metric distance
