@@ -81,12 +81,11 @@ int CheckPanel(DrillArgs& args)
 }
 
 // The tools fitting chooses from: the rack's drills (--rack), else the driver's library.
-int ToolsAtHand(const DrillArgs& args, const Session& session, ToolRack& rack, std::vector<ToolRec>& tools)
+int ToolsAtHand(const DrillArgs& args, const Session& session, ToolRack& rack, std::vector<ToolAtHand>& tools)
 {
     std::string error;
     if (args.RackPath.empty()) {
-        tools.assign(session.Descriptor->ToolTablePtr,
-                     session.Descriptor->ToolTablePtr + session.Descriptor->ToolCount);
+        tools = AtHand({session.Descriptor->ToolTablePtr, static_cast<std::size_t>(session.Descriptor->ToolCount)});
         return Ok;
     }
     if (!ReadToolRack(args.RackPath, rack, error)) {
@@ -113,7 +112,7 @@ void NoteSpares(const ToolRack& rack, const DrillJob& job)
 int MakeJob(const DrillArgs& args, const Session& session, const JobInputs& inputs, DrillJob& job)
 {
     ToolRack rack;
-    std::vector<ToolRec> tools;
+    std::vector<ToolAtHand> tools;
     if (const int failed = ToolsAtHand(args, session, rack, tools); failed != Ok) {
         return failed;
     }

@@ -39,8 +39,8 @@ struct JobOptions {
     int32_t Digits = 5; // the program's number of digits
     bool AllowOverflow = false;
     FitOptions Fit;
-    std::span<const ToolRec> Tools; // the driver's library, or the rack's drills
-    const ToolRack* Rack = nullptr; // where the tools are a rack's
+    std::span<const ToolAtHand> Tools; // the driver's library, or the rack's drills
+    const ToolRack* Rack = nullptr;    // where the tools are a rack's
     PanelLayout Panel;
 };
 
