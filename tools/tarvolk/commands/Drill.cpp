@@ -177,15 +177,12 @@ int CheckSettings(DrillArgs& args, Session& session)
     if (args.Output.empty()) {
         args.Output = DefaultOutput(args.Inputs.front(), session.FileExtension());
     }
-    // Found before anything is written: the program would be written, then the map refused.
-    if (!args.Map.empty() && (args.Map == args.Output || SameFile(args.Map, args.Output))) {
-        return Fail(args.Map + ": is also the program's output; name another map");
-    }
     std::vector<std::string> outputs = {args.Output};
     if (!args.Map.empty()) {
         outputs.push_back(args.Map);
     }
-    if (!CheckOutputs(outputs, FilesRead(args), error)) { // both folders, before the work
+    // Both folders, and the outputs against each other and the inputs, before the work.
+    if (!CheckOutputs(outputs, FilesRead(args), error)) {
         return Fail(error);
     }
     return Ok;
