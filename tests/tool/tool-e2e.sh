@@ -246,6 +246,30 @@ expect 0 "0.33 mm drilled with T1 (0.30 mm)" -- drill "$board" -o kept.exc --con
 # A setting of the profile that an option of the command line excludes is left out, and said.
 expect 0 "warning: shop/mill.toml:2: rack is left out: --exact-tools, given on the command line, excludes it" -- \
   drill "$board" -o exact.exc --config shop/mill.toml --exact-tools
+# A setting that needs another is checked as the command line's is, whichever
+# source gives either (--panel, --config, $TARVOLK_PROFILE); an option left
+# without a value (as --print-config writes it) is no setting.
+printf '[drill]\npanel = "3x2"\n' >panel.toml
+printf 'panel-pitch = "105,85"\npanel = ""\n' >pitch.toml
+for run in "--panel requires --panel-pitch|--config panel.toml" "--panel-pitch requires --panel|--config pitch.toml" \
+  "--panel requires --panel-pitch|--panel 3x2 --config \"\"" "--panel-pitch requires --panel|--panel-pitch 105,85"; do
+  eval "arguments=(${run#*|})"
+  expect 1 "${run%%|*}" -- drill "$board" -o unpaired.exc "${arguments[@]}"
+done
+TARVOLK_PROFILE=panel.toml expect 1 "--panel requires --panel-pitch" -- drill "$board" -o unpaired.exc
+[ ! -e unpaired.exc ] || fail "a panel without its pitch was drilled"
+expect 0 "panel 3x2 of 349 holes = 2094 holes" -- drill "$board" -o paired.exc --config pitch.toml --panel 3x2
+TARVOLK_PROFILE=panel.toml expect 0 "panel 3x2 of 349 holes = 2094 holes" -- drill "$board" -o paired.exc \
+  --panel-pitch 105,85
+# tools shows the rack a profile names, of its top level or of [drill].
+for profile in shop/mill.toml "$source_dir/examples/shop.toml"; do
+  expect 0 "" -- tools --config "$profile"
+  grep -q "^Rack .*\.txt: 6 drills" stdout.txt || fail "tools --config $profile did not show its rack: $(cat stdout.txt)"
+done
+TARVOLK_PROFILE=shop/mill.toml expect 0 "" -- tools
+grep -q "^Rack .*six\.txt: 6 drills" stdout.txt || fail "tools with \$TARVOLK_PROFILE did not show its rack: $(cat stdout.txt)"
+expect 0 "" -- tools --config shop/mill.toml --rack "$source_dir/examples/rack.txt"
+grep -q "^Rack .*examples/rack\.txt" stdout.txt || fail "tools --rack did not win over the profile's: $(cat stdout.txt)"
 printf 'rapid-speed = 100\n[drill]\nfit-tolerence = 0.2\n' >typo.toml
 printf '[drill]\nzeros = "q"\n' >zeros.toml
 printf '[drill]\nrapid-speed = 100\n\nrapid-speed = 200\n' >twice.toml

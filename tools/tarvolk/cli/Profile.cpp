@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -78,7 +79,11 @@ class ProfileFormat : public CLI::ConfigTOML {
 public:
     explicit ProfileFormat(CLI::App& app) : App_(app) {}
 
-    void AddReader(CLI::App& command) { Readers_.push_back(&command); }
+    void AddReader(CLI::App& command, const std::string& alsoSection)
+    {
+        Readers_.push_back(&command);
+        AlsoSection_[&command] = alsoSection;
+    }
     const std::vector<CLI::App*>& Readers() const { return Readers_; }
 
     std::vector<CLI::ConfigItem> from_config(std::istream& input) const override;
@@ -91,6 +96,7 @@ private:
 
     CLI::App& App_;
     std::vector<CLI::App*> Readers_;
+    std::map<const CLI::App*, std::string> AlsoSection_; // a section taken as the command's own too
 };
 
 // The command whose options the profile fills: the one being run, when it
@@ -139,6 +145,8 @@ Setting ProfileFormat::Check(const CLI::ConfigItem& item, const std::string& tex
         known = known || option != nullptr;
         if (option != nullptr && command == &chosen) {
             setting.Option = option;
+        } else if (option != nullptr && setting.Sectioned && AlsoSection_.at(&chosen) == command->get_name()) {
+            setting.Option = FindOption(chosen, item.name); // tools shows the rack of [drill]
         }
     }
     if (known) {
@@ -174,15 +182,23 @@ bool FlagIsSet(const Setting& setting)
 }
 
 // Whether the command line, or the needs of the option, leave the setting out.
+// A need that a profile may set too (panel, panel-pitch) is checked once
+// every source is in, where the command line's is (CLI11's requirements);
+// one only the command line gives (map-path needs --map) makes the setting
+// a default for the runs that give it.
 bool LeftOut(const Setting& setting, const std::set<const CLI::Option*>& inProfile)
 {
     const CLI::Option& option = *setting.Option;
     if (!option.empty() && option.get_multi_option_policy() != CLI::MultiOptionPolicy::TakeAll) {
         return true; // the command line's value wins
     }
+    if (!IsFlag(option) && setting.Item->inputs == std::vector<std::string>{""}) {
+        return true; // unset, as --print-config writes an option without a value (panel = "")
+    }
     const std::set<CLI::Option*> needs = option.get_needs();
-    if (std::any_of(needs.begin(), needs.end(),
-                    [&](const CLI::Option* need) { return need->empty() && inProfile.count(need) == 0; })) {
+    if (std::any_of(needs.begin(), needs.end(), [&](const CLI::Option* need) {
+            return !need->get_configurable() && need->empty() && inProfile.count(need) == 0;
+        })) {
         return true;
     }
     for (const CLI::Option* excluded : option.get_excludes()) {
@@ -310,10 +326,10 @@ void EnableProfiles(CLI::App& app)
     app.config_formatter(std::make_shared<ProfileFormat>(app));
 }
 
-void AddProfileOptions(CLI::App& command, const ParamFlags& params)
+void AddProfileReading(CLI::App& command, const std::string& alsoSection)
 {
     CLI::App& app = *command.get_parent();
-    FormatOf(app)->AddReader(command);
+    FormatOf(app)->AddReader(command, alsoSection);
     command
         .add_option(
             "--config",
@@ -330,6 +346,11 @@ void AddProfileOptions(CLI::App& command, const ParamFlags& params)
         ->expected(1)
         ->trigger_on_parse()
         ->configurable(false);
+}
+
+void AddProfileOptions(CLI::App& command, const ParamFlags& params)
+{
+    AddProfileReading(command, "");
     command
         .add_flag_callback(
             "--print-config", [&command, params] { PrintProfile(command, params); },

@@ -15,9 +15,11 @@
 // - a key that no option of those commands has, an option that names a
 //   file to write or the library, and a section not named for one of them
 //   are errors naming the file and line (with the likely key for a typo);
-// - a flag set to false counts as not given; a value whose option needs
-//   another that is not given, or excludes one the command line gives, is
-//   left out;
+// - a flag set to false counts as not given; a value whose option excludes
+//   one the command line gives is left out, and said; one that needs
+//   another is checked as the command line is, once every source is read
+//   (panel without panel-pitch is refused), unless only the command line
+//   can give that other (map-path stands for the runs that give --map);
 // - no file is looked up by itself: --config FILE, else the file
 //   $TARVOLK_PROFILE names; --config "" reads none.
 #pragma once
@@ -47,6 +49,10 @@ public:
 
 // --config FILE for the application, with the reader of profiles.
 void EnableProfiles(CLI::App& app);
+
+// --config FILE for a subcommand that takes what it has of a profile, and
+// of the section alsoSection as of its own (tools: the rack, drill's too).
+void AddProfileReading(CLI::App& command, const std::string& alsoSection);
 
 // --config FILE and --print-config for a subcommand whose options profiles
 // hold; params are its driver parameter options.
