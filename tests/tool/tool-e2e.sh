@@ -203,7 +203,7 @@ done
 # command line wins over it; map and stats take what they have of it.
 expect 0 "" -- drill --print-config --new-line-code lf --repeat-r-codes enabled --rapid-speed 100 --fit up
 cp stdout.txt shop.toml
-tr -d '\r' <shop.toml | grep -qx 'rapid-speed=100' && tr -d '\r' <shop.toml | grep -qx 'new-line-code="LF"' ||
+tr -d '\r' <shop.toml | grep -qx 'rapid-speed=100' && tr -d '\r' <shop.toml | grep -qx "new-line-code='LF'" ||
   fail "--print-config does not write the settings given: $(cat shop.toml)"
 expect 0 "" -- drill --config shop.toml --print-config
 cmp -s stdout.txt shop.toml || fail "a profile read back gives other settings: $(diff shop.toml stdout.txt)"
@@ -246,6 +246,53 @@ expect 0 "0.33 mm drilled with T1 (0.30 mm)" -- drill "$board" -o kept.exc --con
 # A setting of the profile that an option of the command line excludes is left out, and said.
 expect 0 "warning: shop/mill.toml:2: rack is left out: --exact-tools, given on the command line, excludes it" -- \
   drill "$board" -o exact.exc --config shop/mill.toml --exact-tools
+# A profile is read as TOML says: the forms a person writes read to the
+# same run as the options; a string's escapes are what TOML makes of them.
+printf 'T1 0.30\nT2 0.40\nT3 0.80\nT4 1.00\nT5 1.20\nT6 3.20\n' >six.txt
+toml_forms=(
+  '[ drill ]  # a section with blanks\nrapid-speed = 1_00\n'
+  'set = [\n  "Repeat (R) >Codes=Enabled",  # a multi-line array\n  "New Line Code=CR-LF",\n]\nrapid-speed = 100.0\n'
+  'drill = { rapid-speed = 1e2, fit = "nearest" }\n'
+  'drill.rapid-speed = 0x64\n[stats]\nrapid-speed = 7\n'
+  "\"rapid-speed\" = +100 # a quoted key\nrack = 'six.txt'\n"
+  'rapid-speed = 100\nrack = "s\\u0069x.txt"\nfit = "\\u006Eearest"\n'
+)
+for form in "${toml_forms[@]}"; do
+  printf "$form" >form.toml
+  expect 0 "at 100 mm/s rapids" -- drill "$board" -o form.exc --config form.toml
+done
+grep -qF "0.33 mm drilled with T1 (0.30 mm)" stderr.txt ||
+  fail "the escapes of a string were not read as TOML says: $(cat stderr.txt)"
+printf 'rack = "C:\\drills\\rack.txt"\n' >escape.toml
+printf '[drill]\n\nfit = up\n' >bare.toml
+printf '[[drill]]\nfit = "up"\n' >tables.toml
+printf 'fit = """up"""\n' >multi.toml
+printf 'rapid-speed = 100\nfit = "up" "down"\n' >after.toml
+printf '[drill]\nfit = "up"\n[drill]\n' >section.toml
+toml_refusals=(
+  "escape.toml:1: '\\d' is no escape of TOML: a '\\' in a string is written '\\\\', or the string in single quotes|escape.toml"
+  "bare.toml:3: 'up' is not a value of TOML: a text is written in quotes (\"up\")|bare.toml"
+  "tables.toml:1: [[...]] (an array of tables) has no meaning in a profile|tables.toml"
+  "multi.toml:1: a multi-line string has no use in a profile: write the value on one line|multi.toml"
+  "after.toml:2: '\"' after the value: a line holds one key = value, or a [section]|after.toml"
+  "section.toml:3: the section [drill] is there twice (first on line 1)|section.toml"
+)
+for entry in "${toml_refusals[@]}"; do
+  expect 1 "${entry%%|*}" -- drill "$board" -o x.exc --config "${entry#*|}"
+done
+# What --print-config writes reads back to the same run, whatever the
+# names hold: a Windows path's '\' (in a basic string '\t' is a tab), quotes.
+mkdir -p "shop's"
+cp six.txt "shop's/six.txt"
+quoted=("shop's/six.txt")
+[[ "${tarvolk[*]}" == *.exe ]] && quoted+=("shop's\six.txt") || { cp six.txt 'say "six".txt' && quoted+=('say "six".txt'); }
+for rack in "${quoted[@]}"; do
+  expect 0 "" -- drill --rack "$rack" --print-config --rapid-speed 100
+  cp stdout.txt quoted.toml
+  expect 0 "" -- drill --config quoted.toml --print-config
+  cmp -s stdout.txt quoted.toml || fail "the profile of --rack $rack reads back to others: $(diff quoted.toml stdout.txt)"
+  expect 0 "0.33 mm drilled with T1 (0.30 mm)" -- drill "$board" -o quoted.exc --config quoted.toml
+done
 # A setting that needs another is checked as the command line's is, whichever
 # source gives either (--panel, --config, $TARVOLK_PROFILE); an option left
 # without a value (as --print-config writes it) is no setting.

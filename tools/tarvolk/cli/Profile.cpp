@@ -9,13 +9,13 @@
 #include <map>
 #include <memory>
 #include <set>
-#include <sstream>
 #include <stdexcept>
 
 #include <sys/stat.h>
 
 #include "tools/tarvolk/cli/Command.h"
 #include "tools/tarvolk/cli/ProfileText.h"
+#include "tools/tarvolk/cli/ProfileToml.h"
 #include "tools/tarvolk/cli/Unexpected.h"
 #include "tools/tarvolk/files/FileSystem.h"
 
@@ -72,9 +72,9 @@ std::string Names(const std::vector<CLI::App*>& commands, const char* before, co
     return text;
 }
 
-// The reader CLI11 calls with the profile's text: it reads the text as TOML
-// (CLI11's own reader) and gives each key to the option of the command
-// being run, by the rules of Profile.h.
+// The reader CLI11 calls for the profile: it reads the text as TOML
+// (ProfileToml.h: CLI11's own reader misreads it) and gives each key to the
+// option of the command being run, by the rules of Profile.h.
 class ProfileFormat : public CLI::ConfigTOML {
 public:
     explicit ProfileFormat(CLI::App& app) : App_(app) {}
@@ -91,7 +91,7 @@ public:
 private:
     CLI::App* Chosen() const;
     std::string Source() const;
-    Setting Check(const CLI::ConfigItem& item, const std::string& text, CLI::App& chosen) const;
+    Setting Check(const CLI::ConfigItem& item, std::size_t line, CLI::App& chosen) const;
     std::vector<CLI::App*> Scope(const CLI::ConfigItem& item, const std::string& where) const;
 
     CLI::App& App_;
@@ -129,9 +129,8 @@ std::vector<CLI::App*> ProfileFormat::Scope(const CLI::ConfigItem& item, const s
 
 // The option item sets for chosen (null when it is another command's), or
 // the error that the key is none of the commands'.
-Setting ProfileFormat::Check(const CLI::ConfigItem& item, const std::string& text, CLI::App& chosen) const
+Setting ProfileFormat::Check(const CLI::ConfigItem& item, std::size_t line, CLI::App& chosen) const
 {
-    const std::size_t line = ProfileLine(text, item);
     Setting setting{&item, nullptr, Source() + ":" + (line > 0 ? std::to_string(line) + ":" : "") + " ",
                     !item.parents.empty()};
     const std::vector<CLI::App*> scope = Scope(item, setting.Where);
@@ -264,16 +263,15 @@ std::vector<CLI::ConfigItem> ProfileFormat::from_config(std::istream& /*stream*/
     if (App_.get_config_ptr()->results().size() > 1) {
         throw ProfileError(GivenTwice);
     }
-    const std::string text = ForReading(ProfileTextOf(Source()));
-    CheckSetOnce(text, Source());
-    std::istringstream copy(text);
-    const std::vector<CLI::ConfigItem> items = CLI::ConfigTOML::from_config(copy);
+    const std::vector<ProfileKey> keys = ReadProfileToml(ProfileTextOf(Source()), Source());
+    std::vector<CLI::ConfigItem> items;
+    for (const ProfileKey& key : keys) {
+        items.push_back({key.Parents, key.Name, key.Values});
+    }
     std::vector<Setting> settings;
-    for (const CLI::ConfigItem& item : items) {
-        if (item.name == "++" || item.name == "--") {
-            continue; // the ends of sections
-        }
-        Setting setting = Check(item, text, *chosen);
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        const CLI::ConfigItem& item = items[k];
+        Setting setting = Check(item, keys[k].Line, *chosen);
         if (setting.Option != nullptr && (!IsFlag(*setting.Option) || FlagIsSet(setting))) {
             settings.push_back(std::move(setting));
         }
