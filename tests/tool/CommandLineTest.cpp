@@ -320,9 +320,10 @@ TEST(Profile, WhatIsRefusedNamesTheFileAndLine)
         {"resolution = 0.02 0.03\n", "PROFILE:1: '0' after the value: a line holds one key = value, or a [section]"},
         {"resolution = 1979-05-27\n", "PROFILE:1: '1979-05-27' is a date or a time, which no setting takes"},
         {"resolution = 01\n", "PROFILE:1: '01' is not a value of TOML: a text is written in quotes (\"01\")"},
-        {"[[drill]]\n",
-         "PROFILE:1: [[...]] (an array of tables) has no meaning in a profile; its sections are [drill], [map] and so on"},
-        {"[drill]\n[drill]\n", "PROFILE:2: the section [drill] is there twice (first on line 1); a profile has each once"},
+        {"[[drill]]\n", "PROFILE:1: [[...]] (an array of tables) has no meaning in a profile; its sections are "
+                        "[drill], [map] and so on"},
+        {"[drill]\n[drill]\n",
+         "PROFILE:2: the section [drill] is there twice (first on line 1); a profile has each once"},
         {"drill = { resolution = 0.02, resolution = 0.03 }\n",
          "PROFILE:1: 'resolution' is set twice in [drill] (first on line 1); a profile sets each once"},
         {"inch = true\nmm = true\n", "PROFILE:1: inch and mm exclude each other"},
@@ -331,6 +332,12 @@ TEST(Profile, WhatIsRefusedNamesTheFileAndLine)
         ProfiledLine line;
         EXPECT_EQ(line.Parse(c.Profile, {"drill"}), c.Says) << c.Profile;
     }
+    std::string deep = "a = ";
+    for (int k = 0; k < 100000; ++k) {
+        deep += "{ b = ";
+    }
+    ProfiledLine nested; // tables in tables stop long before the reader's stack would
+    EXPECT_EQ(nested.Parse(deep, {"drill"}), "PROFILE:1: tables nested 17 deep: a profile's are one deep ([drill])");
     ProfiledLine twice;
     EXPECT_EQ(twice.Parse("", {"drill", "--config", "other.toml"}),
               "--config is given twice: a command reads one profile");

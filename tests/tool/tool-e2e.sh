@@ -298,12 +298,14 @@ done
 # without a value (as --print-config writes it) is no setting.
 printf '[drill]\npanel = "3x2"\n' >panel.toml
 printf 'panel-pitch = "105,85"\npanel = ""\n' >pitch.toml
-for run in "--panel requires --panel-pitch|--config panel.toml" "--panel-pitch requires --panel|--config pitch.toml" \
-  "--panel requires --panel-pitch|--panel 3x2 --config \"\"" "--panel-pitch requires --panel|--panel-pitch 105,85"; do
+for run in "--panel requires --panel-pitch (panel.toml:2 sets panel)|--config panel.toml" \
+  "--panel-pitch requires --panel (pitch.toml:1 sets panel-pitch)|--config pitch.toml" \
+  "--panel requires --panel-pitch; see|--panel 3x2 --config \"\"" "--panel-pitch requires --panel; see|--panel-pitch 105,85"; do
   eval "arguments=(${run#*|})"
   expect 1 "${run%%|*}" -- drill "$board" -o unpaired.exc "${arguments[@]}"
 done
-TARVOLK_PROFILE=panel.toml expect 1 "--panel requires --panel-pitch" -- drill "$board" -o unpaired.exc
+TARVOLK_PROFILE=panel.toml expect 1 "--panel requires --panel-pitch (panel.toml:2 sets panel)" -- \
+  drill "$board" -o unpaired.exc
 [ ! -e unpaired.exc ] || fail "a panel without its pitch was drilled"
 expect 0 "panel 3x2 of 349 holes = 2094 holes" -- drill "$board" -o paired.exc --config pitch.toml --panel 3x2
 TARVOLK_PROFILE=panel.toml expect 0 "panel 3x2 of 349 holes = 2094 holes" -- drill "$board" -o paired.exc \

@@ -79,6 +79,13 @@ class ProfileFormat : public CLI::ConfigTOML {
 public:
     explicit ProfileFormat(CLI::App& app) : App_(app) {}
 
+    // Where the profile set option ("FILE:LINE: "), empty where it did not.
+    std::string SetAt(const CLI::Option* option) const
+    {
+        const auto found = Applied_.find(option);
+        return found == Applied_.end() ? "" : found->second;
+    }
+
     void AddReader(CLI::App& command, const std::string& alsoSection)
     {
         Readers_.push_back(&command);
@@ -97,6 +104,7 @@ private:
     CLI::App& App_;
     std::vector<CLI::App*> Readers_;
     std::map<const CLI::App*, std::string> AlsoSection_; // a section taken as the command's own too
+    mutable std::map<const CLI::Option*, std::string> Applied_;
 };
 
 // The command whose options the profile fills: the one being run, when it
@@ -265,6 +273,7 @@ std::vector<CLI::ConfigItem> ProfileFormat::from_config(std::istream& /*stream*/
     }
     const std::vector<ProfileKey> keys = ReadProfileToml(ProfileTextOf(Source()), Source());
     std::vector<CLI::ConfigItem> items;
+    items.reserve(keys.size());
     for (const ProfileKey& key : keys) {
         items.push_back({key.Parents, key.Name, key.Values});
     }
@@ -288,6 +297,7 @@ std::vector<CLI::ConfigItem> ProfileFormat::from_config(std::istream& /*stream*/
     for (const Setting& setting : used) {
         if (!LeftOut(setting, inProfile)) {
             Apply(setting, Source());
+            Applied_[setting.Option] = setting.Where;
         }
     }
     return {};
@@ -378,6 +388,22 @@ std::string UnreadProfile(const CLI::App& app)
     }
     const std::string& path = config->get_default_str();
     return CannotRead(path, path + " (named by $" + ProfileVariable + ")");
+}
+
+std::string ProfileOrigin(const CLI::App& app, const std::string& message)
+{
+    const std::shared_ptr<ProfileFormat> format = FormatOf(app);
+    const std::vector<CLI::App*> chosen = app.get_subcommands();
+    if (format == nullptr || chosen.empty()) {
+        return "";
+    }
+    for (const CLI::Option* option : chosen.front()->get_options()) {
+        const std::string where = format->SetAt(option);
+        if (!where.empty() && message.rfind(option->get_name() + " ", 0) == 0) {
+            return " (" + where.substr(0, where.size() - 2) + " sets " + option->get_lnames().front() + ")";
+        }
+    }
+    return "";
 }
 
 std::string UnreadableProfile(const CLI::App& app)

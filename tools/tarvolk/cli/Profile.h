@@ -67,6 +67,11 @@ std::string UnreadProfile(const CLI::App& app);
 // it may replace.
 std::string ProfileRead(const CLI::App& command);
 
+// Where the profile set the option a message of CLI11 begins with
+// ("--panel requires --panel-pitch"): " (mill.toml:2 sets panel)", or
+// empty where it did not.
+std::string ProfileOrigin(const CLI::App& app, const std::string& message);
+
 // Why CLI11 could not read the profile (its FileError).
 std::string UnreadableProfile(const CLI::App& app);
 

@@ -12,6 +12,10 @@
 namespace tarvolk {
 namespace {
 
+// Far more than a profile's one level ([drill]), and few enough that the
+// reader's recursion stays small whatever a file holds.
+constexpr std::size_t MostNesting = 16;
+
 bool BareKeyCharacter(char c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
@@ -308,6 +312,9 @@ void Reader::KeyValue(const std::vector<std::string>& table)
     parents.insert(parents.end(), parts.begin(), parts.end() - 1);
     if (Peek() == '{') {
         parents.push_back(parts.back());
+        if (parents.size() > MostNesting) {
+            Fail("tables nested " + std::to_string(parents.size()) + " deep: a profile's are one deep ([drill])");
+        }
         InlineTable(parents);
         return;
     }
@@ -370,11 +377,11 @@ std::string Reader::Scalar()
     while (!AtEnd() && std::string_view(" \t\n,]}#").find(Peek()) == std::string_view::npos) {
         ++At_;
     }
-    const std::string token(Text_.substr(start, At_ - start));
+    std::string token(Text_.substr(start, At_ - start));
     if (token == "true" || token == "false" || token == "inf" || token == "nan") {
         return token;
     }
-    if (const std::string number = NumberText(token); !number.empty()) {
+    if (std::string number = NumberText(token); !number.empty()) {
         return number;
     }
     if (token.size() >= 5 && Digit(token[0]) && (token.find('-') == 4 || token.find(':') == 2)) {
