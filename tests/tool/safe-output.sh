@@ -29,7 +29,8 @@ done
 # names: before the file is there (by the names) and once it is (by the
 # file itself); nothing is written, an old program stays.
 mkdir -p sub
-spellings=(p.exc ./p.exc sub/../p.exc "$(pwd)/p.exc" .//p.exc)
+ln -s . here # a link to the folder: the same folder by its file number
+spellings=(p.exc ./p.exc sub/../p.exc "$(pwd)/p.exc" .//p.exc here/p.exc)
 [ "$target" = windows ] && spellings+=(P.EXC p.exc. 'p.exc ' '.\p.exc' 'sub\..\P.Exc')
 for state in none old; do
   [ "$state" = none ] && rm -f p.exc || echo "old program" >p.exc

@@ -1,6 +1,7 @@
-// A machine profile: a TOML file, read by CLI11's own configuration support,
-// that holds options of the commands that drive the library (drill, map,
-// stats, params) under their long names without the dashes:
+// A machine profile: a TOML file (read as TOML says, ProfileToml.h, and
+// given to the options through CLI11's configuration support) that holds
+// options of the commands that drive the library (drill, map, stats,
+// params; tools takes its rack) under their long names without the dashes:
 //
 //     rapid-speed = 200           # a key of the top level: every command that has the option
 //     number-of-digits = 6
