@@ -306,9 +306,13 @@ void AddOrderOptions(CLI::App& app, HoleOrderChoice& order)
                    "what the shortest order minimises: time (default: the machine's time by its model) or distance")
         ->type_name("METRIC")
         ->check(CLI::IsMember({"time", "distance"}));
-    app.add_option("--optimise-seconds", order.Seconds,
-                   "time limit of the shortest order (default 5); typical boards take well under a second")
+    // Read by the parser every number option has (OptionNumber.h), not by CLI11's own.
+    app.add_option_function<std::string>(
+           "--optimise-seconds",
+           [&order](const std::string& text) { ParseOptionNumber(text, NumberFloor::AboveZero, order.Seconds); },
+           "time limit of the shortest order (default 5); typical boards take well under a second")
         ->type_name("S")
+        ->default_str(SettingText(order.Seconds))
         ->check(CLI::Validator(
             [](const std::string& text) {
                 double seconds = 0;
