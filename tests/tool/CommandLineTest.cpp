@@ -317,6 +317,8 @@ TEST(Profile, WhatIsRefusedNamesTheFileAndLine)
          "PROFILE:2: '\\.' is no escape of TOML: a '\\' in a string is written '\\\\', or the string in single "
          "quotes ('C:\\tmp\\rack.txt'), which keep every character as it is"},
         {"resolution = \"0.02\n", "PROFILE:1: a string is not closed on its line (with \")"},
+        {"\xC3\xA9 = 1\n",
+         "PROFILE:1: a key is letters, digits, '-' and '_', or quoted (\"\xC3\xA9\"), not '\xC3\xA9'"},
         {"resolution = 0.02 0.03\n", "PROFILE:1: '0' after the value: a line holds one key = value, or a [section]"},
         {"resolution = 1979-05-27\n", "PROFILE:1: '1979-05-27' is a date or a time, which no setting takes"},
         {"resolution = 01\n", "PROFILE:1: '01' is not a value of TOML: a text is written in quotes (\"01\")"},

@@ -216,9 +216,11 @@ std::string Reader::SimpleKey()
         ++At_;
     }
     if (At_ == start) {
-        Fail(AtEnd() || Peek() == '\n'
+        const std::string rest(
+            Text_.substr(At_, std::min(Text_.find_first_of(" \t\n=.]", At_ + 1), Text_.size()) - At_));
+        Fail(rest.empty() || std::string_view("\n=]").find(rest[0]) != std::string_view::npos
                  ? std::string("a key is missing")
-                 : std::string("a key is letters, digits, '-' and '_', or quoted, not '") + Peek() + "'");
+                 : "a key is letters, digits, '-' and '_', or quoted (\"" + rest + "\"), not '" + rest + "'");
     }
     return std::string(Text_.substr(start, At_ - start));
 }
