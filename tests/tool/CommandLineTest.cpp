@@ -317,6 +317,9 @@ TEST(Profile, WhatIsRefusedNamesTheFileAndLine)
          "PROFILE:2: '\\.' is no escape of TOML: a '\\' in a string is written '\\\\', or the string in single "
          "quotes ('C:\\tmp\\rack.txt'), which keep every character as it is"},
         {"resolution = \"0.02\n", "PROFILE:1: a string is not closed on its line (with \")"},
+        {"rack = \"Z:\\tmp\\rack.txt\"\n", // as CLI11 printed a Windows path: TOML reads a tab and a CR
+         "PROFILE:1: '\\t' makes a control character, which no setting holds: a path with '\\' is written in single "
+         "quotes ('C:\\tmp\\rack.txt') or with '\\\\'"},
         {"\xC3\xA9 = 1\n",
          "PROFILE:1: a key is letters, digits, '-' and '_', or quoted (\"\xC3\xA9\"), not '\xC3\xA9'"},
         {"resolution = 0.02 0.03\n", "PROFILE:1: '0' after the value: a line holds one key = value, or a [section]"},

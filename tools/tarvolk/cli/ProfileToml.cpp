@@ -258,13 +258,20 @@ std::string Reader::BasicString()
             continue;
         }
         const char e = AtEnd() ? '\0' : Text_[At_++];
-        const std::string_view plain = "btnfr\"\\";
-        const std::string_view meant = "\b\t\n\f\r\"\\";
-        if (const std::size_t k = plain.find(e); e != '\0' && k != std::string_view::npos) {
-            value += meant[k];
+        const std::size_t before = value.size();
+        if (e == '"' || e == '\\') {
+            value += e;
         } else if (e == 'u' || e == 'U') {
             AppendUtf8(value, Escaped(e == 'u' ? 4 : 8));
-        } else {
+        }
+        if (e != '\0' && std::string_view("btnfr").find(e) != std::string_view::npos) {
+            // TOML's, but a tab or a line end is in no setting: such a string is a Windows path written
+            // as CLI11 wrote one ("Z:\tmp\rack.txt"), which TOML reads otherwise; \u0009 is meant
+            Fail(std::string("'\\") + e +
+                 "' makes a control character, which no setting holds: a path with '\\' is written in single "
+                 "quotes ('C:\\tmp\\rack.txt') or with '\\\\'");
+        }
+        if (value.size() == before) {
             Fail(std::string("'\\") + e +
                  "' is no escape of TOML: a '\\' in a string is written '\\\\', or the string in single quotes "
                  "('C:\\tmp\\rack.txt'), which keep every character as it is");
