@@ -55,7 +55,9 @@ bool JobOf(const std::string& list, const DriverDescr& descriptor, tarvolk::Dril
         return false;
     }
     tarvolk::JobOptions options;
-    options.Tools = {descriptor.ToolTablePtr, static_cast<std::size_t>(descriptor.ToolCount)};
+    const std::vector<tarvolk::ToolAtHand> tools =
+        tarvolk::AtHand({descriptor.ToolTablePtr, static_cast<std::size_t>(descriptor.ToolCount)});
+    options.Tools = tools;
     const tarvolk::JobInput input{"random.csv", parsed.Holes, true};
     return tarvolk::MakeDrillJob({&input, 1}, options, job, error);
 }

@@ -250,6 +250,13 @@ TEST(Profile, TheCommandLineWinsAndTheCommandsSectionOverTheTopLevel)
          3,
          0},
         {"drill.resolution = 0.04\n", {"drill"}, "0.04", 5, 0},
+        // read as TOML says, in the forms people write it
+        {"[ drill ]\nresolution = 0.02\n", {"drill"}, "0.02", 5, 0},
+        {"set = [\n  \"Number of Digits=6\",  # six\n  \"repeat r codes=enabled\",\n]\n", {"drill"}, "0.01", 6, 1},
+        {"drill = { resolution = 2e-2, number-of-digits = 0x6 }\n", {"drill"}, "2e-2", 6, 0},
+        {"number-of-digits = +6\nresolution = '0.02' # as it stands\n", {"drill"}, "0.02", 6, 0},
+        {"resolution = \"0.0\\u0032\"\n\"number-of-digits\" = 6\n", {"drill"}, "0.02", 6, 0},
+        {"resolution = 0.000_1\n", {"drill"}, "0.0001", 5, 0},
         {"", {"drill"}, "0.01", 5, 0},
     };
     for (const auto& c : cases) {
@@ -303,13 +310,39 @@ TEST(Profile, WhatIsRefusedNamesTheFileAndLine)
         {"number-of-digits = 9\n",
          "PROFILE:1: --number-of-digits: '9' is not allowed for Number of Digits: give a whole number from 1 to 8"},
         {"set = [\"Digits=5\"]\n", "PROFILE:1: --set: the driver has no parameter 'Digits' (see `tarvolk params`)"},
-        {"inch = perhaps\n", "PROFILE:1: inch takes true or false, not 'perhaps'"},
+        {"inch = 'perhaps'\n", "PROFILE:1: inch takes true or false, not 'perhaps'"},
+        // what TOML refuses, and the forms a profile has no use for, are refused, never misread
+        {"inch = perhaps\n", "PROFILE:1: 'perhaps' is not a value of TOML: a text is written in quotes (\"perhaps\")"},
+        {"\nresolution = \"0\\.02\"\n",
+         "PROFILE:2: '\\.' is no escape of TOML: a '\\' in a string is written '\\\\', or the string in single "
+         "quotes ('C:\\tmp\\rack.txt'), which keep every character as it is"},
+        {"resolution = \"0.02\n", "PROFILE:1: a string is not closed on its line (with \")"},
+        {"rack = \"Z:\\tmp\\rack.txt\"\n", // as CLI11 printed a Windows path: TOML reads a tab and a CR
+         "PROFILE:1: '\\t' makes a control character, which no setting holds: a path with '\\' is written in single "
+         "quotes ('C:\\tmp\\rack.txt') or with '\\\\'"},
+        {"\xC3\xA9 = 1\n",
+         "PROFILE:1: a key is letters, digits, '-' and '_', or quoted (\"\xC3\xA9\"), not '\xC3\xA9'"},
+        {"resolution = 0.02 0.03\n", "PROFILE:1: '0' after the value: a line holds one key = value, or a [section]"},
+        {"resolution = 1979-05-27\n", "PROFILE:1: '1979-05-27' is a date or a time, which no setting takes"},
+        {"resolution = 01\n", "PROFILE:1: '01' is not a value of TOML: a text is written in quotes (\"01\")"},
+        {"[[drill]]\n", "PROFILE:1: [[...]] (an array of tables) has no meaning in a profile; its sections are "
+                        "[drill], [map] and so on"},
+        {"[drill]\n[drill]\n",
+         "PROFILE:2: the section [drill] is there twice (first on line 1); a profile has each once"},
+        {"drill = { resolution = 0.02, resolution = 0.03 }\n",
+         "PROFILE:1: 'resolution' is set twice in [drill] (first on line 1); a profile sets each once"},
         {"inch = true\nmm = true\n", "PROFILE:1: inch and mm exclude each other"},
     };
     for (const auto& c : cases) {
         ProfiledLine line;
         EXPECT_EQ(line.Parse(c.Profile, {"drill"}), c.Says) << c.Profile;
     }
+    std::string deep = "a = ";
+    for (int k = 0; k < 100000; ++k) {
+        deep += "{ b = ";
+    }
+    ProfiledLine nested; // tables in tables stop long before the reader's stack would
+    EXPECT_EQ(nested.Parse(deep, {"drill"}), "PROFILE:1: tables nested 17 deep: a profile's are one deep ([drill])");
     ProfiledLine twice;
     EXPECT_EQ(twice.Parse("", {"drill", "--config", "other.toml"}),
               "--config is given twice: a command reads one profile");

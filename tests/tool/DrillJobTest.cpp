@@ -7,14 +7,14 @@ namespace tarvolk {
 namespace {
 
 // The driver's library: 0.20 to 5.00 mm in steps of 0.05, then to 9.00 in 0.1.
-const std::vector<ToolRec>& DriverLibrary()
+const std::vector<ToolAtHand>& DriverLibrary()
 {
-    static const std::vector<ToolRec> library = [] {
+    static const std::vector<ToolAtHand> library = [] {
         std::vector<ToolRec> tools;
         for (int32_t d = 200; d <= 9000; d += d >= 5000 ? 100 : 50) {
             tools.push_back(MakeToolRecord(d / 10, Micrometres(d)));
         }
-        return tools;
+        return AtHand(tools);
     }();
     return library;
 }
@@ -93,7 +93,7 @@ TEST(DrillJob, EveryDiameterNoToolFitsIsSaidInOneMessage)
     ToolRack rack;
     std::string error;
     ASSERT_TRUE(ParseToolRack("T1 0.3\nT2 0.8\nT3 3.2\n", "rack.txt", rack, error)) << error;
-    const std::vector<ToolRec> drills = rack.Fitting();
+    const std::vector<ToolAtHand> drills = rack.Fitting();
     JobOptions options;
     options.Tools = drills;
     options.Rack = &rack;
@@ -332,8 +332,8 @@ TEST(DrillJob, ASecondDrillOfASizeIsTheRacksSpareOrNumberedApart)
     std::string error;
     ASSERT_TRUE(ParseToolRack("T3 0.80\nT4 1.00\nT9 1.00\n", "spare.txt", spared, error)) << error;
     ASSERT_TRUE(ParseToolRack("T3 0.80\nT4 1.00\n", "rack.txt", single, error)) << error;
-    const std::vector<ToolRec> spareDrills = spared.Fitting();
-    const std::vector<ToolRec> singleDrills = single.Fitting();
+    const std::vector<ToolAtHand> spareDrills = spared.Fitting();
+    const std::vector<ToolAtHand> singleDrills = single.Fitting();
     JobOptions options;
     options.Tools = spareDrills;
     options.Rack = &spared;

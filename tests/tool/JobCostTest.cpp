@@ -120,16 +120,18 @@ TEST(JobCost, DurationsReadAsAClock)
     }
 }
 
-TEST(JobCost, MachineValuesArePlainDecimalsInRange)
+// Read as every number option reads numbers: an exponent too (2.5e2).
+TEST(JobCost, MachineValuesAreNumbersInRange)
 {
     const struct {
         const char* Text;
         bool ZeroAllowed;
         bool Accepted;
         double Value;
-    } cases[] = {{"250", false, true, 250}, {"0.15", true, true, 0.15}, {"0", true, true, 0},
-                 {"0", false, false, 0},    {"-1", true, false, 0},     {"1e3", false, false, 0},
-                 {"12,5", false, false, 0}, {"", true, false, 0},       {"inf", false, false, 0}};
+    } cases[] = {{"250", false, true, 250},    {"0.15", true, true, 0.15}, {"0", true, true, 0},
+                 {"0", false, false, 0},       {"-1", true, false, 0},     {"1e3", false, true, 1000},
+                 {"12,5", false, false, 0},    {"", true, false, 0},       {"inf", false, false, 0},
+                 {"2.5E-1", true, true, 0.25}, {"1e400", false, false, 0}, {"+5", false, false, 0}};
     for (const auto& c : cases) {
         double value = -7;
         std::string error;

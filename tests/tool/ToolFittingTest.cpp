@@ -4,27 +4,28 @@
 #include <limits>
 
 #include "tools/tarvolk/job/ToolFitting.h"
+#include "tools/tarvolk/job/ToolRack.h"
 
 namespace tarvolk {
 namespace {
 
-std::vector<ToolRec> Library(std::initializer_list<int32_t> diameters)
+std::vector<ToolAtHand> Library(std::initializer_list<int32_t> diameters)
 {
     std::vector<ToolRec> library;
     for (int32_t d : diameters) {
         library.push_back(MakeToolRecord(d / 10, Micrometres(d)));
     }
-    return library;
+    return AtHand(library);
 }
 
 // The driver's library: 0.20 to 5.00 mm in steps of 0.05, then to 9.00 in 0.1.
-std::vector<ToolRec> DriverLibrary()
+std::vector<ToolAtHand> DriverLibrary()
 {
     std::vector<ToolRec> library;
     for (int32_t d = 200; d <= 9000; d += d >= 5000 ? 100 : 50) {
         library.push_back(MakeToolRecord(d / 10, Micrometres(d)));
     }
-    return library;
+    return AtHand(library);
 }
 
 std::vector<Millimetres> Mm(std::initializer_list<double> values)
@@ -44,7 +45,7 @@ int32_t NumberFor(const ToolFit& fit, Millimetres diameter)
 
 TEST(ToolFitting, OneIndexPerDiameterInAscendingOrderWithTheNearestLibraryTool)
 {
-    const std::vector<ToolRec> library = Library({300, 350, 800, 1000});
+    const std::vector<ToolAtHand> library = Library({300, 350, 800, 1000});
     ToolFit fit;
     std::string error;
     ASSERT_TRUE(FitTools(Mm({1.0, 0.33, 0.8, 0.33, 1.0}), library, {}, fit, error)) << error;
@@ -61,7 +62,7 @@ TEST(ToolFitting, OneIndexPerDiameterInAscendingOrderWithTheNearestLibraryTool)
 
 TEST(ToolFitting, DiametersFittingOneToolShareItsIndex)
 {
-    const std::vector<ToolRec> library = Library({300, 400});
+    const std::vector<ToolAtHand> library = Library({300, 400});
     ToolFit fit;
     std::string error;
     ASSERT_TRUE(FitTools(Mm({0.31, 0.29, 0.35, 0.333}), library, {}, fit, error)) << error;
@@ -77,7 +78,7 @@ TEST(ToolFitting, DiametersFittingOneToolShareItsIndex)
 // of holes that are none, and let --fit up take a tool smaller than the hole.
 TEST(ToolFitting, TiesAndTheUpRuleAreDecidedOnTheDiameterAsRead)
 {
-    const std::vector<ToolRec> library = DriverLibrary();
+    const std::vector<ToolAtHand> library = DriverLibrary();
     const struct {
         Millimetres Diameter;
         FitRule Rule;
@@ -104,6 +105,51 @@ TEST(ToolFitting, TiesAndTheUpRuleAreDecidedOnTheDiameterAsRead)
         std::string error;
         ASSERT_TRUE(FitTools({&c.Diameter, 1}, library, options, fit, error)) << c.Diameter.Value << ": " << error;
         EXPECT_EQ(NumberFor(fit, c.Diameter), c.ToolNumber) << c.Diameter.Value;
+    }
+}
+
+// A rack's drill is compared as read, as the hole is: its record keeps
+// micrometres (0.126 in is 3.200 mm there), the hole and the drill of one
+// size in inches are one size, and a hole larger than the drill as read
+// is larger.
+TEST(ToolFitting, ARackDrillIsComparedWithHolesAsRead)
+{
+    ToolRack rack;
+    std::string error;
+    ASSERT_TRUE(ParseToolRack("T5 3.15\nT6 0.126 in\nT7 3.2\nT8 0.8\nT9 0.0315 in\n", "rack.txt", rack, error))
+        << error;
+    EXPECT_EQ(rack.Drills[2].SpareOf, 0); // 3.2 is another drill than 0.126 in
+    const std::vector<ToolAtHand> drills = rack.Fitting();
+    const struct {
+        Millimetres Diameter;
+        FitRule Rule;
+        double Tolerance;
+        int32_t ToolNumber; // 0: refused
+    } cases[] = {
+        {Inches(0.126), FitRule::Up, 0, 6},
+        {Inches(0.126), FitRule::Nearest, 0, 6},
+        {Millimetres(3.2004), FitRule::Up, 0, 6}, // the same size in millimetres
+        {Millimetres(3.2002), FitRule::Up, 0.1, 6},
+        {Millimetres(3.2), FitRule::Nearest, 0, 7},
+        {Millimetres(3.2001), FitRule::Nearest, 0.1, 7},
+        {Millimetres(3.2003), FitRule::Nearest, 0.1, 6},
+        {Millimetres(3.2005), FitRule::Up, 0.1, 0}, // no drill is as large
+        {Millimetres(3.2005), FitRule::Nearest, 0.0001, 6},
+        {Millimetres(3.2006), FitRule::Nearest, 0.0001, 0},
+        {Inches(0.0315), FitRule::Up, 0, 9},
+        {Millimetres(0.8), FitRule::Up, 0, 8},
+    };
+    for (const auto& c : cases) {
+        FitOptions options;
+        options.Rule = c.Rule;
+        options.Tolerance.Value = c.Tolerance;
+        ToolFit fit;
+        const bool fitted = FitTools({&c.Diameter, 1}, drills, options, fit, error);
+        EXPECT_EQ(fitted, c.ToolNumber != 0) << c.Diameter.Value << ": " << error;
+        EXPECT_EQ(fitted ? NumberFor(fit, c.Diameter) : 0, c.ToolNumber) << c.Diameter.Value;
+        if (fitted && c.Tolerance == 0) {
+            EXPECT_TRUE(SubstitutionReport(fit).empty()) << c.Diameter.Value; // drilled at its own size
+        }
     }
 }
 
@@ -213,7 +259,7 @@ TEST(ToolFitting, DiametersAreCheckedBeforeAToolIsChosen)
 
 TEST(ToolFitting, TheRuleAndTheToleranceChooseTheToolOrRefuseTheHole)
 {
-    const std::vector<ToolRec> library = Library({300, 350, 800, 1000});
+    const std::vector<ToolAtHand> library = Library({300, 350, 800, 1000});
     struct Case {
         double Diameter;
         FitRule Rule;
@@ -281,7 +327,7 @@ TEST(ToolFitting, TheRuleAndTheToleranceChooseTheToolOrRefuseTheHole)
 // Fitting goes on past a refused diameter: the job's message names them all.
 TEST(ToolFitting, EveryDiameterNoToolFitsIsRefused)
 {
-    const std::vector<ToolRec> library = Library({300, 800, 1000});
+    const std::vector<ToolAtHand> library = Library({300, 800, 1000});
     FitOptions options;
     options.Rule = FitRule::Up;
     ToolFit fit;
@@ -299,7 +345,7 @@ TEST(ToolFitting, EveryDiameterNoToolFitsIsRefused)
 
 TEST(ToolFitting, ManySubstitutionsAreSummedUpInOneLine)
 {
-    const std::vector<ToolRec> library = Library({300, 350, 800, 1000});
+    const std::vector<ToolAtHand> library = Library({300, 350, 800, 1000});
     std::vector<Millimetres> diameters;
     for (int32_t d = 301; d <= 300 + static_cast<int32_t>(SubstitutionLinesAtMost); ++d) {
         diameters.push_back(ToMillimetres(Micrometres(d)));

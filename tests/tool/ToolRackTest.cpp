@@ -107,9 +107,9 @@ TEST(ToolRack, ASecondDrillOfADiameterIsASpare)
     ASSERT_EQ(rack.Drills.size(), 4U);
     EXPECT_EQ(rack.Drills[2].SpareOf, 1);
     EXPECT_EQ(rack.Drills[3].SpareOf, 1);
-    const std::vector<ToolRec> fitting = rack.Fitting();
+    const std::vector<ToolAtHand> fitting = rack.Fitting();
     ASSERT_EQ(fitting.size(), 2U);
-    EXPECT_EQ(int32_t{fitting[1].ToolNumber}, 2);
+    EXPECT_EQ(int32_t{fitting[1].Tool.ToolNumber}, 2);
     EXPECT_EQ(rack.SpareNote(rack.Drills[2]), "rack.txt:3: T7 is the size of T1 (0.80 mm): T1 drills those holes");
 }
 

@@ -138,6 +138,21 @@ grep -qF "  3.20 mm: 4 holes, the first at $board:4; the nearest is T3 (0.80 mm)
 [ "$(cat small.exc)" = "old program" ] || fail "a refused job changed the old program"
 printf 'T1 0.30\nT1 0.40\n' >twice.txt
 expect 1 "twice.txt:2: T1 is listed twice (first on line 1)" -- drill "$board" -o x.exc --rack twice.txt
+# The rack's inch drill drills its own size: the hole and the drill are
+# compared as read, whatever unit either was written in (the drill's record
+# keeps 3.200 mm, the hole is 3.2004 mm).
+printf 'x,y,diameter\n0.5,0.5,0.126\n1,0.5,0.126\n' >mounting.csv
+printf 'x,y,diameter\n10,10,3.2004\n' >mounting-mm.csv
+for run in "mounting.csv --inch --fit up|0.126" "mounting.csv --inch --fit up --fit-tolerance 0|0.126" \
+  "mounting-mm.csv --fit up --fit-tolerance 0|3.2004"; do
+  read -r -a arguments <<<"${run%%|*}"
+  expect 0 "hole" -- drill "${arguments[@]}" -o mounting.exc --rack "$rack"
+  ! grep -q "mm drilled with T6" stderr.txt || fail "${run%%|*}: the inch drill was taken for another size: $(cat stderr.txt)"
+  program mounting.exc | grep -qx 'T6C3.20' || fail "${run%%|*}: T6 does not drill ${run#*|}: $(program mounting.exc | head)"
+done
+printf 'x,y,diameter\n10,10,3.2005\n' >past-t6.csv
+expect 1 "3.2005 mm: 1 hole, the first at past-t6.csv:2; no drill is as large, the largest is T6 (3.20 mm)" -- \
+  drill past-t6.csv -o x.exc --rack "$rack" --fit up
 expect 1 "twice.txt:2: T1 is listed twice (first on line 1)" -- tools --rack twice.txt
 expect 1 "--exact-tools excludes --rack" -- drill "$board" -o x.exc --rack "$rack" --exact-tools
 expect 1 "missing.txt: cannot open" -- drill "$board" -o x.exc --rack missing.txt

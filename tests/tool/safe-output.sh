@@ -25,10 +25,27 @@ for name in board.csv ./board.csv hard.csv; do
   [ $? -eq 1 ] || fail "-o $name over the input did not exit 1"
   grep -qF "$name: is the input board.csv; name another output" err.txt || fail "-o $name: $(cat err.txt)"
 done
-"${tarvolk[@]}" drill board.csv -o board.exc --map board.exc >/dev/null 2>err.txt
-grep -qF "board.exc: is also the program's output; name another map" err.txt ||
-  fail "the map over the program: $(cat err.txt)"
-[ ! -e board.exc ] || fail "the program was written though its map was refused"
+# The program and its map by two names of one file, as the system takes
+# names: before the file is there (by the names) and once it is (by the
+# file itself); nothing is written, an old program stays.
+mkdir -p sub
+ln -s . here # a link to the folder: the same folder by its file number
+spellings=(p.exc ./p.exc sub/../p.exc "$(pwd)/p.exc" .//p.exc here/p.exc)
+[ "$target" = windows ] && spellings+=(P.EXC p.exc. 'p.exc ' '.\p.exc' 'sub\..\P.Exc')
+for state in none old; do
+  [ "$state" = none ] && rm -f p.exc || echo "old program" >p.exc
+  for name in "${spellings[@]}"; do
+    expect 1 "$name: is also the output p.exc; name another output" -- drill board.csv -o p.exc --map "$name"
+    expect 1 "p.exc: is also the output $name; name another output" -- drill board.csv -o "$name" --map p.exc
+  done
+  if [ "$state" = none ]; then
+    [ ! -e p.exc ] || fail "a program was written though its map is the same file"
+  else
+    [ "$(cat p.exc)" = "old program" ] || fail "the old program was changed by a map of the same file"
+  fi
+done
+expect 0 "" -- drill board.csv -o p.exc --map sub/p.exc # another folder: another file
+[ -f p.exc ] && [ -f sub/p.exc ] || fail "a map in another folder was taken for the program"
 "${tarvolk[@]}" drill board.csv -o board.exc --map board.csv >/dev/null 2>err.txt
 grep -qF "board.csv: is the input board.csv; name another output" err.txt || fail "the map over the input: $(cat err.txt)"
 [ ! -e board.exc ] || fail "the program was written though its map, the input, was refused"
@@ -57,6 +74,12 @@ for entry in "rack.txt|drill board.csv --rack rack.txt --fit-tolerance 3 -o rack
   "${tarvolk[@]}" "${arguments[@]}" >/dev/null 2>err.txt
   grep -qF "${entry%%|*}: is the input ${entry%%|*}; name another output" err.txt || fail "${entry#*|}: $(cat err.txt)"
 done
+if [ "$target" = windows ]; then # the inputs by the names Windows takes for theirs
+  expect 1 "RACK.TXT: is the input rack.txt; name another output" -- \
+    drill board.csv --rack rack.txt --fit-tolerance 3 -o RACK.TXT
+  expect 1 "mill.toml.: is the input mill.toml; name another output" -- drill board.csv --config mill.toml -o mill.toml.
+  expect 1 "Board.CSV: is the input board.csv; name another output" -- drill board.csv --map Board.CSV
+fi
 TARVOLK_PROFILE=mill.toml "${tarvolk[@]}" drill board.csv -o mill.toml >/dev/null 2>err.txt
 grep -qF "mill.toml: is the input mill.toml" err.txt || fail "-o over \$TARVOLK_PROFILE: $(cat err.txt)"
 cmp -s rack.txt rack-before.txt && cmp -s mill.toml mill-before.toml || fail "an output replaced the rack or the profile"

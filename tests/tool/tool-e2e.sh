@@ -59,6 +59,26 @@ expect 1 "--tool-change-time: takes a number of 0 or more, not 'soon'" -- stats 
 expect 1 "--acceleration: takes a number greater than 0, or two (X,Y), not '0'" -- drill "$board" -o bad.exc --acceleration 0
 expect 1 "--park: takes a position X,Y in millimetres, not '10'" -- stats cost.exc --park 10
 expect 1 "--metric: fast not in {time,distance}" -- drill "$board" -o bad.exc --metric fast
+# Every number option reads numbers one way: an exponent (2.5e2) is the
+# number its decimals are, for the machine's settings as for the others.
+for pair in "--rapid-speed 2.5e2|--rapid-speed 250" "--acceleration 1e3,5E2|--acceleration 1000,500" \
+  "--hit-time 2e-1 --tool-change-time 1.2e1|--hit-time 0.2 --tool-change-time 12" \
+  "--park 1e1,-1e1 --tool-change-at 0,3e2|--park 10,-10 --tool-change-at 0,300"; do
+  read -r -a spelled <<<"${pair%%|*}"
+  read -r -a decimal <<<"${pair#*|}"
+  expect 0 "" -- stats cost.exc "${spelled[@]}"
+  mv stdout.txt spelled.txt
+  expect 0 "" -- stats cost.exc "${decimal[@]}"
+  cmp -s spelled.txt stdout.txt || fail "stats ${pair%%|*} is not stats ${pair#*|}: $(cat spelled.txt)"
+done
+for pair in "--fit-tolerance 1.5e-1 --panel 2x1 --panel-pitch 1.05e2,0|--fit-tolerance 0.15 --panel 2x1 --panel-pitch 105,0" \
+  "--resolution 1e-2 --optimise-seconds 5e0|--resolution 0.01 --optimise-seconds 5"; do
+  read -r -a spelled <<<"${pair%%|*}"
+  read -r -a decimal <<<"${pair#*|}"
+  expect 0 "" -- drill "$board" -o spelled.exc --order by-tool "${spelled[@]}"
+  expect 0 "" -- drill "$board" -o decimal.exc --order by-tool "${decimal[@]}"
+  cmp -s spelled.exc decimal.exc || fail "drill ${pair%%|*} gives another program than ${pair#*|}"
+done
 [ ! -e bad.exc ] || fail "a program was written for a bad machine setting"
 # Minimising travel, the written travel is the shorter; minimising time, the time is no longer.
 expect 0 "tarvolk: written" -- drill "$board" -o by-distance.exc --metric distance
@@ -207,7 +227,7 @@ done
 # command line wins over it; map and stats take what they have of it.
 expect 0 "" -- drill --print-config --new-line-code lf --repeat-r-codes enabled --rapid-speed 100 --fit up
 cp stdout.txt shop.toml
-tr -d '\r' <shop.toml | grep -qx 'rapid-speed=100' && tr -d '\r' <shop.toml | grep -qx 'new-line-code="LF"' ||
+tr -d '\r' <shop.toml | grep -qx 'rapid-speed=100' && tr -d '\r' <shop.toml | grep -qx "new-line-code='LF'" ||
   fail "--print-config does not write the settings given: $(cat shop.toml)"
 expect 0 "" -- drill --config shop.toml --print-config
 cmp -s stdout.txt shop.toml || fail "a profile read back gives other settings: $(diff shop.toml stdout.txt)"
@@ -252,6 +272,79 @@ expect 0 "0.33 mm drilled with T1 (0.30 mm)" -- drill "$board" -o kept.exc --con
 # A setting of the profile that an option of the command line excludes is left out, and said.
 expect 0 "warning: shop/mill.toml:2: rack is left out: --exact-tools, given on the command line, excludes it" -- \
   drill "$board" -o exact.exc --config shop/mill.toml --exact-tools
+# A profile is read as TOML says: the forms a person writes read to the
+# same run as the options; a string's escapes are what TOML makes of them.
+printf 'T1 0.30\nT2 0.40\nT3 0.80\nT4 1.00\nT5 1.20\nT6 3.20\n' >six.txt
+toml_forms=(
+  '[ drill ]  # a section with blanks\nrapid-speed = 1_00\n'
+  'set = [\n  "Repeat (R) >Codes=Enabled",  # a multi-line array\n  "New Line Code=CR-LF",\n]\nrapid-speed = 100.0\n'
+  'drill = { rapid-speed = 1e2, fit = "nearest" }\n'
+  'drill.rapid-speed = 0x64\n[stats]\nrapid-speed = 7\n'
+  "\"rapid-speed\" = +100 # a quoted key\nrack = 'six.txt'\n"
+  'rapid-speed = 100\nrack = "s\\u0069x.txt"\nfit = "\\u006Eearest"\n'
+)
+for form in "${toml_forms[@]}"; do
+  printf "$form" >form.toml
+  expect 0 "at 100 mm/s rapids" -- drill "$board" -o form.exc --config form.toml
+done
+grep -qF "0.33 mm drilled with T1 (0.30 mm)" stderr.txt ||
+  fail "the escapes of a string were not read as TOML says: $(cat stderr.txt)"
+printf 'rack = "C:\\drills\\rack.txt"\n' >escape.toml
+printf '[drill]\n\nfit = up\n' >bare.toml
+printf '[[drill]]\nfit = "up"\n' >tables.toml
+printf 'fit = """up"""\n' >multi.toml
+printf 'rapid-speed = 100\nfit = "up" "down"\n' >after.toml
+printf '[drill]\nfit = "up"\n[drill]\n' >section.toml
+toml_refusals=(
+  "escape.toml:1: '\\d' is no escape of TOML: a '\\' in a string is written '\\\\', or the string in single quotes|escape.toml"
+  "bare.toml:3: 'up' is not a value of TOML: a text is written in quotes (\"up\")|bare.toml"
+  "tables.toml:1: [[...]] (an array of tables) has no meaning in a profile|tables.toml"
+  "multi.toml:1: a multi-line string has no use in a profile: write the value on one line|multi.toml"
+  "after.toml:2: '\"' after the value: a line holds one key = value, or a [section]|after.toml"
+  "section.toml:3: the section [drill] is there twice (first on line 1)|section.toml"
+)
+for entry in "${toml_refusals[@]}"; do
+  expect 1 "${entry%%|*}" -- drill "$board" -o x.exc --config "${entry#*|}"
+done
+# What --print-config writes reads back to the same run, whatever the
+# names hold: a Windows path's '\' (in a basic string '\t' is a tab), quotes.
+mkdir -p "shop's"
+cp six.txt "shop's/six.txt"
+quoted=("shop's/six.txt")
+[[ "${tarvolk[*]}" == *.exe ]] && quoted+=("shop's\six.txt") || { cp six.txt 'say "six".txt' && quoted+=('say "six".txt'); }
+for rack in "${quoted[@]}"; do
+  expect 0 "" -- drill --rack "$rack" --print-config --rapid-speed 100
+  cp stdout.txt quoted.toml
+  expect 0 "" -- drill --config quoted.toml --print-config
+  cmp -s stdout.txt quoted.toml || fail "the profile of --rack $rack reads back to others: $(diff quoted.toml stdout.txt)"
+  expect 0 "0.33 mm drilled with T1 (0.30 mm)" -- drill "$board" -o quoted.exc --config quoted.toml
+done
+# A setting that needs another is checked as the command line's is, whichever
+# source gives either (--panel, --config, $TARVOLK_PROFILE); an option left
+# without a value (as --print-config writes it) is no setting.
+printf '[drill]\npanel = "3x2"\n' >panel.toml
+printf 'panel-pitch = "105,85"\npanel = ""\n' >pitch.toml
+for run in "--panel requires --panel-pitch (panel.toml:2 sets panel)|--config panel.toml" \
+  "--panel-pitch requires --panel (pitch.toml:1 sets panel-pitch)|--config pitch.toml" \
+  "--panel requires --panel-pitch; see|--panel 3x2 --config \"\"" "--panel-pitch requires --panel; see|--panel-pitch 105,85"; do
+  eval "arguments=(${run#*|})"
+  expect 1 "${run%%|*}" -- drill "$board" -o unpaired.exc "${arguments[@]}"
+done
+TARVOLK_PROFILE=panel.toml expect 1 "--panel requires --panel-pitch (panel.toml:2 sets panel)" -- \
+  drill "$board" -o unpaired.exc
+[ ! -e unpaired.exc ] || fail "a panel without its pitch was drilled"
+expect 0 "panel 3x2 of 349 holes = 2094 holes" -- drill "$board" -o paired.exc --config pitch.toml --panel 3x2
+TARVOLK_PROFILE=panel.toml expect 0 "panel 3x2 of 349 holes = 2094 holes" -- drill "$board" -o paired.exc \
+  --panel-pitch 105,85
+# tools shows the rack a profile names, of its top level or of [drill].
+for profile in shop/mill.toml "$source_dir/examples/shop.toml"; do
+  expect 0 "" -- tools --config "$profile"
+  grep -q "^Rack .*\.txt: 6 drills" stdout.txt || fail "tools --config $profile did not show its rack: $(cat stdout.txt)"
+done
+TARVOLK_PROFILE=shop/mill.toml expect 0 "" -- tools
+grep -q "^Rack .*six\.txt: 6 drills" stdout.txt || fail "tools with \$TARVOLK_PROFILE did not show its rack: $(cat stdout.txt)"
+expect 0 "" -- tools --config shop/mill.toml --rack "$source_dir/examples/rack.txt"
+grep -q "^Rack .*examples/rack\.txt" stdout.txt || fail "tools --rack did not win over the profile's: $(cat stdout.txt)"
 printf 'rapid-speed = 100\n[drill]\nfit-tolerence = 0.2\n' >typo.toml
 printf '[drill]\nzeros = "q"\n' >zeros.toml
 printf '[drill]\nrapid-speed = 100\n\nrapid-speed = 200\n' >twice.toml

@@ -128,7 +128,7 @@ int Refused(CLI::App& app, const CLI::ParseError& refused, const std::vector<std
     }
     const std::string unexpected = FirstUnexpected(app, after, false);
     if (unexpected.empty()) {
-        return Fail(std::string(refused.what()) + "; see " + HelpHint(app));
+        return Fail(std::string(refused.what()) + ProfileOrigin(app, refused.what()) + "; see " + HelpHint(app));
     }
     return Fail(unexpected.find("--help") != std::string::npos ? unexpected
                                                                : unexpected + " (see " + HelpHint(app) + ")");

@@ -6,15 +6,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <set>
-#include <sstream>
 #include <stdexcept>
 
 #include <sys/stat.h>
 
 #include "tools/tarvolk/cli/Command.h"
 #include "tools/tarvolk/cli/ProfileText.h"
+#include "tools/tarvolk/cli/ProfileToml.h"
 #include "tools/tarvolk/cli/Unexpected.h"
 #include "tools/tarvolk/files/FileSystem.h"
 
@@ -71,14 +72,25 @@ std::string Names(const std::vector<CLI::App*>& commands, const char* before, co
     return text;
 }
 
-// The reader CLI11 calls with the profile's text: it reads the text as TOML
-// (CLI11's own reader) and gives each key to the option of the command
-// being run, by the rules of Profile.h.
+// The reader CLI11 calls for the profile: it reads the text as TOML
+// (ProfileToml.h: CLI11's own reader misreads it) and gives each key to the
+// option of the command being run, by the rules of Profile.h.
 class ProfileFormat : public CLI::ConfigTOML {
 public:
     explicit ProfileFormat(CLI::App& app) : App_(app) {}
 
-    void AddReader(CLI::App& command) { Readers_.push_back(&command); }
+    // Where the profile set option ("FILE:LINE: "), empty where it did not.
+    std::string SetAt(const CLI::Option* option) const
+    {
+        const auto found = Applied_.find(option);
+        return found == Applied_.end() ? "" : found->second;
+    }
+
+    void AddReader(CLI::App& command, const std::string& alsoSection)
+    {
+        Readers_.push_back(&command);
+        AlsoSection_[&command] = alsoSection;
+    }
     const std::vector<CLI::App*>& Readers() const { return Readers_; }
 
     std::vector<CLI::ConfigItem> from_config(std::istream& input) const override;
@@ -86,11 +98,13 @@ public:
 private:
     CLI::App* Chosen() const;
     std::string Source() const;
-    Setting Check(const CLI::ConfigItem& item, const std::string& text, CLI::App& chosen) const;
+    Setting Check(const CLI::ConfigItem& item, std::size_t line, CLI::App& chosen) const;
     std::vector<CLI::App*> Scope(const CLI::ConfigItem& item, const std::string& where) const;
 
     CLI::App& App_;
     std::vector<CLI::App*> Readers_;
+    std::map<const CLI::App*, std::string> AlsoSection_; // a section taken as the command's own too
+    mutable std::map<const CLI::Option*, std::string> Applied_;
 };
 
 // The command whose options the profile fills: the one being run, when it
@@ -123,9 +137,8 @@ std::vector<CLI::App*> ProfileFormat::Scope(const CLI::ConfigItem& item, const s
 
 // The option item sets for chosen (null when it is another command's), or
 // the error that the key is none of the commands'.
-Setting ProfileFormat::Check(const CLI::ConfigItem& item, const std::string& text, CLI::App& chosen) const
+Setting ProfileFormat::Check(const CLI::ConfigItem& item, std::size_t line, CLI::App& chosen) const
 {
-    const std::size_t line = ProfileLine(text, item);
     Setting setting{&item, nullptr, Source() + ":" + (line > 0 ? std::to_string(line) + ":" : "") + " ",
                     !item.parents.empty()};
     const std::vector<CLI::App*> scope = Scope(item, setting.Where);
@@ -139,6 +152,8 @@ Setting ProfileFormat::Check(const CLI::ConfigItem& item, const std::string& tex
         known = known || option != nullptr;
         if (option != nullptr && command == &chosen) {
             setting.Option = option;
+        } else if (option != nullptr && setting.Sectioned && AlsoSection_.at(&chosen) == command->get_name()) {
+            setting.Option = FindOption(chosen, item.name); // tools shows the rack of [drill]
         }
     }
     if (known) {
@@ -174,15 +189,23 @@ bool FlagIsSet(const Setting& setting)
 }
 
 // Whether the command line, or the needs of the option, leave the setting out.
+// A need that a profile may set too (panel, panel-pitch) is checked once
+// every source is in, where the command line's is (CLI11's requirements);
+// one only the command line gives (map-path needs --map) makes the setting
+// a default for the runs that give it.
 bool LeftOut(const Setting& setting, const std::set<const CLI::Option*>& inProfile)
 {
     const CLI::Option& option = *setting.Option;
     if (!option.empty() && option.get_multi_option_policy() != CLI::MultiOptionPolicy::TakeAll) {
         return true; // the command line's value wins
     }
+    if (!IsFlag(option) && setting.Item->inputs == std::vector<std::string>{""}) {
+        return true; // unset, as --print-config writes an option without a value (panel = "")
+    }
     const std::set<CLI::Option*> needs = option.get_needs();
-    if (std::any_of(needs.begin(), needs.end(),
-                    [&](const CLI::Option* need) { return need->empty() && inProfile.count(need) == 0; })) {
+    if (std::any_of(needs.begin(), needs.end(), [&](const CLI::Option* need) {
+            return !need->get_configurable() && need->empty() && inProfile.count(need) == 0;
+        })) {
         return true;
     }
     for (const CLI::Option* excluded : option.get_excludes()) {
@@ -248,16 +271,16 @@ std::vector<CLI::ConfigItem> ProfileFormat::from_config(std::istream& /*stream*/
     if (App_.get_config_ptr()->results().size() > 1) {
         throw ProfileError(GivenTwice);
     }
-    const std::string text = ForReading(ProfileTextOf(Source()));
-    CheckSetOnce(text, Source());
-    std::istringstream copy(text);
-    const std::vector<CLI::ConfigItem> items = CLI::ConfigTOML::from_config(copy);
+    const std::vector<ProfileKey> keys = ReadProfileToml(ProfileTextOf(Source()), Source());
+    std::vector<CLI::ConfigItem> items;
+    items.reserve(keys.size());
+    for (const ProfileKey& key : keys) {
+        items.push_back({key.Parents, key.Name, key.Values});
+    }
     std::vector<Setting> settings;
-    for (const CLI::ConfigItem& item : items) {
-        if (item.name == "++" || item.name == "--") {
-            continue; // the ends of sections
-        }
-        Setting setting = Check(item, text, *chosen);
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        const CLI::ConfigItem& item = items[k];
+        Setting setting = Check(item, keys[k].Line, *chosen);
         if (setting.Option != nullptr && (!IsFlag(*setting.Option) || FlagIsSet(setting))) {
             settings.push_back(std::move(setting));
         }
@@ -274,6 +297,7 @@ std::vector<CLI::ConfigItem> ProfileFormat::from_config(std::istream& /*stream*/
     for (const Setting& setting : used) {
         if (!LeftOut(setting, inProfile)) {
             Apply(setting, Source());
+            Applied_[setting.Option] = setting.Where;
         }
     }
     return {};
@@ -310,10 +334,10 @@ void EnableProfiles(CLI::App& app)
     app.config_formatter(std::make_shared<ProfileFormat>(app));
 }
 
-void AddProfileOptions(CLI::App& command, const ParamFlags& params)
+void AddProfileReading(CLI::App& command, const std::string& alsoSection)
 {
     CLI::App& app = *command.get_parent();
-    FormatOf(app)->AddReader(command);
+    FormatOf(app)->AddReader(command, alsoSection);
     command
         .add_option(
             "--config",
@@ -330,6 +354,11 @@ void AddProfileOptions(CLI::App& command, const ParamFlags& params)
         ->expected(1)
         ->trigger_on_parse()
         ->configurable(false);
+}
+
+void AddProfileOptions(CLI::App& command, const ParamFlags& params)
+{
+    AddProfileReading(command, "");
     command
         .add_flag_callback(
             "--print-config", [&command, params] { PrintProfile(command, params); },
@@ -359,6 +388,22 @@ std::string UnreadProfile(const CLI::App& app)
     }
     const std::string& path = config->get_default_str();
     return CannotRead(path, path + " (named by $" + ProfileVariable + ")");
+}
+
+std::string ProfileOrigin(const CLI::App& app, const std::string& message)
+{
+    const std::shared_ptr<ProfileFormat> format = FormatOf(app);
+    const std::vector<CLI::App*> chosen = app.get_subcommands();
+    if (format == nullptr || chosen.empty()) {
+        return "";
+    }
+    for (const CLI::Option* option : chosen.front()->get_options()) {
+        const std::string where = format->SetAt(option);
+        if (!where.empty() && message.rfind(option->get_name() + " ", 0) == 0) {
+            return " (" + where.substr(0, where.size() - 2) + " sets " + option->get_lnames().front() + ")";
+        }
+    }
+    return "";
 }
 
 std::string UnreadableProfile(const CLI::App& app)

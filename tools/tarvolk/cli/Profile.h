@@ -1,6 +1,7 @@
-// A machine profile: a TOML file, read by CLI11's own configuration support,
-// that holds options of the commands that drive the library (drill, map,
-// stats, params) under their long names without the dashes:
+// A machine profile: a TOML file (read as TOML says, ProfileToml.h, and
+// given to the options through CLI11's configuration support) that holds
+// options of the commands that drive the library (drill, map, stats,
+// params; tools takes its rack) under their long names without the dashes:
 //
 //     rapid-speed = 200           # a key of the top level: every command that has the option
 //     number-of-digits = 6
@@ -15,9 +16,11 @@
 // - a key that no option of those commands has, an option that names a
 //   file to write or the library, and a section not named for one of them
 //   are errors naming the file and line (with the likely key for a typo);
-// - a flag set to false counts as not given; a value whose option needs
-//   another that is not given, or excludes one the command line gives, is
-//   left out;
+// - a flag set to false counts as not given; a value whose option excludes
+//   one the command line gives is left out, and said; one that needs
+//   another is checked as the command line is, once every source is read
+//   (panel without panel-pitch is refused), unless only the command line
+//   can give that other (map-path stands for the runs that give --map);
 // - no file is looked up by itself: --config FILE, else the file
 //   $TARVOLK_PROFILE names; --config "" reads none.
 #pragma once
@@ -48,6 +51,10 @@ public:
 // --config FILE for the application, with the reader of profiles.
 void EnableProfiles(CLI::App& app);
 
+// --config FILE for a subcommand that takes what it has of a profile, and
+// of the section alsoSection as of its own (tools: the rack, drill's too).
+void AddProfileReading(CLI::App& command, const std::string& alsoSection);
+
 // --config FILE and --print-config for a subcommand whose options profiles
 // hold; params are its driver parameter options.
 void AddProfileOptions(CLI::App& command, const ParamFlags& params);
@@ -60,6 +67,11 @@ std::string UnreadProfile(const CLI::App& app);
 // $TARVOLK_PROFILE), "" for none: a file the job reads, which no output of
 // it may replace.
 std::string ProfileRead(const CLI::App& command);
+
+// Where the profile set the option a message of CLI11 begins with
+// ("--panel requires --panel-pitch"): " (mill.toml:2 sets panel)", or
+// empty where it did not.
+std::string ProfileOrigin(const CLI::App& app, const std::string& message);
 
 // Why CLI11 could not read the profile (its FileError).
 std::string UnreadableProfile(const CLI::App& app);

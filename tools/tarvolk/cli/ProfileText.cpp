@@ -8,26 +8,19 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include <fcntl.h>
 
 #include "tools/tarvolk/cli/Command.h"
 #include "tools/tarvolk/cli/Profile.h"
+#include "tools/tarvolk/cli/ProfileToml.h"
 #include "tools/tarvolk/cli/StandardOutput.h"
 #include "tools/tarvolk/files/FileSystem.h"
 #include "tools/tarvolk/job/ListInput.h"
 
 namespace tarvolk {
 namespace {
-
-std::string SectionOf(const std::string& header)
-{
-    const std::string::size_type first = header.find_first_not_of('[');
-    const std::string::size_type last = header.find_last_not_of(']');
-    std::string section = first == std::string::npos || last < first ? "" : header.substr(first, last - first + 1);
-    CLI::detail::trim(section);
-    return CLI::detail::to_lower(section) == "default" ? "" : section;
-}
 
 // The driver parameters' options given their values in force: each named
 // option its parameter's, --set those of the parameters without one.
@@ -60,23 +53,6 @@ void ParametersInForce(const ParamFlags& params)
 }
 
 } // namespace
-
-std::string ForReading(std::string_view text)
-{
-    std::string result;
-    std::istringstream lines{std::string(text)};
-    for (std::string line; std::getline(lines, line);) {
-        const std::string trimmed = CLI::detail::trim_copy(line);
-        const std::string::size_type close = trimmed.find(']');
-        const std::string::size_type comment = trimmed.find('#');
-        if (!trimmed.empty() && trimmed.front() == '[' && close != std::string::npos && comment != std::string::npos &&
-            comment > close) {
-            line = CLI::detail::trim_copy(trimmed.substr(0, comment));
-        }
-        result += line + "\n";
-    }
-    return result;
-}
 
 namespace {
 
@@ -157,57 +133,55 @@ std::string ProfileTextOf(const std::string& source)
 
 namespace {
 
-// Calls f(section, key, its line from 1) for each line of text that sets a
-// key (a bare name is a flag set), until f returns false.
-template <class F> void EachKeyLine(std::string_view text, F f)
+// The value of option in force as a profile writes it: CLI11's choice of
+// values (its default where none is given), each as TOML (ProfileToml.h);
+// empty for none.
+std::string ValueText(const CLI::Option& option)
 {
-    std::string section;
-    std::size_t number = 0;
-    std::istringstream lines{std::string(text)};
-    for (std::string line; std::getline(lines, line);) {
-        ++number;
-        const std::string trimmed = CLI::detail::trim_copy(line);
-        if (trimmed.size() >= 2 && trimmed.front() == '[' && trimmed.back() == ']') {
-            section = SectionOf(trimmed);
+    std::vector<std::string> values = option.reduced_results();
+    if (values.empty() && !option.get_default_str().empty()) {
+        values = {option.get_default_str()};
+    } else if (values.empty() && option.get_expected_min() == 0) {
+        values = {"false"};
+    } else if (values.empty() && option.get_run_callback_for_default()) {
+        values = {""};
+    }
+    std::string text;
+    for (const std::string& value : values) {
+        text += (text.empty() ? "" : ", ") + TomlValue(value, true);
+    }
+    return values.size() > 1 ? "[" + text + "]" : text;
+}
+
+// The command's settings as a profile, grouped and described as its help is.
+std::string ProfileOf(const CLI::App& command)
+{
+    std::string out = "# " + CLI::detail::fix_newlines("# ", command.get_description()) + "\n";
+    std::vector<std::string> groups = command.get_groups();
+    groups.insert(groups.begin(), "Options");
+    bool defaultDone = false;
+    for (const std::string& group : groups) {
+        const bool plain = group == "Options" || group.empty();
+        if (plain && std::exchange(defaultDone, true)) {
             continue;
         }
-        if (trimmed.empty() || trimmed.front() == '#') {
-            continue;
-        }
-        std::string key = CLI::detail::trim_copy(trimmed.substr(0, trimmed.find('=')));
-        CLI::detail::remove_quotes(key);
-        if (!f(section, key, number)) {
-            return;
+        out += plain ? "" : "\n# " + group + " Options\n";
+        for (const CLI::Option* option : command.get_options({})) {
+            const bool inGroup = option->get_group() == group || (group == "Options" && option->get_group().empty());
+            const std::string value = option->get_configurable() && inGroup ? ValueText(*option) : "";
+            if (value.empty()) {
+                continue;
+            }
+            if (option->has_description()) {
+                out += "\n# " + CLI::detail::fix_newlines("# ", option->get_description()) + "\n";
+            }
+            out += option->get_single_name() + "=" + value + "\n";
         }
     }
+    return out;
 }
 
 } // namespace
-
-void CheckSetOnce(std::string_view text, const std::string& source)
-{
-    std::map<std::string, std::size_t> firstLine;
-    EachKeyLine(text, [&](const std::string& section, const std::string& key, std::size_t number) {
-        const auto [first, isNew] = firstLine.emplace(section + "." + key, number);
-        if (!isNew) {
-            throw ProfileError(source + ":" + std::to_string(number) + ": '" + key + "' is set twice" +
-                               (section.empty() ? "" : " in [" + section + "]") + " (first on line " +
-                               std::to_string(first->second) + "); a profile sets each once");
-        }
-        return true;
-    });
-}
-
-std::size_t ProfileLine(std::string_view text, const CLI::ConfigItem& item)
-{
-    const std::string wanted = item.fullname();
-    std::size_t found = 0;
-    EachKeyLine(text, [&](const std::string& section, const std::string& key, std::size_t number) {
-        found = (section.empty() ? key : section + "." + key) == wanted ? number : 0;
-        return found == 0;
-    });
-    return found;
-}
 
 void PrintProfile(CLI::App& command, const ParamFlags& params)
 {
@@ -231,8 +205,8 @@ void PrintProfile(CLI::App& command, const ParamFlags& params)
         }
     }
     const std::string name = "tarvolk " + command.get_name();
-    const std::string text = "# " + name + ": the settings in force, as a profile for `" + name + " --config FILE`\n" +
-                             command.config_to_str(true, true);
+    const std::string text =
+        "# " + name + ": the settings in force, as a profile for `" + name + " --config FILE`\n" + ProfileOf(command);
     throw Finished(Print(text));
 }
 

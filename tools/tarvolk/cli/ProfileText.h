@@ -1,5 +1,5 @@
-// A profile as text: the line a key stands on, for messages, and the
-// settings in force written out as a profile (--print-config).
+// A profile as text: its bytes read as a person's file, and the settings in
+// force written out as a profile (--print-config) that reads back to them.
 #pragma once
 
 #include <CLI/CLI.hpp>
@@ -20,18 +20,6 @@ constexpr std::size_t MostProfileBytes = std::size_t{1} << 20;
 // control byte but tabs and line ends; at most MostProfileBytes. Throws
 // ProfileError otherwise.
 std::string ProfileTextOf(const std::string& source);
-
-// Throws ProfileError, naming the line, for a key set twice in one section
-// (TOML allows it nowhere; which value counts would be a guess).
-void CheckSetOnce(std::string_view text, const std::string& source);
-
-// text as CLI11 2.1.2 reads it: it takes a section's header only when
-// nothing follows its ']', so a comment there (TOML all the same) is cut;
-// the lines stay where they are.
-std::string ForReading(std::string_view text);
-
-// The line (from 1) of text that sets item, 0 when none is found.
-std::size_t ProfileLine(std::string_view text, const CLI::ConfigItem& item);
 
 // Writes the settings of command in force on standard output, as a profile
 // that --config reads back to the same settings: every option that has a

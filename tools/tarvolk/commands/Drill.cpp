@@ -85,12 +85,11 @@ int CheckPanel(DrillArgs& args)
 }
 
 // The tools fitting chooses from: the rack's drills (--rack), else the driver's library.
-int ToolsAtHand(const DrillArgs& args, const Session& session, ToolRack& rack, std::vector<ToolRec>& tools)
+int ToolsAtHand(const DrillArgs& args, const Session& session, ToolRack& rack, std::vector<ToolAtHand>& tools)
 {
     std::string error;
     if (args.RackPath.empty()) {
-        tools.assign(session.Descriptor->ToolTablePtr,
-                     session.Descriptor->ToolTablePtr + session.Descriptor->ToolCount);
+        tools = AtHand({session.Descriptor->ToolTablePtr, static_cast<std::size_t>(session.Descriptor->ToolCount)});
         return Ok;
     }
     if (!ReadToolRack(args.RackPath, rack, error)) {
@@ -102,7 +101,7 @@ int ToolsAtHand(const DrillArgs& args, const Session& session, ToolRack& rack, s
 
 // The drill that fitting gives a slot of this width, which the hits' step
 // follows; the width itself where none fits (the job refuses it later).
-Millimetres CutterOf(const DrillArgs& args, std::span<const ToolRec> tools, Millimetres width)
+Millimetres CutterOf(const DrillArgs& args, std::span<const ToolAtHand> tools, Millimetres width)
 {
     FitOptions fit = args.Fit;
     fit.Exact = args.ExactTools;
@@ -132,7 +131,7 @@ void NoteSpares(const ToolRack& rack, const DrillJob& job)
 
 // The job's holes in the driver's units and its tools, with the panel.
 int MakeJob(const DrillArgs& args, const Session& session, const JobInputs& inputs, const ToolRack& rack,
-            std::span<const ToolRec> tools, DrillJob& job)
+            std::span<const ToolAtHand> tools, DrillJob& job)
 {
     JobOptions options;
     options.Units = args.Units;
@@ -197,15 +196,12 @@ int CheckSettings(DrillArgs& args, Session& session)
     if (args.Output.empty()) {
         args.Output = DefaultOutput(args.Inputs.front(), session.FileExtension());
     }
-    // Found before anything is written: the program would be written, then the map refused.
-    if (!args.Map.empty() && (args.Map == args.Output || SameFile(args.Map, args.Output))) {
-        return Fail(args.Map + ": is also the program's output; name another map");
-    }
     std::vector<std::string> outputs = {args.Output};
     if (!args.Map.empty()) {
         outputs.push_back(args.Map);
     }
-    if (!CheckOutputs(outputs, FilesRead(args), error)) { // both folders, before the work
+    // Both folders, and the outputs against each other and the inputs, before the work.
+    if (!CheckOutputs(outputs, FilesRead(args), error)) {
         return Fail(error);
     }
     return Ok;
@@ -280,7 +276,7 @@ int Drill(DrillArgs& args, Session& session)
         return checked;
     }
     ToolRack rack;
-    std::vector<ToolRec> tools;
+    std::vector<ToolAtHand> tools;
     if (const int failed = ToolsAtHand(args, session, rack, tools); failed != Ok) {
         return failed;
     }
@@ -338,9 +334,13 @@ void AddOrderOptions(CLI::App& app, HoleOrderChoice& order)
                    "what the shortest order minimises: time (default: the machine's time by its model) or distance")
         ->type_name("METRIC")
         ->check(CLI::IsMember({"time", "distance"}));
-    app.add_option("--optimise-seconds", order.Seconds,
-                   "time limit of the shortest order (default 5); typical boards take well under a second")
+    // Read by the parser every number option has (OptionNumber.h), not by CLI11's own.
+    app.add_option_function<std::string>(
+           "--optimise-seconds",
+           [&order](const std::string& text) { ParseOptionNumber(text, NumberFloor::AboveZero, order.Seconds); },
+           "time limit of the shortest order (default 5); typical boards take well under a second")
         ->type_name("S")
+        ->default_str(SettingText(order.Seconds))
         ->check(CLI::Validator(
             [](const std::string& text) {
                 double seconds = 0;

@@ -1,10 +1,11 @@
-// tarvolk tools: the driver's tool library, or with --rack the drills
-// loaded in the machine.
+// tarvolk tools: the driver's tool library, or with --rack (or a profile's
+// rack) the drills loaded in the machine.
 #include <cstdio>
 #include <memory>
 
 #include "hostkit/RecordText.h"
 #include "tools/tarvolk/cli/Command.h"
+#include "tools/tarvolk/cli/Profile.h"
 #include "tools/tarvolk/cli/StandardOutput.h"
 #include "tools/tarvolk/files/PrintableName.h"
 #include "tools/tarvolk/job/ToolFitting.h"
@@ -57,8 +58,11 @@ Command AddToolsCommand(CLI::App& parent, Session& session)
 {
     CLI::App* app = parent.add_subcommand("tools", "list the driver's tool library, or a rack's drills");
     auto rack = std::make_shared<std::string>();
-    app->add_option("--rack", *rack, "list the drills of this rack file instead (see drill --rack)")->type_name("FILE");
+    app->add_option("--rack", *rack,
+                    "list the drills of this rack file instead (see drill --rack; a profile's rack too)")
+        ->type_name("FILE");
     AddLibraryOption(*app);
+    AddProfileReading(*app, "drill"); // the rack a profile names is the one drill fits to
     return {app, [rack, &session] { return rack->empty() ? ShowLibrary(session) : ShowRack(*rack); }};
 }
 

@@ -61,6 +61,13 @@ bool Replace(const std::string& from, const std::string& to, std::string& reason
 bool MoveAside(const std::string& from, const std::string& to, std::string& reason);
 // Volume and file number, so that links and other spellings of a path count as one file.
 bool FileKey(const std::string& path, uint64_t& volume, uint64_t& index);
+// Whether the system takes a and b, neither of which exists yet, for one
+// name: one folder (by FileKey, where it exists) and one name in it as the
+// system compares names. The path is first made what the system makes of
+// it: from the root, with "." and ".." taken out; on Windows as
+// GetFullPathNameW gives it (trailing dots and spaces dropped), and names
+// compared without case.
+bool SameNewName(const std::string& a, const std::string& b);
 // The file a link leads to, so that it is replaced and the link stays;
 // false for a link to nothing.
 bool FinalPath(const std::string& path, std::string& final);

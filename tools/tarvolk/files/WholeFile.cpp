@@ -220,8 +220,15 @@ bool SameFile(const std::string& a, const std::string& b)
     uint64_t indexA = 0;
     uint64_t volumeB = 0;
     uint64_t indexB = 0;
-    return a != "-" && b != "-" && FileKey(a, volumeA, indexA) && FileKey(b, volumeB, indexB) && volumeA == volumeB &&
-           indexA == indexB;
+    if (a == "-" || b == "-") {
+        return false;
+    }
+    const bool existsA = FileKey(a, volumeA, indexA);
+    const bool existsB = FileKey(b, volumeB, indexB);
+    if (existsA || existsB) {
+        return existsA && existsB && volumeA == volumeB && indexA == indexB;
+    }
+    return files::SameNewName(a, b); // two names of one file yet to be made
 }
 
 bool Exists(const std::string& path) { return KindOf(path) != Kind::Missing; }

@@ -68,8 +68,10 @@ bool WriteWholeFile(const std::string& path, std::string_view bytes, const std::
                     std::vector<std::string>& notes, std::string& error);
 bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string& error);
 
-// Whether a and b are the same existing file (by device and file number,
-// so links and other spellings of a path count as the same).
+// Whether a and b name one file: the same device and file number once
+// either exists (so links and other spellings count as one), and before
+// that the names the system takes for one (files::SameNewName). The one
+// check of outputs against each other and against the inputs.
 bool SameFile(const std::string& a, const std::string& b);
 
 // Whether path names something (a file, a folder, a device).

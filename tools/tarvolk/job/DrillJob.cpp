@@ -373,11 +373,11 @@ void WarnOfInches(const Building& b, DrillJob& job)
     if (b.Options.Fit.Exact || b.Options.Tools.empty() || b.Distinct.empty()) {
         return;
     }
-    const ToolRec& smallest =
+    const ToolAtHand& smallest =
         *std::min_element(b.Options.Tools.begin(), b.Options.Tools.end(),
-                          [](const ToolRec& x, const ToolRec& y) { return x.Diameter < y.Diameter; });
-    if (b.Distinct.back() < ToMillimetres(Micrometres(smallest.Diameter)) && ReadsAsInches(b)) {
-        job.Warnings.push_back("warning: every hole is smaller than the smallest tool, " + NamedTool(smallest) +
+                          [](const ToolAtHand& x, const ToolAtHand& y) { return x.Diameter < y.Diameter; });
+    if (b.Distinct.back() < smallest.Diameter && ReadsAsInches(b)) {
+        job.Warnings.push_back("warning: every hole is smaller than the smallest tool, " + NamedTool(smallest.Tool) +
                                ": if " + InchLists(b) + " is in inches, --inch reads it so");
     }
 }

@@ -43,8 +43,8 @@ struct JobOptions {
     int32_t Digits = 5; // the program's number of digits
     bool AllowOverflow = false;
     FitOptions Fit;
-    std::span<const ToolRec> Tools; // the driver's library, or the rack's drills
-    const ToolRack* Rack = nullptr; // where the tools are a rack's
+    std::span<const ToolAtHand> Tools; // the driver's library, or the rack's drills
+    const ToolRack* Rack = nullptr;    // where the tools are a rack's
     PanelLayout Panel;
     bool MergePlating = false; // one tool for plated and non-plated holes, for a shop that does not plate
 };

@@ -17,12 +17,11 @@ enum class NumberFloor { AboveZero, ZeroOrMore, None };
 // The number at the start of text; unit, when given, receives what follows
 // it (for "5%" or "0.1mm"), and without it nothing may follow. value is
 // changed only when the number is taken.
-inline bool ParseOptionNumber(std::string_view text, NumberFloor floor, double& value, std::string_view* unit = nullptr,
-                              std::chars_format format = std::chars_format::general)
+inline bool ParseOptionNumber(std::string_view text, NumberFloor floor, double& value, std::string_view* unit = nullptr)
 {
     double parsed = 0;
     const char* end = text.data() + text.size();
-    const auto [stop, failure] = std::from_chars(text.data(), end, parsed, format);
+    const auto [stop, failure] = std::from_chars(text.data(), end, parsed);
     const bool aboveFloor = floor == NumberFloor::AboveZero    ? parsed > 0
                             : floor == NumberFloor::ZeroOrMore ? parsed >= 0
                                                                : true;

@@ -1,8 +1,7 @@
 #include "tools/tarvolk/job/ParamOptions.h"
 
 #include <cctype>
-#include <cerrno>
-#include <cstdlib>
+#include <charconv>
 
 #include "hostkit/RecordText.h"
 
@@ -36,18 +35,17 @@ std::string Comparable(const std::string& text)
     return result;
 }
 
+// A whole number as every option reads numbers: std::from_chars on the
+// whole text (no blanks, no '+', no locale).
 bool ParseInt32(const std::string& text, int32_t& value)
 {
-    if (text.empty()) {
+    int32_t parsed = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, failure] = std::from_chars(text.data(), end, parsed);
+    if (text.empty() || failure != std::errc{} || stop != end) {
         return false;
     }
-    errno = 0;
-    char* end = nullptr;
-    const long long parsed = std::strtoll(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || parsed < INT32_MIN || parsed > INT32_MAX) {
-        return false;
-    }
-    value = static_cast<int32_t>(parsed);
+    value = parsed;
     return true;
 }
 

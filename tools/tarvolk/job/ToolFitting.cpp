@@ -25,31 +25,37 @@ constexpr int32_t LargestField = std::numeric_limits<int32_t>::max(); // microme
 // is a little over 0.1): a picometre's margin lets the tolerance hold exactly.
 constexpr Millimetres DifferenceMargin{1e-9};
 
-Millimetres DiameterOf(const ToolRec& tool) { return ToMillimetres(Micrometres(tool.Diameter)); }
+Millimetres Distance(Millimetres tool, Millimetres diameter) { return Abs(tool - diameter); }
 
-Millimetres Distance(const ToolRec& tool, Millimetres diameter) { return Abs(DiameterOf(tool) - diameter); }
+// Halfway between two tools as read: where both are whole micrometres (the
+// library's), rounded once, the double a decimal text of it reads as.
+Millimetres Middle(const ToolAtHand& a, const ToolAtHand& b)
+{
+    const int32_t da = a.Tool.Diameter; // copies: the record is packed
+    const int32_t db = b.Tool.Diameter;
+    const bool whole = a.Diameter == ToMillimetres(Micrometres(da)) && b.Diameter == ToMillimetres(Micrometres(db));
+    return whole ? Midpoint(Micrometres(da), Micrometres(db)) : (a.Diameter + b.Diameter) / 2;
+}
 
 // Whether tool a is nearer to the diameter than tool b; a hole exactly
 // between them (as read) is nearer to the smaller.
-bool Nearer(const ToolRec& a, const ToolRec& b, Millimetres diameter)
+bool Nearer(const ToolAtHand& a, const ToolAtHand& b, Millimetres diameter)
 {
-    const int32_t da = a.Diameter; // copies: the record is packed
-    const int32_t db = b.Diameter;
-    if (da == db) {
+    if (SameLength(a.Diameter, b.Diameter)) {
         return false;
     }
-    const Millimetres middle = Midpoint(Micrometres(da), Micrometres(db));
+    const Millimetres middle = Middle(a, b);
     const bool tie = SameLength(diameter, middle);
-    return da < db ? diameter < middle || tie : diameter > middle && !tie;
+    return a.Diameter < b.Diameter ? diameter < middle || tie : diameter > middle && !tie;
 }
 
 // The tool the rule picks, or none when none qualifies (Up with no tool as
 // large as the hole).
-const ToolRec* PickTool(std::span<const ToolRec> tools, Millimetres diameter, FitRule rule)
+const ToolAtHand* PickTool(std::span<const ToolAtHand> tools, Millimetres diameter, FitRule rule)
 {
-    const ToolRec* best = nullptr;
-    for (const ToolRec& tool : tools) {
-        if (rule == FitRule::Up && DiameterOf(tool) < diameter && !SameLength(DiameterOf(tool), diameter)) {
+    const ToolAtHand* best = nullptr;
+    for (const ToolAtHand& tool : tools) {
+        if (rule == FitRule::Up && tool.Diameter < diameter && !SameLength(tool.Diameter, diameter)) {
             continue;
         }
         const bool better =
@@ -59,10 +65,10 @@ const ToolRec* PickTool(std::span<const ToolRec> tools, Millimetres diameter, Fi
     return best;
 }
 
-const ToolRec& LargestTool(std::span<const ToolRec> tools)
+const ToolAtHand& LargestTool(std::span<const ToolAtHand> tools)
 {
     return *std::max_element(tools.begin(), tools.end(),
-                             [](const ToolRec& a, const ToolRec& b) { return a.Diameter < b.Diameter; });
+                             [](const ToolAtHand& a, const ToolAtHand& b) { return a.Diameter < b.Diameter; });
 }
 
 // The diameter rounded once to the program's steps of 10 um, decided on
@@ -83,28 +89,30 @@ double ExactSteps(Millimetres diameter, FitRule rule)
     return rule == FitRule::Up || atOrBelow(steps + 0.5) ? steps + 1 : steps;
 }
 
-bool ExactTool(Millimetres diameter, FitRule rule, ToolRec& tool)
+bool ExactTool(Millimetres diameter, FitRule rule, ToolAtHand& tool)
 {
     const double steps = ExactSteps(diameter, rule);
     if (steps < 1 || steps * MicrometresPerDiameterStep > LargestField) {
         return false;
     }
     const auto number = static_cast<int32_t>(steps);
-    tool = MakeToolRecord(number, Micrometres(static_cast<int32_t>(steps * MicrometresPerDiameterStep)));
+    const Micrometres size(static_cast<int32_t>(steps * MicrometresPerDiameterStep));
+    tool = {MakeToolRecord(number, size), ToMillimetres(size)};
     return true;
 }
 
-bool AtHandTool(Millimetres diameter, std::span<const ToolRec> tools, const FitOptions& options, ToolRec& tool,
+bool AtHandTool(Millimetres diameter, std::span<const ToolAtHand> tools, const FitOptions& options, ToolAtHand& tool,
                 Refusal& refusal)
 {
-    const ToolRec* picked = PickTool(tools, diameter, options.Rule);
-    if (picked != nullptr && Distance(*picked, diameter) <= options.Tolerance.Allowed(diameter) + DifferenceMargin) {
+    const ToolAtHand* picked = PickTool(tools, diameter, options.Rule);
+    if (picked != nullptr &&
+        Distance(picked->Diameter, diameter) <= options.Tolerance.Allowed(diameter) + DifferenceMargin) {
         tool = *picked;
         return true;
     }
     refusal.Diameter = diameter;
     refusal.Why = picked == nullptr ? Refusal::Reason::NoneLarger : Refusal::Reason::BeyondTolerance;
-    refusal.Nearest = picked == nullptr ? LargestTool(tools) : *picked;
+    refusal.Nearest = picked == nullptr ? LargestTool(tools).Tool : picked->Tool;
     return false;
 }
 
@@ -118,6 +126,16 @@ FittedTool* FindTool(ToolFit& fit, const ToolRec& tool)
 }
 
 } // namespace
+
+std::vector<ToolAtHand> AtHand(std::span<const ToolRec> records)
+{
+    std::vector<ToolAtHand> tools;
+    tools.reserve(records.size());
+    for (const ToolRec& record : records) {
+        tools.push_back({record, ToMillimetres(Micrometres(record.Diameter))});
+    }
+    return tools;
+}
 
 ToolRec MakeToolRecord(int32_t number, Micrometres diameter)
 {
@@ -232,7 +250,7 @@ std::string RefusalAdvice(const Refusal& refusal)
     return "(--fit-tolerance allows more, --exact-tools makes a tool for the hole)";
 }
 
-bool FitTools(std::span<const Millimetres> diameters, std::span<const ToolRec> tools, const FitOptions& options,
+bool FitTools(std::span<const Millimetres> diameters, std::span<const ToolAtHand> tools, const FitOptions& options,
               ToolFit& fit, std::string& error)
 {
     fit = ToolFit{};
@@ -244,14 +262,14 @@ bool FitTools(std::span<const Millimetres> diameters, std::span<const ToolRec> t
         return false;
     }
     for (const Millimetres diameter : distinct) {
-        ToolRec tool{};
+        ToolAtHand tool{};
         Refusal refusal{diameter, Refusal::Reason::NoExactTool, {}};
         if (options.Exact ? !ExactTool(diameter, options.Rule, tool)
                           : !AtHandTool(diameter, tools, options, tool, refusal)) {
             fit.Refused.push_back(refusal);
             continue;
         }
-        FittedTool* entry = FindTool(fit, tool);
+        FittedTool* entry = FindTool(fit, tool.Tool);
         if (entry == nullptr && fit.Tools.size() >= static_cast<std::size_t>(options.MaxTools)) {
             error = "the holes need " + std::to_string(options.Exact ? distinct.size() : fit.Tools.size() + 1) +
                     " or more different tools; a job can have at most " + std::to_string(options.MaxTools);
@@ -263,7 +281,7 @@ bool FitTools(std::span<const Millimetres> diameters, std::span<const ToolRec> t
             return false;
         }
         if (entry == nullptr) {
-            fit.Tools.push_back({static_cast<int32_t>(fit.Tools.size() + 1), tool, {}});
+            fit.Tools.push_back({static_cast<int32_t>(fit.Tools.size() + 1), tool.Tool, {}, tool.Diameter});
             entry = &fit.Tools.back();
         }
         entry->Asked.push_back(diameter);
@@ -292,12 +310,12 @@ std::vector<std::string> SubstitutionReport(const ToolFit& fit)
     std::string worst;
     for (const FittedTool& f : fit.Tools) {
         for (const Millimetres asked : f.Asked) {
-            if (SameLength(asked, DiameterOf(f.Tool))) {
+            if (SameLength(asked, f.Diameter)) {
                 continue;
             }
             const std::string line = MillimetresText(asked) + " mm drilled with " + NamedTool(f.Tool);
-            if (Distance(f.Tool, asked) > farthest) {
-                farthest = Distance(f.Tool, asked);
+            if (Distance(f.Diameter, asked) > farthest) {
+                farthest = Distance(f.Diameter, asked);
                 worst = line;
             }
             ++count;

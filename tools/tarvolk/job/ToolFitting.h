@@ -3,7 +3,8 @@
 // library, or the drills of a rack) within a tolerance, or with an exact
 // tool made for it.
 //
-// A diameter is fitted as it was read, at full precision: the nearest tool
+// A diameter is fitted as it was read, at full precision, to each tool's
+// diameter as read too (ToolAtHand): the nearest tool
 // (a tie, a hole exactly between two tools, takes the smaller), or with
 // FitRule::Up the smallest not smaller than the hole, and the tolerance
 // measured from the hole as read. An exact tool is the diameter rounded
@@ -22,10 +23,21 @@
 
 namespace tarvolk {
 
+// A tool fitting may choose: its record, and its diameter as read, which
+// every comparison with a hole takes, both sides at one precision (a
+// rack's 0.126 in drill is 3.2004 mm, a hole of 0.126 in its size, though
+// its record keeps 3.200 mm). The library's tools are their records.
+struct ToolAtHand {
+    ToolRec Tool;
+    Millimetres Diameter;
+};
+std::vector<ToolAtHand> AtHand(std::span<const ToolRec> records);
+
 struct FittedTool {
     int32_t Index;                  // tool index passed with each hole, 1..200
     ToolRec Tool;                   // what goes into JobToolTable[Index]
     std::vector<Millimetres> Asked; // the diameters of the holes it drills
+    Millimetres Diameter;           // the tool's as read, which they were compared with
 };
 
 // A diameter no tool fits, and the tool nearest to it by the rule.
@@ -86,7 +98,7 @@ bool CheckDiameter(Millimetres diameter, std::string& error);
 // holes need more than 200 tools (error says so), and when a diameter has
 // no tool within the tolerance: every such diameter is in fit.Refused, and
 // error describes the first.
-bool FitTools(std::span<const Millimetres> diameters, std::span<const ToolRec> tools, const FitOptions& options,
+bool FitTools(std::span<const Millimetres> diameters, std::span<const ToolAtHand> tools, const FitOptions& options,
               ToolFit& fit, std::string& error);
 
 // The tool index for a hole of this diameter (0 for one not fitted).

@@ -134,6 +134,7 @@ bool ParseDrill(std::string_view content, char named, RackDrill& drill, std::str
         return false;
     }
     drill.Tool = MakeToolRecord(number, ToMicrometres(diameter));
+    drill.Diameter = diameter;
     return true;
 }
 
@@ -147,7 +148,7 @@ bool AddDrill(ToolRack& rack, RackDrill drill, std::string& error)
                     ")";
             return false;
         }
-        if (other.Tool.Diameter == drill.Tool.Diameter && other.SpareOf == 0 && drill.SpareOf == 0) {
+        if (SameLength(other.Diameter, drill.Diameter) && other.SpareOf == 0 && drill.SpareOf == 0) {
             drill.SpareOf = other.Tool.ToolNumber;
         }
     }
@@ -198,12 +199,12 @@ bool ParseRackLines(excellon::LineReader& lines, ToolRack& rack, std::string& er
 
 } // namespace
 
-std::vector<ToolRec> ToolRack::Fitting() const
+std::vector<ToolAtHand> ToolRack::Fitting() const
 {
-    std::vector<ToolRec> tools;
+    std::vector<ToolAtHand> tools;
     for (const RackDrill& drill : Drills) {
         if (drill.SpareOf == 0) {
-            tools.push_back(drill.Tool);
+            tools.push_back({drill.Tool, drill.Diameter});
         }
     }
     return tools;

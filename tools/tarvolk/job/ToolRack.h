@@ -12,7 +12,9 @@
 // by blanks, tabs, ',' or ';' (quoted cells, empty cells after the last,
 // and a first line "sep=;" as in hole lists); the diameter is in
 // millimetres unless "in" (inches) follows it, and is kept to the
-// micrometre, the unit of the driver's tool record. '#' starts a comment,
+// micrometre, the unit of the driver's tool record; fitting compares holes
+// with the diameter as read (0.126 in drills 0.126 in holes, though its
+// record is 3.200 mm). '#' starts a comment,
 // blank lines are skipped, and a first line without a digit (such as
 // "tool, diameter") is a header. A
 // tool number listed twice is an error; a second drill of a diameter
@@ -25,13 +27,15 @@
 #include <vector>
 
 #include "tarvolk.h"
+#include "tools/tarvolk/job/ToolFitting.h"
 
 namespace tarvolk {
 
 struct RackDrill {
-    ToolRec Tool;        // number and diameter (um), named as the library's are
-    int Line = 0;        // in the rack's file
-    int32_t SpareOf = 0; // the number of the earlier drill of its diameter, which drills its holes
+    ToolRec Tool;         // number and diameter (um), named as the library's are
+    Millimetres Diameter; // as read, which holes are fitted to
+    int Line = 0;         // in the rack's file
+    int32_t SpareOf = 0;  // the number of the earlier drill of its diameter, which drills its holes
 };
 
 struct ToolRack {
@@ -39,7 +43,7 @@ struct ToolRack {
     std::vector<RackDrill> Drills;
 
     // The drills fitting chooses from: all but the spares.
-    std::vector<ToolRec> Fitting() const;
+    std::vector<ToolAtHand> Fitting() const;
     // For a spare: "rack.txt:7: T9 is the size of T2 (0.80 mm): T2 drills those holes".
     std::string SpareNote(const RackDrill& spare) const;
 };

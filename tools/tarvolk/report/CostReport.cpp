@@ -70,7 +70,7 @@ bool ParseMachineValue(const std::string& option, const std::string& text, bool 
 {
     double parsed = 0;
     const NumberFloor floor = zeroAllowed ? NumberFloor::ZeroOrMore : NumberFloor::AboveZero;
-    if (!ParseOptionNumber(text, floor, parsed, nullptr, std::chars_format::fixed)) { // plain decimals
+    if (!ParseOptionNumber(text, floor, parsed, nullptr)) {
         error =
             option + " takes a number " + (zeroAllowed ? "of 0 or more" : "greater than 0") + ", not '" + text + "'";
         return false;
@@ -86,8 +86,8 @@ bool ParseAxisValues(const std::string& option, const std::string& text, double&
     double a = 0;
     double b = 0;
     if ((text.find(',') != std::string::npos && !SplitPair(text, first, second)) ||
-        !ParseOptionNumber(first, NumberFloor::AboveZero, a, nullptr, std::chars_format::fixed) ||
-        !ParseOptionNumber(second, NumberFloor::AboveZero, b, nullptr, std::chars_format::fixed)) {
+        !ParseOptionNumber(first, NumberFloor::AboveZero, a, nullptr) ||
+        !ParseOptionNumber(second, NumberFloor::AboveZero, b, nullptr)) {
         error = option + " takes a number greater than 0, or two (X,Y), not '" + text + "'";
         return false;
     }
@@ -102,9 +102,8 @@ bool ParsePosition(const std::string& option, const std::string& text, order::Po
     std::string second;
     double x = 0;
     double y = 0;
-    if (!SplitPair(text, first, second) ||
-        !ParseOptionNumber(first, NumberFloor::None, x, nullptr, std::chars_format::fixed) ||
-        !ParseOptionNumber(second, NumberFloor::None, y, nullptr, std::chars_format::fixed)) {
+    if (!SplitPair(text, first, second) || !ParseOptionNumber(first, NumberFloor::None, x, nullptr) ||
+        !ParseOptionNumber(second, NumberFloor::None, y, nullptr)) {
         error = option + " takes a position X,Y in millimetres, not '" + text + "'";
         return false;
     }

@@ -1,5 +1,6 @@
 #include "tools/tarvolk/files/FileSystem.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <climits>
@@ -179,6 +180,51 @@ bool FileKey(const std::string& path, uint64_t& volume, uint64_t& index)
     volume = static_cast<uint64_t>(status.st_dev);
     index = static_cast<uint64_t>(status.st_ino);
     return true;
+}
+
+namespace {
+
+// path from the root with "." and ".." taken out by its words alone: for a
+// folder on the way that does not exist, where the system cannot say.
+std::string LexicallyNormal(const std::string& path)
+{
+    std::vector<std::string> parts;
+    const std::string whole = AbsolutePath(path);
+    for (std::string::size_type start = 0; start <= whole.size();) {
+        const std::string::size_type slash = std::min(whole.find('/', start), whole.size());
+        const std::string part = whole.substr(start, slash - start);
+        if (part == ".." && !parts.empty()) {
+            parts.pop_back();
+        } else if (!part.empty() && part != "." && part != "..") {
+            parts.push_back(part);
+        }
+        start = slash + 1;
+    }
+    std::string normal;
+    for (const std::string& part : parts) {
+        normal += "/" + part;
+    }
+    return normal.empty() ? "/" : normal;
+}
+
+} // namespace
+
+bool SameNewName(const std::string& a, const std::string& b)
+{
+    const std::string::size_type slashA = a.find_last_of('/');
+    const std::string::size_type slashB = b.find_last_of('/');
+    const std::string nameA = slashA == std::string::npos ? a : a.substr(slashA + 1);
+    const std::string nameB = slashB == std::string::npos ? b : b.substr(slashB + 1);
+    uint64_t volumeA = 0;
+    uint64_t indexA = 0;
+    uint64_t volumeB = 0;
+    uint64_t indexB = 0;
+    const bool plainNames = nameA != "." && nameA != ".." && nameB != "." && nameB != "..";
+    if (plainNames && FileKey(slashA == std::string::npos ? "." : a.substr(0, slashA + 1), volumeA, indexA) &&
+        FileKey(slashB == std::string::npos ? "." : b.substr(0, slashB + 1), volumeB, indexB)) {
+        return nameA == nameB && volumeA == volumeB && indexA == indexB; // the folders as the system finds them
+    }
+    return LexicallyNormal(a) == LexicallyNormal(b);
 }
 
 bool FinalPath(const std::string& path, std::string& final)

@@ -194,6 +194,60 @@ bool FileKey(const std::string& path, uint64_t& volume, uint64_t& index)
     return known;
 }
 
+namespace {
+
+// path as the system takes it: from the root, "." and ".." taken out, the
+// last name's trailing dots and spaces dropped; as it is where that fails.
+std::wstring FullName(const std::string& path)
+{
+    const std::wstring wide = WideText(path);
+    std::wstring full(MAX_PATH, L'\0');
+    DWORD length = GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (length >= full.size()) {
+        full.resize(length);
+        length = GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    }
+    if (length == 0 || length >= full.size()) {
+        return wide;
+    }
+    full.resize(length);
+    return full;
+}
+
+// The system's own comparison of names, which ignores case.
+bool SameText(const std::wstring& a, const std::wstring& b)
+{
+    return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()), TRUE) ==
+           CSTR_EQUAL;
+}
+
+} // namespace
+
+bool SameNewName(const std::string& a, const std::string& b)
+{
+    const std::wstring fullA = FullName(a);
+    const std::wstring fullB = FullName(b);
+    const std::wstring::size_type slashA = fullA.find_last_of(L"\\/");
+    const std::wstring::size_type slashB = fullB.find_last_of(L"\\/");
+    if (slashA == std::wstring::npos || slashB == std::wstring::npos) {
+        return SameText(fullA, fullB);
+    }
+    if (!SameText(fullA.substr(slashA + 1), fullB.substr(slashB + 1))) {
+        return false;
+    }
+    uint64_t volumeA = 0;
+    uint64_t indexA = 0;
+    uint64_t volumeB = 0;
+    uint64_t indexB = 0;
+    const std::wstring folderA = fullA.substr(0, slashA + 1);
+    const std::wstring folderB = fullB.substr(0, slashB + 1);
+    if (FileKey(hostkit::Utf8Text(folderA.c_str(), folderA.size()), volumeA, indexA) &&
+        FileKey(hostkit::Utf8Text(folderB.c_str(), folderB.size()), volumeB, indexB)) {
+        return volumeA == volumeB && indexA == indexB; // one folder, however it is named (a short name, a junction)
+    }
+    return SameText(folderA, folderB);
+}
+
 // Follows no links: Windows programs name the file itself.
 bool FinalPath(const std::string& path, std::string& final)
 {
