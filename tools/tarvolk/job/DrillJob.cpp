@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <numeric>
 #include <set>
-#include <tuple>
 
 #include "tools/tarvolk/excellon/ReaderChecks.h"
 #include "tools/tarvolk/job/DrillUnits.h"
+#include "tools/tarvolk/job/RepeatedHoles.h"
 #include "tools/tarvolk/lengths/LengthText.h"
 
 namespace tarvolk {
@@ -326,34 +325,16 @@ void WarnOfOverlap(const JobOptions& o, DrillJob& job)
 // that both hold a hole, slot hits closer than a unit.
 void WarnOfRepeats(const Building& b, DrillJob& job)
 {
-    std::vector<std::size_t> order(job.BoardHoles);
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    const auto spot = [&job](std::size_t i) {
-        const hostkit::JobHole& h = job.Holes[i];
-        return std::tuple(h.Index, h.X, h.Y);
-    };
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) { return spot(x) < spot(y); });
-    std::size_t repeats = 0;
-    std::size_t original = 0;
-    std::size_t earliest = order.size(); // the first repeat in the inputs' order
-    for (std::size_t k = 1, group = 0; k < order.size(); ++k) {
-        group = spot(order[k]) == spot(order[k - 1]) ? group : k;
-        if (group != k) {
-            ++repeats;
-            if (order[k] < earliest) {
-                earliest = order[k];
-                original = order[group];
-            }
-        }
-    }
-    if (repeats > 0) {
+    const RepeatedHoles repeats = FindRepeatedHoles({job.Holes.data(), job.BoardHoles});
+    if (repeats.Count > 0) {
         const auto at = [&b](std::size_t i) {
             const std::string where = b.Where(i);
             return where.substr(0, where.size() - 2); // without its ": "
         };
-        job.Warnings.push_back("warning: " + std::to_string(repeats) + (repeats == 1 ? " hole falls" : " holes fall") +
-                               " on a hole of the same tool, to be drilled again there: the first at " + at(earliest) +
-                               ", on " + at(original));
+        job.Warnings.push_back("warning: " + std::to_string(repeats.Count) +
+                               (repeats.Count == 1 ? " hole falls" : " holes fall") +
+                               " on a hole of the same tool, to be drilled again there: the first at " +
+                               at(repeats.First) + ", on " + at(repeats.Original));
     }
 }
 
