@@ -10,7 +10,8 @@ std::string* Sink = nullptr;
 // RunJob's own output procedure stores each byte through a pointer into
 // the program's string, sized once before the close for the largest
 // program of its holes, and grown only where a program goes past that;
-// the string takes its true size after the close.
+// the string takes its true size after the close. After the job, the
+// driver still holds the procedure: another close goes to CollectOutput.
 struct ProgramBuffer {
     std::string* Program = nullptr;
     char* Next = nullptr;
@@ -28,19 +29,29 @@ void SizeBuffer(std::string& program, std::size_t used, std::size_t size)
     Buffer = {&program, program.data() + used, program.data() + size};
 }
 
-void TARVOLK_CALL CollectIntoBuffer(const uint8_t* buffer, int32_t count)
+// Past the buffer's end, or more than a byte: out of the way of the byte
+// path, which then saves no registers.
+__attribute__((noinline)) void CollectFurther(const uint8_t* buffer, std::size_t bytes)
 {
-    if (count == 1 && Buffer.Next != Buffer.End) { // what the driver always sends
-        *Buffer.Next++ = static_cast<char>(*buffer);
+    if (Buffer.Program == nullptr) { // a close after the job: as CollectOutput, which it stands in for
+        CollectOutput(buffer, static_cast<int32_t>(bytes));
         return;
     }
-    const auto bytes = static_cast<std::size_t>(count);
     if (bytes > static_cast<std::size_t>(Buffer.End - Buffer.Next)) {
         std::string& program = *Buffer.Program;
         const auto used = static_cast<std::size_t>(Buffer.Next - program.data());
         SizeBuffer(program, used, std::max(used + bytes, program.size() + program.size() / 2));
     }
     Buffer.Next = std::copy_n(buffer, bytes, Buffer.Next);
+}
+
+void TARVOLK_CALL CollectIntoBuffer(const uint8_t* buffer, int32_t count)
+{
+    if (count == 1 && Buffer.Next != Buffer.End) { // what the driver always sends
+        *Buffer.Next++ = static_cast<char>(*buffer);
+        return;
+    }
+    CollectFurther(buffer, static_cast<std::size_t>(count));
 }
 
 } // namespace
