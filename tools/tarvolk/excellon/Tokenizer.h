@@ -42,6 +42,23 @@ public:
     // The next line of drill text: its code and its ';' comment apart.
     bool Next(Line& line);
 
+    // For a reader that reads its usual lines where they stand, in one pass:
+    // the text from the next line on, as far as it is read so far, and the
+    // number of lines given so far.
+    std::string_view Ahead() const
+    {
+        return Position_ < Text_.size() ? Text_.substr(Position_) : std::string_view{}; // past a last line's end
+    }
+    int LinesGiven() const { return Number_; }
+    // Passes the next line, which the reader took from Ahead(): bytes up to
+    // and including its line feed, with no carriage return in it but those
+    // just before the feed. Returns its number.
+    int Took(std::size_t bytes)
+    {
+        Position_ += bytes;
+        return ++Number_;
+    }
+
 private:
     std::size_t FindFeed();
     std::size_t LoneReturn(std::size_t limit);

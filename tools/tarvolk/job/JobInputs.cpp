@@ -1,5 +1,6 @@
 #include "tools/tarvolk/job/JobInputs.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "tools/tarvolk/excellon/ReaderChecks.h"
@@ -85,6 +86,7 @@ bool ReadOne(const std::string& path, const InputOptions& options, JobInputs& jo
         return false;
     }
     std::string text;
+    text.reserve(std::min(input.SizeHint(), ListInput::MostBytes) + 1); // not copied as it grows
     while (text.size() < FirstBlock && input.More(text)) {
     }
     ReadInput read;
@@ -97,6 +99,7 @@ bool ReadOne(const std::string& path, const InputOptions& options, JobInputs& jo
     } else {
         read.MillimetresAssumed = !options.UnitGiven;
         HoleList list;
+        list.Holes.reserve(std::min<std::size_t>(input.SizeHint() / 16, HoleLimit + 1));
         const auto parse = [&](excellon::LineReader& lines) {
             return ParseHoleLines(lines, read.Name, options.Unit, list, error, &input);
         };
