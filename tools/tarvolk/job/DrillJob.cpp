@@ -6,6 +6,7 @@
 #include <set>
 
 #include "tools/tarvolk/excellon/ReaderChecks.h"
+#include "tools/tarvolk/job/DiameterMemo.h"
 #include "tools/tarvolk/job/DrillUnits.h"
 #include "tools/tarvolk/job/RepeatedHoles.h"
 #include "tools/tarvolk/lengths/LengthText.h"
@@ -90,21 +91,21 @@ bool ReadBoard(Building& b, std::string& error)
         return false;
     }
     b.Board.reserve(total);
-    std::set<Millimetres> distinct;                             // far fewer than the holes
-    Millimetres last(std::numeric_limits<double>::quiet_NaN()); // unequal to any diameter
+    std::set<Millimetres> distinct; // far fewer than the holes
+    DiameterMemo<bool> checked;
     const bool read = b.EachListed([&](std::size_t i, const ListedHole& h) {
         hostkit::JobHole hole{0, 0, 0};
         if (!ToUnits(h.X, b.Options.Units, hole.X) || !ToUnits(h.Y, b.Options.Units, hole.Y)) {
             error = b.Where(i) + "the coordinate does not fit the library's 32-bit units at this resolution";
             return false;
         }
-        if (h.Diameter != last) { // holes come in few diameters
+        if (checked.Find(h.Diameter) == nullptr) {
             if (!CheckDiameter(h.Diameter, error)) {
                 error = b.Where(i) + error;
                 return false;
             }
             distinct.insert(h.Diameter);
-            last = h.Diameter;
+            checked.Remember(h.Diameter, true);
         }
         b.Board.push_back(hole);
         return true;
@@ -341,12 +342,12 @@ void WarnOfRepeats(const Building& b, DrillJob& job)
 // Each hole's tool index, and the job's tool table.
 void AssignTools(Building& b, DrillJob& job)
 {
-    Millimetres last(std::numeric_limits<double>::quiet_NaN());
-    int32_t index = 0;
+    DiameterMemo<int32_t> indices;
     b.EachListed([&](std::size_t i, const ListedHole& h) {
-        if (h.Diameter != last) {
-            index = IndexFor(job.Fit, h.Diameter);
-            last = h.Diameter;
+        const int32_t* known = indices.Find(h.Diameter);
+        const int32_t index = known != nullptr ? *known : IndexFor(job.Fit, h.Diameter);
+        if (known == nullptr) {
+            indices.Remember(h.Diameter, index);
         }
         b.Board[i].Index = index;
         return true;

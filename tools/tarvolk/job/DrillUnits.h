@@ -22,6 +22,10 @@ int64_t FirstTooWide(int32_t digits);
 
 // The nearest unit; false when it does not fit the driver's 32 bits.
 bool ToUnits(Millimetres length, Resolution resolution, int32_t& units);
+// std::round of units, where it fits the driver's 32 bits; false where it
+// does not. Without a call of the library's round, or x87's change of its
+// rounding mode to truncate (UnitRounding.cpp is compiled for SSE).
+bool NearestWholeUnits(double units, int32_t& whole);
 // Whether a whole number of units fits the driver's 32 bits.
 inline bool FitsUnits(double units) { return units >= -2147483647.0 && units <= 2147483647.0; }
 
