@@ -155,8 +155,11 @@ TEST(HoleList, UsualLinesEndWhereTheReaderEndsThem)
         std::string grown;
         std::size_t given = 0;
         excellon::LineReader lines(grown, [&](std::string& more) {
-            more += given < text.size() ? text.substr(given++, 1) : "";
-            return given <= text.size() && more.size() == given;
+            if (given == text.size()) {
+                return false;
+            }
+            more += text[given++];
+            return true;
         });
         EXPECT_FALSE(ParseHoleLines(lines, "h.csv", LengthUnit::Millimetre, list, error));
         EXPECT_EQ(error, expected) << "a byte at a time: " << c.Lines;

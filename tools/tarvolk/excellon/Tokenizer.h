@@ -42,6 +42,11 @@ public:
     // The next line of drill text: its code and its ';' comment apart.
     bool Next(Line& line);
 
+    // For a reader that needs no second pass: from now on, the lines given
+    // are dropped from a growing text as more is read, so that it holds a
+    // block or two, not the whole input.
+    void DropLinesGiven() { Dropping_ = true; }
+
     // For a reader that reads its usual lines where they stand, in one pass:
     // the text from the next line on, as far as it is read so far, and the
     // number of lines given so far.
@@ -61,12 +66,14 @@ public:
 
 private:
     std::size_t FindFeed();
+    void DropGiven();
     std::size_t LoneReturn(std::size_t limit);
 
     std::string_view Text_;
     std::string* Growing_ = nullptr;
     MoreText More_;
     bool Ended_ = false; // no more to read
+    bool Dropping_ = false;
     std::size_t Position_ = 0;
     std::size_t Searched_ = 0;                  // no line feed before here, from Position_ on
     std::size_t Returns_ = 0;                   // no carriage return before here, from Position_ on

@@ -364,6 +364,7 @@ bool ParseHoleLines(excellon::LineReader& lines, const std::string& name, Length
 {
     ListReading reading{name, unit, list, error};
     list.Holes.clear();
+    lines.DropLinesGiven(); // a list is read once, its numbers copied
     int number = 0;
     std::string_view line;
     double values[3] = {};
