@@ -155,6 +155,15 @@ std::optional<MapPanel> PanelOfMap(const DrillArgs& args, const DrillJob& job)
                     job.Board.MinX,     job.Board.MinY,  job.Board.MaxX,    job.Board.MaxY};
 }
 
+// The holes as read serve the job alone: freed once it is made, their
+// memory (28 bytes a hole) serves the costs and the program.
+void ReleaseHoles(JobInputs& inputs)
+{
+    for (ReadInput& input : inputs.Inputs) {
+        std::vector<ListedHole>().swap(input.Holes);
+    }
+}
+
 int CheckSettings(DrillArgs& args, Session& session)
 {
     std::string error;
@@ -269,6 +278,8 @@ int Drill(DrillArgs& args, Session& session)
     if (const int failed = MakeJob(args, session, inputs, job); failed != Ok) {
         return failed;
     }
+    const std::string inputsReport = InputsReport(inputs);
+    ReleaseHoles(inputs);
     const JobCost asGiven = CostOfUnits(args, job.Holes);
     args.Order.KeepRows = session.Value(TARVOLK_PARAM_REPEAT_CODES) != 0; // rows are worth keeping
     args.Order.Machine = args.Machine;
@@ -287,7 +298,7 @@ int Drill(DrillArgs& args, Session& session)
         NoteAll(notes);
         return Fail(error);
     }
-    Note(InputsReport(inputs));
+    Note(inputsReport);
     NoteAll(SubstitutionReport(job.Fit));
     Note(HolesDrilled(args, job) + ", " + Counted(job.Tools.size(), "tool", "tools") + ", " +
          std::to_string(run.Program.size()) + " bytes -> " + Destination(args.Output));
