@@ -9,9 +9,10 @@
 // every DrillHole and CloseEquip into a buffer, in this process, for
 // exactly the job the command makes of the list; its output procedure
 // stores each byte at the end of a buffer and counts it. Medians of the
-// repetitions, and, where valgrind is found, instruction counts of one of
-// each (callgrind: the whole command, and the driver's job alone), which
-// hold still on a busy machine. The program the driver's job sent must be
+// repetitions, of the program written to a file (beside it, synced,
+// renamed over the last one) and to standard output; and, where valgrind is
+// found, instruction counts of one of each (callgrind: the whole command,
+// and the driver's job alone), which hold still on a busy machine. The program the driver's job sent must be
 // the command's file, byte for byte.
 #include <fcntl.h>
 #include <spawn.h>
@@ -227,11 +228,15 @@ int main(int argc, char** argv)
     }
     const tarvolk::DrillJob job = JobOf(list, *api.GetDescrPtr440());
     const std::vector<std::string> command = {argv[1], "drill", listPath, "-o", programPath, "--order", "as-given"};
+    // To standard output, which Run drops: no file to write, sync and rename.
+    const std::vector<std::string> streamed = {argv[1], "drill", listPath, "-o", "-", "--order", "as-given"};
     std::vector<double> driver;
-    std::vector<double> whole;
-    for (int r = 0; r < repetitions; ++r) { // in turn, so that both see the machine's load alike
+    std::vector<double> toFile;
+    std::vector<double> toStream;
+    for (int r = 0; r < repetitions; ++r) { // in turn, so that all see the machine's load alike
         driver.push_back(DriverJobMs(api, job));
-        whole.push_back(CommandMs(command));
+        toFile.push_back(CommandMs(command));
+        toStream.push_back(CommandMs(streamed));
     }
     std::string written;
     if (!tarvolk::ReadWholeFile(programPath, written, error)) {
@@ -241,8 +246,10 @@ int main(int argc, char** argv)
         Quit("the command's program is not the driver's");
     }
     std::printf("    200000 random holes, 8 tools, --order as-given    driver     command    ratio\n");
-    std::printf("    time, median of %2d (ms)                  %11.2f %11.2f   %6.2f\n", repetitions, Median(driver),
-                Median(whole), Median(whole) / Median(driver));
+    std::printf("    time, median of %2d (ms), -o FILE         %11.2f %11.2f   %6.2f\n", repetitions, Median(driver),
+                Median(toFile), Median(toFile) / Median(driver));
+    std::printf("    time, median of %2d (ms), -o -            %11.2f %11.2f   %6.2f\n", repetitions, Median(driver),
+                Median(toStream), Median(toStream) / Median(driver));
     PrintInstructions(argv[0], listPath, command, work);
     return 0;
 }
