@@ -1,6 +1,7 @@
 #include "tools/tarvolk/job/HoleList.h"
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -90,12 +91,34 @@ bool ParseNumber(std::string_view text, double& value)
     return !text.empty() && failure == std::errc{} && stop == end && std::isfinite(value);
 }
 
+// The last diameters read, each by its digits: a list has few, and a
+// division takes as long as the rest of the line.
+class RecentDiameters {
+public:
+    double Value(uint32_t mantissa, int decimals)
+    {
+        Known& known = Known_[(mantissa ^ (mantissa >> 4) ^ (mantissa >> 8)) % Known_.size()];
+        if (known.Mantissa != mantissa || known.Decimals != decimals) {
+            known = {mantissa, decimals, static_cast<double>(mantissa) / PowersOfTen[decimals]};
+        }
+        return known.Value;
+    }
+
+private:
+    struct Known {
+        uint32_t Mantissa = 0;
+        int Decimals = -1;
+        double Value = 0;
+    };
+    std::array<Known, 16> Known_{};
+};
+
 // The usual fields of a line from p on: three plain decimals (a sign, up
 // to nine digits, a point), the same separator between each two, blanks
 // around them. Where they end, past any blanks; nullptr where they are not
 // such fields. Anything else is left to the general reading, which gives
 // the same values.
-const char* UsualFields(const char* p, const char* const end, double (&values)[3])
+const char* UsualFields(const char* p, const char* const end, double (&values)[3], RecentDiameters& diameters)
 {
 #if FLT_EVAL_METHOD == 0
     char separator = 0;
@@ -119,7 +142,8 @@ const char* UsualFields(const char* p, const char* const end, double (&values)[3
         if (integerDigits + decimals == 0 || integerDigits + decimals > 9) {
             return nullptr;
         }
-        const double magnitude = static_cast<double>(mantissa) / PowersOfTen[decimals];
+        const double magnitude =
+            i == 2 ? diameters.Value(mantissa, decimals) : static_cast<double>(mantissa) / PowersOfTen[decimals];
         values[i] = negative ? -magnitude : magnitude;
         while (p < end && *p == ' ') {
             ++p;
@@ -140,28 +164,29 @@ const char* UsualFields(const char* p, const char* const end, double (&values)[3
     (void)p;
     (void)end;
     (void)values;
+    (void)diameters;
     return nullptr;
 #endif
 }
 
 // The usual line, trimmed.
-bool UsualLine(std::string_view line, double (&values)[3])
+bool UsualLine(std::string_view line, double (&values)[3], RecentDiameters& diameters)
 {
     const char* const end = line.data() + line.size();
-    return UsualFields(line.data(), end, values) == end;
+    return UsualFields(line.data(), end, values, diameters) == end;
 }
 
 // A usual line read where it stands in the text, in one pass: blanks, its
 // fields, blanks, the carriage returns of a CR LF, its line feed. Its
 // length with the feed, or 0 for the line reader to give it.
-std::size_t UsualLineAhead(std::string_view ahead, double (&values)[3])
+std::size_t UsualLineAhead(std::string_view ahead, double (&values)[3], RecentDiameters& diameters)
 {
     const char* p = ahead.data();
     const char* const end = p + ahead.size();
     while (p < end && (*p == ' ' || *p == '\t')) {
         ++p;
     }
-    p = UsualFields(p, end, values);
+    p = UsualFields(p, end, values, diameters);
     if (p == nullptr) {
         return 0;
     }
@@ -368,11 +393,13 @@ bool ParseHoleLines(excellon::LineReader& lines, const std::string& name, Length
     int number = 0;
     std::string_view line;
     double values[3] = {};
+    RecentDiameters diameters;
     for (;;) {
         // The usual line where it stands; the first may begin with a byte
         // order mark. The reader reads more only in NextRaw, where the
         // input stops, and the line it then gives ends the list.
-        if (const std::size_t length = lines.LinesGiven() > 0 ? UsualLineAhead(lines.Ahead(), values) : 0; length > 0) {
+        if (const std::size_t length = lines.LinesGiven() > 0 ? UsualLineAhead(lines.Ahead(), values, diameters) : 0;
+            length > 0) {
             reading.Line = lines.Took(length);
             if (!reading.Add(values)) {
                 return false;
@@ -387,7 +414,7 @@ bool ParseHoleLines(excellon::LineReader& lines, const std::string& name, Length
             return reading.Fail(TooLongForAList());
         }
         line = Trim(number == 1 ? WithoutByteOrderMark(line) : line);
-        if (!(UsualLine(line, values) ? reading.Add(values) : reading.Other(line))) {
+        if (!(UsualLine(line, values, diameters) ? reading.Add(values) : reading.Other(line))) {
             return false;
         }
     }
