@@ -93,9 +93,10 @@ bool ReadBoard(Building& b, std::string& error)
     b.Board.reserve(total);
     std::set<Millimetres> distinct; // far fewer than the holes
     DiameterMemo<bool> checked;
+    const UnitConverter toUnits(b.Options.Units);
     const bool read = b.EachListed([&](std::size_t i, const ListedHole& h) {
         hostkit::JobHole hole{0, 0, 0};
-        if (!ToUnits(h.X, b.Options.Units, hole.X) || !ToUnits(h.Y, b.Options.Units, hole.Y)) {
+        if (!toUnits(h.X, hole.X) || !toUnits(h.Y, hole.Y)) {
             error = b.Where(i) + "the coordinate does not fit the library's 32-bit units at this resolution";
             return false;
         }

@@ -26,6 +26,19 @@ bool ToUnits(Millimetres length, Resolution resolution, int32_t& units);
 // does not. Without a call of the library's round, or x87's change of its
 // rounding mode to truncate (UnitRounding.cpp is compiled for SSE).
 bool NearestWholeUnits(double units, int32_t& whole);
+// ToUnits for many lengths at one resolution, with a multiplication in
+// place of the division where the quotient is clearly not near a half:
+// there both round to the same unit. Near a half, and out of range, it is
+// ToUnits itself.
+class UnitConverter {
+public:
+    explicit UnitConverter(Resolution resolution);
+    bool operator()(Millimetres length, int32_t& units) const;
+
+private:
+    Resolution Resolution_;
+    double UnitsPerMillimetre_;
+};
 // Whether a whole number of units fits the driver's 32 bits.
 inline bool FitsUnits(double units) { return units >= -2147483647.0 && units <= 2147483647.0; }
 
