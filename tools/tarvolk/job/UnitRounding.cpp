@@ -25,7 +25,7 @@ UnitConverter::UnitConverter(Resolution resolution)
 {
 }
 
-bool UnitConverter::operator()(Millimetres length, int32_t& units) const
+bool UnitConverter::operator()(const Millimetres& length, int32_t& units) const
 {
     // The product is within 2.3e-16 of the true quotient (two roundings),
     // ToUnits' quotient within 1.2e-16: a unit's 1e-12 away from a half,
