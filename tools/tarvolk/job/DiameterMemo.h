@@ -14,24 +14,35 @@ namespace tarvolk {
 template <class Value> class DiameterMemo {
 public:
     // What d gave, where it is remembered; nullptr where it is not.
-    const Value* Find(Millimetres d) const
+    const Value* Find(const Millimetres& d) const
     {
-        const Entry& entry = Entries_[SlotOf(d)];
-        return entry.Used && entry.Diameter == d ? &entry.Given : nullptr;
+        const uint64_t bits = BitsOf(d);
+        const Entry& entry = Entries_[SlotOf(bits)];
+        return entry.Used && entry.Bits == bits ? &entry.Given : nullptr;
     }
-    void Remember(Millimetres d, const Value& given) { Entries_[SlotOf(d)] = {d, given, true}; }
+    void Remember(const Millimetres& d, const Value& given)
+    {
+        const uint64_t bits = BitsOf(d);
+        Entries_[SlotOf(bits)] = {bits, given, true};
+    }
 
 private:
     static constexpr int SlotBits = 4;
     struct Entry {
-        Millimetres Diameter{0};
+        uint64_t Bits = 0;
         Value Given{};
         bool Used = false;
     };
-    static std::size_t SlotOf(Millimetres d)
+    // Compared as bits, in integer registers: a double copied by halves and
+    // loaded whole (as x87 compares it) waits for both halves on i386.
+    static uint64_t BitsOf(const Millimetres& d)
     {
         uint64_t bits = 0;
         std::memcpy(&bits, &d.Value, sizeof bits);
+        return bits;
+    }
+    static std::size_t SlotOf(uint64_t bits)
+    {
         return (static_cast<uint32_t>(bits ^ (bits >> 32)) * 0x9E3779B1U) >> (32 - SlotBits);
     }
     std::array<Entry, std::size_t{1} << SlotBits> Entries_{};

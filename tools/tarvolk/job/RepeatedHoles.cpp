@@ -32,7 +32,11 @@ RepeatedHoles FindRepeatedHoles(std::span<const hostkit::JobHole> holes)
     const uint32_t mask = (uint32_t{1} << bits) - 1;
     std::vector<uint32_t> table(std::size_t{1} << bits, 0); // a hole's index + 1; 0 is free
     RepeatedHoles found;
+    constexpr std::size_t Ahead = 16; // the slot of the hole this far on is fetched meanwhile
     for (std::size_t i = 0; i < holes.size(); ++i) {
+        if (i + Ahead < holes.size()) {
+            __builtin_prefetch(&table[SlotOf(holes[i + Ahead], bits)]);
+        }
         uint32_t slot = SlotOf(holes[i], bits);
         while (table[slot] != 0 && !SameSpot(holes[table[slot] - 1], holes[i])) {
             slot = (slot + 1) & mask;
