@@ -27,7 +27,7 @@ public:
     }
 
 private:
-    static constexpr int SlotBits = 4;
+    static constexpr int SlotBits = 6; // few diameters share a slot and drive each other out
     struct Entry {
         uint64_t Bits = 0;
         Value Given{};
@@ -43,7 +43,9 @@ private:
     }
     static std::size_t SlotOf(uint64_t bits)
     {
-        return (static_cast<uint32_t>(bits ^ (bits >> 32)) * 0x9E3779B1U) >> (32 - SlotBits);
+        uint32_t h = (static_cast<uint32_t>(bits) * 0x9E3779B1U) ^ static_cast<uint32_t>(bits >> 32);
+        h = (h ^ (h >> 15)) * 0x85EBCA77U;
+        return (h ^ (h >> 13)) >> (32 - SlotBits);
     }
     std::array<Entry, std::size_t{1} << SlotBits> Entries_{};
 };
