@@ -66,6 +66,7 @@ std::string RandomHoleList()
     std::uniform_int_distribution<int32_t> coordinate(0, 99999);
     const double diameters[] = {0.3, 0.5, 0.8, 1.0, 1.2, 1.6, 2.0, 3.2};
     std::vector<tarvolk::ListedHole> holes;
+    holes.reserve(TARVOLK_MAX_HOLES);
     for (int32_t i = 0; i < TARVOLK_MAX_HOLES; ++i) {
         holes.push_back({tarvolk::Millimetres(coordinate(random) / 100.0),
                          tarvolk::Millimetres(coordinate(random) / 100.0),
@@ -120,6 +121,7 @@ double DriverJobMs(const hostkit::DriverApi& api, const tarvolk::DrillJob& job)
 int Run(const std::vector<std::string>& words)
 {
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (const std::string& word : words) {
         argv.push_back(const_cast<char*>(word.c_str()));
     }

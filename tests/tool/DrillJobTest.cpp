@@ -187,8 +187,11 @@ TEST(DrillJob, HolesOfOneToolOnOneSpotAreSaid)
     }
     // Many spots, the copy of one among them at the end; a panel's boards are no repeats.
     std::vector<ListedHole> grid;
+    grid.reserve(20001);
     for (int i = 0; i < 20000; ++i) {
-        grid.push_back({Millimetres(i % 200 * 0.5), Millimetres(i / 200 * 0.5), Millimetres(0.8), i + 1});
+        const int column = i % 200;
+        const int row = i / 200;
+        grid.push_back({Millimetres(column * 0.5), Millimetres(row * 0.5), Millimetres(0.8), i + 1});
     }
     grid.push_back(grid[12345]);
     grid.back().Line = 20001;
