@@ -86,13 +86,14 @@ bool ReadOne(const std::string& path, const InputOptions& options, JobInputs& jo
         return false;
     }
     std::string text;
-    text.reserve(std::min(input.SizeHint(), ListInput::MostBytes) + 1); // not copied as it grows
     while (text.size() < FirstBlock && input.More(text)) {
     }
     ReadInput read;
     read.Name = input.Name();
     read.DrillFile = LooksLikeDrillFile(text) || LooksLikeTape(text);
     if (read.DrillFile) {
+        // Read whole: not copied as it grows. A hole list is read a block at a time.
+        text.reserve(std::min(input.SizeHint(), ListInput::MostBytes) + 1);
         if (!ReadDrillFile(input, text, options, read, job.Notes, error)) {
             return false;
         }
