@@ -135,11 +135,14 @@ DRV_OUT_OF_LINE void WriteToolChange(int32_t toolNumber)
     if (Path.RepeatCount > 0) {
         FlushRepeat();
     }
-    DrvTypes::ProgramText change;
-    DrvTypes::SetString(change, "T");
-    DLL_Util::AppendZeroPadSigned(toolNumber, 0, change);
-    DrvTypes::EndLine(change);
-    PutText(change);
+    // "T" and the number, composed already coded as a hole line is: a
+    // field of no set width has as many digits as the number, never cut.
+    CodedLine line;
+    uint8_t* at = PutCodedChar(line.Bytes, 'T', Coding);
+    at = PutCodedCoord(at, toolNumber, 0, true, Coding);
+    at = PutCodedLineEnd(at, Coding);
+    line.Length = static_cast<int32_t>(at - line.Bytes);
+    PutLine(line);
     Path.CurrentTool = toolNumber;
     Path.ToolKnown = true;
     Path.ToolJustChanged = true;
