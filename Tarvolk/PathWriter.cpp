@@ -242,19 +242,123 @@ const HoleRec* HoldBackRun(const HoleRec* hole, const HoleRec* end)
     return hole;
 }
 
+// Holes from hole on, each written as a line of fixed-width fields (where
+// a coordinate has more digits than Width, or a sign, its field goes the
+// general way) while it needs nothing more: with repeat codes, a hole that
+// shares an axis with the last could start a run. Tool changes are written
+// on the way. The letters and
+// tables are read once; each line is composed in a small buffer and sent
+// from a loop as short as the host's own. Returns the first hole that
+// needs the general way.
+// An axis of a plain line whose coordinate is wider than the program's
+// digits or signed: the general field, out of the plain lines' way.
+__attribute__((noinline)) uint8_t* PutWideAxis(uint8_t* at, char letter, int32_t value)
+{
+    return PutCodedCoord(PutCodedChar(at, letter, Coding), value, Settings.Digits, true, Coding);
+}
+
+// The letter and the Width digits of magnitude; returns the field's end.
+template <int32_t Width>
+DRV_ALWAYS_INLINE uint8_t* PutPlainAxis(uint8_t* at, uint8_t letter, uint32_t magnitude, const CodedTriple* triples,
+                                        const std::array<uint8_t, 2>* pairs)
+{
+    PutFixedDigits<Width>(at + 1 + Width, magnitude, triples, pairs);
+    *at = letter;
+    return at + 1 + Width;
+}
+
+template <int32_t Width> const HoleRec* WritePlainLines(const HoleRec* hole, const HoleRec* end)
+{
+    const uint32_t limit = PowersOfTen[Width];
+    const bool repeated = Settings.RepeatedCoordinates;
+    const bool repeatCodes = Settings.RepeatCodes;
+    const CodedTriple* const triples = Coding.Triples->data();
+    const std::array<uint8_t, 2>* const pairs = Coding.Pairs->data();
+    const uint8_t letterX = (*Coding.Code)['X'];
+    const uint8_t letterY = (*Coding.Code)['Y'];
+    const DrvTypes::OutputProc output = DLL_Util::OutProc;
+    const HoleRec* const first = hole;
+    int32_t toolIndex = Path.ToolIndex;
+    int32_t lastX = Path.LastX;
+    int32_t lastY = Path.LastY;
+    uint8_t line[2 * (2 + 10) + 2]; // two wide fields: letter, sign, 10 digits
+    for (; hole != end; ++hole) {
+        const int32_t x = hole->X;
+        const int32_t y = hole->Y;
+        // Both axes where both moved or the settings say; else the one that
+        // moved, Y where neither did. A shared axis might start a run.
+        const bool moved = x != lastX && y != lastY;
+        if (!moved && repeatCodes) {
+            break;
+        }
+        const bool both = moved || repeated;
+        if (hole->ToolIndex != toolIndex) {
+            toolIndex = hole->ToolIndex;
+            SelectTool(toolIndex);
+        }
+        uint8_t* at = line;
+        if (both || x != lastX) {
+            at = static_cast<uint32_t>(x) < limit ? PutPlainAxis<Width>(at, letterX, x, triples, pairs)
+                                                  : PutWideAxis(at, 'X', x);
+        }
+        if (both || x == lastX) {
+            at = static_cast<uint32_t>(y) < limit ? PutPlainAxis<Width>(at, letterY, y, triples, pairs)
+                                                  : PutWideAxis(at, 'Y', y);
+        }
+        at = PutCodedLineEnd(at, Coding);
+        for (const uint8_t* byte = line; byte != at; ++byte) {
+            output(byte, 1);
+        }
+        lastX = x;
+        lastY = y;
+    }
+    if (hole != first) {
+        Path.LastX = lastX;
+        Path.LastY = lastY;
+        Path.ToolJustChanged = false;
+    }
+    return hole;
+}
+
+using PlainLinesProc = const HoleRec* (*)(const HoleRec*, const HoleRec*);
+
+// The plain lines of the program's settings, or null where every hole goes
+// the general way: trailing zeros left out, more digits than 8 (the
+// parameter's range), no output procedure.
+PlainLinesProc PlainLinesFor()
+{
+    constexpr PlainLinesProc ofWidth[] = {nullptr,
+                                          &WritePlainLines<1>,
+                                          &WritePlainLines<2>,
+                                          &WritePlainLines<3>,
+                                          &WritePlainLines<4>,
+                                          &WritePlainLines<5>,
+                                          &WritePlainLines<6>,
+                                          &WritePlainLines<7>,
+                                          &WritePlainLines<8>};
+    const int32_t digits = Settings.Digits;
+    if (!Settings.TrailingZeroes || digits < 1 || digits > 8 || DLL_Util::OutProc == nullptr) {
+        return nullptr;
+    }
+    return ofWidth[digits];
+}
+
 } // namespace
 
 void WritePath()
 {
     Path = FreshPath;
+    const PlainLinesProc plainLines = PlainLinesFor();
     const HoleRec* const end = JobState.NextHole;
     const HoleRec* hole = HoleBuffer;
     while (hole != end) {
         if (Path.RepeatCount > 0) {
             hole = HoldBackRun(hole, end);
-            if (hole == end) {
-                break;
-            }
+        } else if (plainLines != nullptr && Path.PositionKnown) {
+            hole = plainLines(hole, end);
+        }
+        if (hole == end) {
+            break;
         }
         if (hole->ToolIndex != Path.ToolIndex) {
             SelectTool(hole->ToolIndex);
