@@ -267,51 +267,67 @@ DRV_ALWAYS_INLINE uint8_t* PutPlainAxis(uint8_t* at, uint8_t letter, uint32_t ma
     return at + 1 + Width;
 }
 
-template <int32_t Width> const HoleRec* WritePlainLines(const HoleRec* hole, const HoleRec* end)
+// The longest plain line: two fields of a letter, a sign and 10 digits,
+// and the line's end; and the lines composed before they are sent, so that
+// the loop composing them makes no call and keeps its values in registers.
+constexpr int32_t LongestPlainLine = 2 * (2 + 10) + 2;
+constexpr int32_t PlainBatchBytes = 1024;
+
+DRV_ALWAYS_INLINE void SendBatch(DrvTypes::OutputProc output, const uint8_t* from, const uint8_t* to)
+{
+    for (const uint8_t* byte = from; byte != to; ++byte) {
+        output(byte, 1);
+    }
+}
+
+template <int32_t Width, bool RepeatCodes> const HoleRec* WritePlainLines(const HoleRec* hole, const HoleRec* end)
 {
     const uint32_t limit = PowersOfTen[Width];
-    const bool repeated = Settings.RepeatedCoordinates;
-    const bool repeatCodes = Settings.RepeatCodes;
-    const CodedTriple* const triples = Coding.Triples->data();
-    const std::array<uint8_t, 2>* const pairs = Coding.Pairs->data();
-    const uint8_t letterX = (*Coding.Code)['X'];
-    const uint8_t letterY = (*Coding.Code)['Y'];
+    const CodingRec coding = Coding;
+    const CodedTriple* const triples = coding.Triples->data();
+    const std::array<uint8_t, 2>* const pairs = coding.Pairs->data();
+    const uint8_t letterX = (*coding.Code)['X'];
+    const uint8_t letterY = (*coding.Code)['Y'];
     const DrvTypes::OutputProc output = DLL_Util::OutProc;
     const HoleRec* const first = hole;
     int32_t toolIndex = Path.ToolIndex;
     int32_t lastX = Path.LastX;
     int32_t lastY = Path.LastY;
-    uint8_t line[2 * (2 + 10) + 2]; // two wide fields: letter, sign, 10 digits
+    uint8_t batch[PlainBatchBytes];
+    uint8_t* at = batch;
     for (; hole != end; ++hole) {
         const int32_t x = hole->X;
         const int32_t y = hole->Y;
-        // Both axes where both moved or the settings say; else the one that
-        // moved, Y where neither did. A shared axis might start a run.
-        const bool moved = x != lastX && y != lastY;
-        if (!moved && repeatCodes) {
+        // Both axes where both moved, else the one that moved, Y where
+        // neither did. With repeat codes a shared axis might start a run.
+        const bool newX = x != lastX;
+        const bool newY = y != lastY;
+        if (RepeatCodes && !(newX && newY)) {
             break;
         }
-        const bool both = moved || repeated;
-        if (hole->ToolIndex != toolIndex) {
+        if (hole->ToolIndex != toolIndex) [[unlikely]] {
+            SendBatch(output, batch, at);
+            at = batch;
             toolIndex = hole->ToolIndex;
             SelectTool(toolIndex);
         }
-        uint8_t* at = line;
-        if (both || x != lastX) {
+        if (newX) {
             at = static_cast<uint32_t>(x) < limit ? PutPlainAxis<Width>(at, letterX, x, triples, pairs)
                                                   : PutWideAxis(at, 'X', x);
         }
-        if (both || x == lastX) {
+        if (newY || !newX) {
             at = static_cast<uint32_t>(y) < limit ? PutPlainAxis<Width>(at, letterY, y, triples, pairs)
                                                   : PutWideAxis(at, 'Y', y);
         }
-        at = PutCodedLineEnd(at, Coding);
-        for (const uint8_t* byte = line; byte != at; ++byte) {
-            output(byte, 1);
-        }
+        at = PutCodedLineEnd(at, coding);
         lastX = x;
         lastY = y;
+        if (at > batch + (PlainBatchBytes - LongestPlainLine)) [[unlikely]] {
+            SendBatch(output, batch, at);
+            at = batch;
+        }
     }
+    SendBatch(output, batch, at);
     if (hole != first) {
         Path.LastX = lastX;
         Path.LastY = lastY;
@@ -322,25 +338,31 @@ template <int32_t Width> const HoleRec* WritePlainLines(const HoleRec* hole, con
 
 using PlainLinesProc = const HoleRec* (*)(const HoleRec*, const HoleRec*);
 
-// The plain lines of the program's settings, or null where every hole goes
-// the general way: trailing zeros left out, more digits than 8 (the
-// parameter's range), no output procedure.
-PlainLinesProc PlainLinesFor()
+template <bool RepeatCodes> PlainLinesProc PlainLinesOfWidth(int32_t digits)
 {
     constexpr PlainLinesProc ofWidth[] = {nullptr,
-                                          &WritePlainLines<1>,
-                                          &WritePlainLines<2>,
-                                          &WritePlainLines<3>,
-                                          &WritePlainLines<4>,
-                                          &WritePlainLines<5>,
-                                          &WritePlainLines<6>,
-                                          &WritePlainLines<7>,
-                                          &WritePlainLines<8>};
+                                          &WritePlainLines<1, RepeatCodes>,
+                                          &WritePlainLines<2, RepeatCodes>,
+                                          &WritePlainLines<3, RepeatCodes>,
+                                          &WritePlainLines<4, RepeatCodes>,
+                                          &WritePlainLines<5, RepeatCodes>,
+                                          &WritePlainLines<6, RepeatCodes>,
+                                          &WritePlainLines<7, RepeatCodes>,
+                                          &WritePlainLines<8, RepeatCodes>};
+    return ofWidth[digits];
+}
+
+// The plain lines of the program's settings, or null where every hole goes
+// the general way: trailing zeros left out, repeated coordinates included,
+// more digits than 8 (the parameter's range), no output procedure.
+PlainLinesProc PlainLinesFor()
+{
     const int32_t digits = Settings.Digits;
-    if (!Settings.TrailingZeroes || digits < 1 || digits > 8 || DLL_Util::OutProc == nullptr) {
+    if (!Settings.TrailingZeroes || Settings.RepeatedCoordinates || digits < 1 || digits > 8 ||
+        DLL_Util::OutProc == nullptr) {
         return nullptr;
     }
-    return ofWidth[digits];
+    return Settings.RepeatCodes ? PlainLinesOfWidth<true>(digits) : PlainLinesOfWidth<false>(digits);
 }
 
 } // namespace
