@@ -250,13 +250,6 @@ const HoleRec* HoldBackRun(const HoleRec* hole, const HoleRec* end)
 // tables are read once; each line is composed in a small buffer and sent
 // from a loop as short as the host's own. Returns the first hole that
 // needs the general way.
-// An axis of a plain line whose coordinate is wider than the program's
-// digits or signed: the general field, out of the plain lines' way.
-__attribute__((noinline)) uint8_t* PutWideAxis(uint8_t* at, char letter, int32_t value)
-{
-    return PutCodedCoord(PutCodedChar(at, letter, Coding), value, Settings.Digits, true, Coding);
-}
-
 // The letter and the Width digits of magnitude; returns the field's end.
 template <int32_t Width>
 DRV_ALWAYS_INLINE uint8_t* PutPlainAxis(uint8_t* at, uint8_t letter, uint32_t magnitude, const CodedTriple* triples,
@@ -265,6 +258,42 @@ DRV_ALWAYS_INLINE uint8_t* PutPlainAxis(uint8_t* at, uint8_t letter, uint32_t ma
     PutFixedDigits<Width>(at + 1 + Width, magnitude, triples, pairs);
     *at = letter;
     return at + 1 + Width;
+}
+
+// An axis of a plain line whose coordinate is wider than the program's
+// digits, with as many as it has from the same tables, or signed (the
+// general field); out of the plain lines' way.
+__attribute__((noinline)) uint8_t* PutWideAxis(uint8_t* at, char letter, int32_t value)
+{
+    if (value < 0) {
+        return PutCodedCoord(PutCodedChar(at, letter, Coding), value, Settings.Digits, true, Coding);
+    }
+    const uint32_t magnitude = static_cast<uint32_t>(value);
+    const uint8_t code = (*Coding.Code)[static_cast<uint8_t>(letter)];
+    const CodedTriple* const triples = Coding.Triples->data();
+    const std::array<uint8_t, 2>* const pairs = Coding.Pairs->data();
+    switch (FieldWidth(magnitude, Settings.Digits)) {
+    case 1:
+        return PutPlainAxis<1>(at, code, magnitude, triples, pairs);
+    case 2:
+        return PutPlainAxis<2>(at, code, magnitude, triples, pairs);
+    case 3:
+        return PutPlainAxis<3>(at, code, magnitude, triples, pairs);
+    case 4:
+        return PutPlainAxis<4>(at, code, magnitude, triples, pairs);
+    case 5:
+        return PutPlainAxis<5>(at, code, magnitude, triples, pairs);
+    case 6:
+        return PutPlainAxis<6>(at, code, magnitude, triples, pairs);
+    case 7:
+        return PutPlainAxis<7>(at, code, magnitude, triples, pairs);
+    case 8:
+        return PutPlainAxis<8>(at, code, magnitude, triples, pairs);
+    case 9:
+        return PutPlainAxis<9>(at, code, magnitude, triples, pairs);
+    default:
+        return PutPlainAxis<10>(at, code, magnitude, triples, pairs);
+    }
 }
 
 // The longest plain line: two fields of a letter, a sign and 10 digits,
