@@ -263,16 +263,16 @@ DRV_ALWAYS_INLINE uint8_t* PutPlainAxis(uint8_t* at, uint8_t letter, uint32_t ma
 // An axis of a plain line whose coordinate is wider than the program's
 // digits, with as many as it has from the same tables, or signed (the
 // general field); out of the plain lines' way.
-__attribute__((noinline)) uint8_t* PutWideAxis(uint8_t* at, char letter, int32_t value)
+__attribute__((noinline)) uint8_t* PutWideAxis(uint8_t* at, char letter, int32_t value, int32_t digits)
 {
     if (value < 0) {
-        return PutCodedCoord(PutCodedChar(at, letter, Coding), value, Settings.Digits, true, Coding);
+        return PutCodedCoord(PutCodedChar(at, letter, Coding), value, digits, true, Coding);
     }
     const uint32_t magnitude = static_cast<uint32_t>(value);
     const uint8_t code = (*Coding.Code)[static_cast<uint8_t>(letter)];
     const CodedTriple* const triples = Coding.Triples->data();
     const std::array<uint8_t, 2>* const pairs = Coding.Pairs->data();
-    switch (FieldWidth(magnitude, Settings.Digits)) {
+    switch (FieldWidth(magnitude, digits)) {
     case 1:
         return PutPlainAxis<1>(at, code, magnitude, triples, pairs);
     case 2:
@@ -296,9 +296,26 @@ __attribute__((noinline)) uint8_t* PutWideAxis(uint8_t* at, char letter, int32_t
     }
 }
 
+// SelectTool within the plain lines: the tool change, where the number
+// differs, composed at at with the lines around it. Returns its end.
+__attribute__((noinline)) uint8_t* PutToolChange(uint8_t* at, int32_t toolIndex)
+{
+    Path.ToolIndex = toolIndex;
+    const int32_t toolNumber = JobToolTable[toolIndex].ToolNumber;
+    if (Path.ToolKnown && toolNumber == Path.CurrentTool) {
+        return at;
+    }
+    Path.CurrentTool = toolNumber;
+    Path.ToolKnown = true;
+    Path.ToolJustChanged = true;
+    return PutCodedLineEnd(PutWideAxis(at, 'T', toolNumber, 0), Coding);
+}
+
 // The longest plain line: two fields of a letter, a sign and 10 digits,
-// and the line's end; and the lines composed before they are sent, so that
-// the loop composing them makes no call and keeps its values in registers.
+// and the line's end (a tool change is shorter); and the lines composed
+// before they are sent, room for a tool change and a hole line kept, so
+// that the loop composing them makes no call and keeps its values in
+// registers.
 constexpr int32_t LongestPlainLine = 2 * (2 + 10) + 2;
 constexpr int32_t PlainBatchBytes = 1024;
 
@@ -335,23 +352,21 @@ template <int32_t Width, bool RepeatCodes> const HoleRec* WritePlainLines(const 
             break;
         }
         if (hole->ToolIndex != toolIndex) [[unlikely]] {
-            SendBatch(output, batch, at);
-            at = batch;
             toolIndex = hole->ToolIndex;
-            SelectTool(toolIndex);
+            at = PutToolChange(at, toolIndex);
         }
         if (newX) {
             at = static_cast<uint32_t>(x) < limit ? PutPlainAxis<Width>(at, letterX, x, triples, pairs)
-                                                  : PutWideAxis(at, 'X', x);
+                                                  : PutWideAxis(at, 'X', x, Width);
         }
         if (newY || !newX) {
             at = static_cast<uint32_t>(y) < limit ? PutPlainAxis<Width>(at, letterY, y, triples, pairs)
-                                                  : PutWideAxis(at, 'Y', y);
+                                                  : PutWideAxis(at, 'Y', y, Width);
         }
         at = PutCodedLineEnd(at, coding);
         lastX = x;
         lastY = y;
-        if (at > batch + (PlainBatchBytes - LongestPlainLine)) [[unlikely]] {
+        if (at > batch + (PlainBatchBytes - 2 * LongestPlainLine)) [[unlikely]] {
             SendBatch(output, batch, at);
             at = batch;
         }
