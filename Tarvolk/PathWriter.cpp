@@ -220,8 +220,9 @@ DRV_ALWAYS_INLINE void WriteHole(int32_t x, int32_t y)
 
 // The holes from hole on that continue the pending run with the same job
 // entry, held back in a loop of its own, its state in registers; returns the
-// first hole that does not. The others go the general way.
-const HoleRec* HoldBackRun(const HoleRec* hole, const HoleRec* end)
+// first hole that does not. The others go the general way. Out of line,
+// so that the loop has the registers to itself.
+__attribute__((noinline)) const HoleRec* HoldBackRun(const HoleRec* hole, const HoleRec* end)
 {
     const int32_t room = Path.RunLimit - Path.RepeatCount;
     const HoleRec* const stop = end - hole > room ? hole + room : end;
