@@ -222,7 +222,7 @@ DRV_ALWAYS_INLINE void WriteHole(int32_t x, int32_t y)
 // entry, held back in a loop of its own, its state in registers; returns the
 // first hole that does not. The others go the general way. Out of line,
 // so that the loop has the registers to itself.
-__attribute__((noinline)) const HoleRec* HoldBackRun(const HoleRec* hole, const HoleRec* end)
+DRV_NO_INLINE const HoleRec* HoldBackRun(const HoleRec* hole, const HoleRec* end)
 {
     const int32_t room = Path.RunLimit - Path.RepeatCount;
     const HoleRec* const stop = end - hole > room ? hole + room : end;
@@ -243,14 +243,6 @@ __attribute__((noinline)) const HoleRec* HoldBackRun(const HoleRec* hole, const 
     return hole;
 }
 
-// Holes from hole on, each written as a line of fixed-width fields (where
-// a coordinate has more digits than Width, or a sign, its field goes the
-// general way) while it needs nothing more: with repeat codes, a hole that
-// shares an axis with the last could start a run. Tool changes are written
-// on the way. The letters and
-// tables are read once; each line is composed in a small buffer and sent
-// from a loop as short as the host's own. Returns the first hole that
-// needs the general way.
 // The letter and the Width digits of magnitude; returns the field's end.
 template <int32_t Width>
 DRV_ALWAYS_INLINE uint8_t* PutPlainAxis(uint8_t* at, uint8_t letter, uint32_t magnitude, const CodedTriple* triples,
@@ -264,7 +256,7 @@ DRV_ALWAYS_INLINE uint8_t* PutPlainAxis(uint8_t* at, uint8_t letter, uint32_t ma
 // An axis of a plain line whose coordinate is wider than the program's
 // digits, with as many as it has from the same tables, or signed (the
 // general field); out of the plain lines' way.
-__attribute__((noinline)) uint8_t* PutWideAxis(uint8_t* at, char letter, int32_t value, int32_t digits)
+DRV_NO_INLINE uint8_t* PutWideAxis(uint8_t* at, char letter, int32_t value, int32_t digits)
 {
     if (value < 0) {
         return PutCodedCoord(PutCodedChar(at, letter, Coding), value, digits, true, Coding);
@@ -299,7 +291,7 @@ __attribute__((noinline)) uint8_t* PutWideAxis(uint8_t* at, char letter, int32_t
 
 // SelectTool within the plain lines: the tool change, where the number
 // differs, composed at at with the lines around it. Returns its end.
-__attribute__((noinline)) uint8_t* PutToolChange(uint8_t* at, int32_t toolIndex)
+DRV_NO_INLINE uint8_t* PutToolChange(uint8_t* at, int32_t toolIndex)
 {
     Path.ToolIndex = toolIndex;
     const int32_t toolNumber = JobToolTable[toolIndex].ToolNumber;
@@ -327,6 +319,13 @@ DRV_ALWAYS_INLINE void SendBatch(DrvTypes::OutputProc output, const uint8_t* fro
     }
 }
 
+// Holes from hole on, each written as a line of fixed-width fields (a
+// coordinate of more digits than Width, or signed, takes a wide field)
+// while it needs nothing more: with repeat codes, a hole that shares an
+// axis with the last could start a run. Tool changes are written on the
+// way. The coding is read once; the lines go into the batch, which is sent
+// from a loop as short as the host's own. Returns the first hole that
+// needs the general way.
 template <int32_t Width, bool RepeatCodes> const HoleRec* WritePlainLines(const HoleRec* hole, const HoleRec* end)
 {
     const uint32_t limit = PowersOfTen[Width];
