@@ -289,6 +289,22 @@ DRV_NO_INLINE uint8_t* PutWideAxis(uint8_t* at, char letter, int32_t value, int3
     }
 }
 
+// The field of value in a plain line: Width digits, one more inline (a
+// board a little wider than the digits parameter), else the wide field.
+template <int32_t Width>
+DRV_ALWAYS_INLINE uint8_t* PutPlainOrWideAxis(uint8_t* at, uint8_t code, char letter, int32_t value,
+                                              const CodedTriple* triples, const std::array<uint8_t, 2>* pairs)
+{
+    const uint32_t magnitude = static_cast<uint32_t>(value);
+    if (magnitude < PowersOfTen[Width]) {
+        return PutPlainAxis<Width>(at, code, magnitude, triples, pairs);
+    }
+    if (magnitude < PowersOfTen[Width + 1]) {
+        return PutPlainAxis<Width + 1>(at, code, magnitude, triples, pairs);
+    }
+    return PutWideAxis(at, letter, value, Width);
+}
+
 // SelectTool within the plain lines: the tool change, where the number
 // differs, composed at at with the lines around it. Returns its end.
 DRV_NO_INLINE uint8_t* PutToolChange(uint8_t* at, int32_t toolIndex)
@@ -328,7 +344,6 @@ DRV_ALWAYS_INLINE void SendBatch(DrvTypes::OutputProc output, const uint8_t* fro
 // needs the general way.
 template <int32_t Width, bool RepeatCodes> const HoleRec* WritePlainLines(const HoleRec* hole, const HoleRec* end)
 {
-    const uint32_t limit = PowersOfTen[Width];
     const CodingRec coding = Coding;
     const CodedTriple* const triples = coding.Triples->data();
     const std::array<uint8_t, 2>* const pairs = coding.Pairs->data();
@@ -356,12 +371,10 @@ template <int32_t Width, bool RepeatCodes> const HoleRec* WritePlainLines(const 
             at = PutToolChange(at, toolIndex);
         }
         if (newX) {
-            at = static_cast<uint32_t>(x) < limit ? PutPlainAxis<Width>(at, letterX, x, triples, pairs)
-                                                  : PutWideAxis(at, 'X', x, Width);
+            at = PutPlainOrWideAxis<Width>(at, letterX, 'X', x, triples, pairs);
         }
         if (newY || !newX) {
-            at = static_cast<uint32_t>(y) < limit ? PutPlainAxis<Width>(at, letterY, y, triples, pairs)
-                                                  : PutWideAxis(at, 'Y', y, Width);
+            at = PutPlainOrWideAxis<Width>(at, letterY, 'Y', y, triples, pairs);
         }
         at = PutCodedLineEnd(at, coding);
         lastX = x;
