@@ -306,7 +306,7 @@ DRV_ALWAYS_INLINE uint8_t* PutPlainOrWideAxis(uint8_t* at, uint8_t code, char le
 }
 
 // SelectTool within the plain lines: the tool change, where the number
-// differs, composed at at with the lines around it. Returns its end.
+// differs, composed at at in front of the hole's line. Returns its end.
 DRV_NO_INLINE uint8_t* PutToolChange(uint8_t* at, int32_t toolIndex)
 {
     Path.ToolIndex = toolIndex;
@@ -321,14 +321,11 @@ DRV_NO_INLINE uint8_t* PutToolChange(uint8_t* at, int32_t toolIndex)
 }
 
 // The longest plain line: two fields of a letter, a sign and 10 digits,
-// and the line's end (a tool change is shorter); and the lines composed
-// before they are sent, room for a tool change and a hole line kept, so
-// that the loop composing them makes no call and keeps its values in
-// registers.
+// and the line's end; a tool change goes in front of it.
 constexpr int32_t LongestPlainLine = 2 * (2 + 10) + 2;
-constexpr int32_t PlainBatchBytes = 1024;
+constexpr int32_t LongestToolChange = 1 + 1 + 10 + 2;
 
-DRV_ALWAYS_INLINE void SendBatch(DrvTypes::OutputProc output, const uint8_t* from, const uint8_t* to)
+DRV_ALWAYS_INLINE void SendBytes(DrvTypes::OutputProc output, const uint8_t* from, const uint8_t* to)
 {
     for (const uint8_t* byte = from; byte != to; ++byte) {
         output(byte, 1);
@@ -339,9 +336,11 @@ DRV_ALWAYS_INLINE void SendBatch(DrvTypes::OutputProc output, const uint8_t* fro
 // coordinate of more digits than Width, or signed, takes a wide field)
 // while it needs nothing more: with repeat codes, a hole that shares an
 // axis with the last could start a run. Tool changes are written on the
-// way. The coding is read once; the lines go into the batch, which is sent
-// from a loop as short as the host's own. Returns the first hole that
-// needs the general way.
+// way. The coding is read once; each line is composed in a small buffer
+// and sent from a loop as short as the host's own, line by line, so that
+// the next line is composed while the host's procedure still works (a
+// batch of lines sent at once took fewer instructions but more time).
+// Returns the first hole that needs the general way.
 template <int32_t Width, bool RepeatCodes> const HoleRec* WritePlainLines(const HoleRec* hole, const HoleRec* end)
 {
     const CodingRec coding = Coding;
@@ -354,8 +353,7 @@ template <int32_t Width, bool RepeatCodes> const HoleRec* WritePlainLines(const 
     int32_t toolIndex = Path.ToolIndex;
     int32_t lastX = Path.LastX;
     int32_t lastY = Path.LastY;
-    uint8_t batch[PlainBatchBytes];
-    uint8_t* at = batch;
+    uint8_t line[LongestToolChange + LongestPlainLine];
     for (; hole != end; ++hole) {
         const int32_t x = hole->X;
         const int32_t y = hole->Y;
@@ -366,6 +364,7 @@ template <int32_t Width, bool RepeatCodes> const HoleRec* WritePlainLines(const 
         if (RepeatCodes && !(newX && newY)) {
             break;
         }
+        uint8_t* at = line;
         if (hole->ToolIndex != toolIndex) [[unlikely]] {
             toolIndex = hole->ToolIndex;
             at = PutToolChange(at, toolIndex);
@@ -377,14 +376,10 @@ template <int32_t Width, bool RepeatCodes> const HoleRec* WritePlainLines(const 
             at = PutPlainOrWideAxis<Width>(at, letterY, 'Y', y, triples, pairs);
         }
         at = PutCodedLineEnd(at, coding);
+        SendBytes(output, line, at);
         lastX = x;
         lastY = y;
-        if (at > batch + (PlainBatchBytes - 2 * LongestPlainLine)) [[unlikely]] {
-            SendBatch(output, batch, at);
-            at = batch;
-        }
     }
-    SendBatch(output, batch, at);
     if (hole != first) {
         Path.LastX = lastX;
         Path.LastY = lastY;
