@@ -41,7 +41,7 @@ void StartJob(DrvTypes::OutputProc output);
 
 // Raises the driver's error for a hole RecordHole refuses: the buffer full,
 // or else an index with no entry. In the register convention, so that
-// RecordHole reaches it by a jump with its arguments where they came.
+// RecordHole reaches it with its arguments where they came.
 [[noreturn]] DRV_INTERNAL void DRV_CALL RefuseHole(int32_t x, int32_t y, int32_t toolIndex);
 
 // Appends one hole and counts it for its tool; raises the driver's error
