@@ -103,7 +103,8 @@ TEST(ExcellonImport, SlotsPastTheHoleLimitFailAtTheirLineBeforeTheHitsAreMade)
     EXPECT_TRUE(ImportExcellon(route, "r.drl", result, error, {"", "", "", {SlotChoice::Skip, Millimetres(0.01), {}}}))
         << error;
     route.replace(route.find("M02X5.0Y0\nM02X5.0Y0"), 19, "R2001M02X5.0Y0");
-    EXPECT_FALSE(ImportExcellon(route, "r.drl", result, error, {"", "", "", {SlotChoice::Skip, Millimetres(0.01), {}}}));
+    EXPECT_FALSE(
+        ImportExcellon(route, "r.drl", result, error, {"", "", "", {SlotChoice::Skip, Millimetres(0.01), {}}}));
     EXPECT_NE(error.find("the repeat makes 200100 pieces of slots and routes"), std::string::npos) << error;
 }
 
