@@ -138,7 +138,8 @@ Point Apply(const BoardTransform& t, Point p)
 
 std::string TransformText(const BoardTransform& t)
 {
-    const std::string shift = "(" + Length(t.Dx, true) + ", " + Length(t.Dy, true) + ") mm";
+    std::string shift = "(";
+    shift.append(Length(t.Dx, true)).append(", ").append(Length(t.Dy, true)).append(") mm");
     switch (t.Kind) {
     case TransformKind::Shift:
         return "B is A moved by " + shift;
