@@ -119,6 +119,18 @@ std::vector<Point> Votes(TransformKind kind, const std::vector<Point>& a, const 
     return offsets;
 }
 
+// The transform's lengths to the decimal step the tolerance can tell (0.01
+// mm for 0.01, 0.001 for 0.00254): a mean of rounded places says no more.
+BoardTransform Snapped(BoardTransform t, Millimetres tolerance)
+{
+    const double step = std::pow(10.0, std::floor(std::log10(std::max(tolerance.Value, 1e-6))));
+    const auto snap = [step](Millimetres& length) { length = Millimetres(std::round(length.Value / step) * step); };
+    snap(t.Dx);
+    snap(t.Dy);
+    snap(t.Axis);
+    return t;
+}
+
 } // namespace
 
 Point Apply(const BoardTransform& t, Point p)
@@ -161,7 +173,7 @@ BoardTransform FindTransform(const std::vector<Point>& a, const std::vector<Poin
     const PointsNear nearB(b, radius * 2);
     const std::size_t fewer = std::min(a.size(), b.size());
     const std::size_t inPlace = Landing(a, nearB, b, {}, radius);
-    if (a.empty() || b.empty() || inPlace * 2 > fewer) {
+    if (a.empty() || b.empty() || inPlace == fewer) {
         return {};
     }
     BoardTransform best;
@@ -172,7 +184,7 @@ BoardTransform FindTransform(const std::vector<Point>& a, const std::vector<Poin
             if (Landing(a, nearB, b, WithOffset(kind, offset), radius * 2, &mean) == 0) {
                 continue;
             }
-            const BoardTransform t = WithOffset(kind, mean);
+            const BoardTransform t = Snapped(WithOffset(kind, mean), tolerance);
             if (const std::size_t landed = Landing(a, nearB, b, t, radius); landed > bestLanded) {
                 best = t;
                 bestLanded = landed;
