@@ -107,16 +107,17 @@ std::vector<SizeCount> CountSizes(const std::vector<CompareHole>& a, const std::
 {
     std::map<int64_t, SizeCount> exact; // by micrometres
     for (const CompareHole& hole : a) {
-        SizeCount& size = exact.try_emplace(Micrometre(hole.Diameter), SizeCount{hole.Diameter}).first->second;
+        SizeCount& size = exact.try_emplace(Micrometre(hole.Diameter), SizeCount{hole.Diameter, hole.Diameter}).first->second;
         ++size.A;
     }
     for (const CompareHole& hole : b) {
-        SizeCount& size = exact.try_emplace(Micrometre(hole.Diameter), SizeCount{hole.Diameter}).first->second;
+        SizeCount& size = exact.try_emplace(Micrometre(hole.Diameter), SizeCount{hole.Diameter, hole.Diameter}).first->second;
         ++size.B;
     }
     std::vector<SizeCount> sizes;
     for (const auto& [micrometres, size] : exact) {
-        if (!sizes.empty() && size.Diameter - sizes.back().Diameter <= Slack(tolerance)) {
+        if (!sizes.empty() && size.Diameter - sizes.back().Smallest <= Slack(tolerance)) {
+            sizes.back().Diameter = sizes.back().A == 0 && size.A > 0 ? size.Diameter : sizes.back().Diameter;
             sizes.back().A += size.A;
             sizes.back().B += size.B;
         } else {
@@ -130,11 +131,11 @@ std::vector<ResizeGroup> GroupResized(const HoleComparison& comparison, const st
                                       const std::vector<CompareHole>& b, Millimetres tolerance)
 {
     const std::vector<SizeCount> sizes = CountSizes(a, b, tolerance);
-    // Each diameter named by its size's first (smallest) diameter.
+    // Each diameter named as its size is.
     const auto sizeOf = [&](Millimetres diameter) {
         Millimetres named = sizes.front().Diameter;
         for (const SizeCount& size : sizes) {
-            named = size.Diameter <= diameter + Millimetres(1e-9) ? size.Diameter : named;
+            named = size.Smallest <= diameter + Millimetres(1e-9) ? size.Diameter : named;
         }
         return named;
     };

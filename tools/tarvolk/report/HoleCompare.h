@@ -56,9 +56,10 @@ HoleComparison CompareHoles(const std::vector<CompareHole>& a, const std::vector
                             const CompareTolerances& tolerances);
 
 // The holes of each size on either side: diameters within the diameter
-// tolerance of each other are one size, named by the smallest.
+// tolerance of the smallest are one size, named by A's smallest (else B's).
 struct SizeCount {
     Millimetres Diameter;
+    Millimetres Smallest;
     std::size_t A = 0;
     std::size_t B = 0;
 };
