@@ -147,6 +147,9 @@ for group in doc["resized_sizes"]:
     assert f'{group["from_mm"]:.3f} mm -> {group["to_mm"]:.3f} mm: {group["holes"]} hole' in text
 PY
 done
+cp exact.nc kept.nc
+expect 2 "kept.nc: is there and is no JSON document" -- compare --json kept.nc exact.nc inch-tz.drl
+cmp -s kept.nc exact.nc || fail "--json FILE replaced a drill file"
 expect 0 "" -- compare exact.nc inch-tz.drl --json=same.json
 report | grep -qF "same: 349 holes" || fail "with --json=FILE the text is not on standard output"
 python3 -c 'import json,sys; d=json.load(open("same.json")); sys.exit(0 if d["same"] and d["counts"]["same"]==349 else 1)' ||

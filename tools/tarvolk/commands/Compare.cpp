@@ -9,6 +9,7 @@
 #include "tools/tarvolk/cli/OptionChecks.h"
 #include "tools/tarvolk/cli/StandardOutput.h"
 #include "tools/tarvolk/files/WholeFile.h"
+#include "tools/tarvolk/job/ListInput.h"
 #include "tools/tarvolk/job/OptionNumber.h"
 #include "tools/tarvolk/report/CompareJson.h"
 #include "tools/tarvolk/report/CompareMap.h"
@@ -100,12 +101,27 @@ bool ReadSides(const CompareArgs& args, CompareOutcome& outcome, std::vector<std
     return Settings(args, outcome, error);
 }
 
+// --json takes the next argument as its file, so `compare --json a.drl
+// b.drl c.drl` names a.drl: a file that is there is replaced only where it
+// is a JSON document already.
+bool JsonFileReplaceable(const std::string& path, std::string& error)
+{
+    std::string text;
+    if (path == "-" || !Exists(path) ||
+        (ReadWholeText(path, text, error) && text.find_first_not_of(" \t\r\n") != std::string::npos &&
+         text[text.find_first_not_of(" \t\r\n")] == '{')) {
+        return true;
+    }
+    error = path + ": is there and is no JSON document: --json replaces only a JSON report (give --json=FILE)";
+    return false;
+}
+
 int Compare(const CompareArgs& args)
 {
     CompareOutcome outcome;
     std::vector<std::string> inputs;
     std::string error;
-    if (!ReadSides(args, outcome, inputs, error)) {
+    if ((args.JsonGiven && !JsonFileReplaceable(args.Json, error)) || !ReadSides(args, outcome, inputs, error)) {
         return Fail(error, Trouble);
     }
     NoteAll(outcome.A.Notes);
