@@ -176,22 +176,33 @@ BoardTransform FindTransform(const std::vector<Point>& a, const std::vector<Poin
     if (a.empty() || b.empty() || inPlace == fewer) {
         return {};
     }
+    // Candidates are tried on a few thousand holes spread over A, the best
+    // on all of them: a board of 200000 holes is decided in a second.
+    constexpr std::size_t Tried = 2000;
+    std::vector<Point> some;
+    for (std::size_t k = 0; k < std::min(a.size(), Tried); ++k) {
+        some.push_back(a[k * a.size() / std::min(a.size(), Tried)]);
+    }
     BoardTransform best;
-    std::size_t bestLanded = inPlace;
+    std::size_t bestLanded = Landing(some, nearB, b, {}, radius);
     for (const TransformKind kind : {TransformKind::Shift, TransformKind::MirrorX, TransformKind::MirrorY}) {
         for (const Point& offset : Votes(kind, a, b, std::max(2 * tolerance.Value, 1e-4))) {
             Point mean = offset;
-            if (Landing(a, nearB, b, WithOffset(kind, offset), radius * 2, &mean) == 0) {
+            if (Landing(some, nearB, b, WithOffset(kind, offset), radius * 2, &mean) == 0) {
                 continue;
             }
             const BoardTransform t = Snapped(WithOffset(kind, mean), tolerance);
-            if (const std::size_t landed = Landing(a, nearB, b, t, radius); landed > bestLanded) {
+            if (const std::size_t landed = Landing(some, nearB, b, t, radius); landed > bestLanded) {
                 best = t;
                 bestLanded = landed;
             }
         }
     }
-    return bestLanded * 2 > fewer ? best : BoardTransform{};
+    if (best.Kind == TransformKind::None) {
+        return {};
+    }
+    const std::size_t landed = Landing(a, nearB, b, best, radius);
+    return landed > inPlace && landed * 2 > fewer ? best : BoardTransform{};
 }
 
 } // namespace tarvolk
