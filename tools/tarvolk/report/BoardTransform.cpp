@@ -107,6 +107,9 @@ std::vector<Point> Votes(TransformKind kind, const std::vector<Point>& a, const 
         runs.emplace_back(j - i, keys[i]);
         i = j;
     }
+    if (runs.empty()) {
+        return {};
+    }
     const std::size_t kept = std::min<std::size_t>(runs.size(), 4);
     std::partial_sort(runs.begin(), runs.begin() + static_cast<std::ptrdiff_t>(kept), runs.end(),
                       [](const auto& x, const auto& y) { return x.first > y.first; });

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <tuple>
 
@@ -60,11 +61,10 @@ template <class Fits> std::vector<HolePair> PairNearest(Pairing& p, Millimetres 
 
 std::vector<Point> PointsOf(const std::vector<CompareHole>& holes, const BoardTransform& transform)
 {
-    std::vector<Point> points;
-    points.reserve(holes.size());
-    for (const CompareHole& hole : holes) {
-        points.push_back(Apply(transform, {hole.X, hole.Y}));
-    }
+    std::vector<Point> points(holes.size());
+    std::transform(holes.begin(), holes.end(), points.begin(), [&](const CompareHole& hole) {
+        return Apply(transform, {hole.X, hole.Y});
+    });
     return points;
 }
 
@@ -107,11 +107,13 @@ std::vector<SizeCount> CountSizes(const std::vector<CompareHole>& a, const std::
 {
     std::map<int64_t, SizeCount> exact; // by micrometres
     for (const CompareHole& hole : a) {
-        SizeCount& size = exact.try_emplace(Micrometre(hole.Diameter), SizeCount{hole.Diameter, hole.Diameter}).first->second;
+        SizeCount& size =
+            exact.try_emplace(Micrometre(hole.Diameter), SizeCount{hole.Diameter, hole.Diameter}).first->second;
         ++size.A;
     }
     for (const CompareHole& hole : b) {
-        SizeCount& size = exact.try_emplace(Micrometre(hole.Diameter), SizeCount{hole.Diameter, hole.Diameter}).first->second;
+        SizeCount& size =
+            exact.try_emplace(Micrometre(hole.Diameter), SizeCount{hole.Diameter, hole.Diameter}).first->second;
         ++size.B;
     }
     std::vector<SizeCount> sizes;
@@ -133,11 +135,9 @@ std::vector<ResizeGroup> GroupResized(const HoleComparison& comparison, const st
     const std::vector<SizeCount> sizes = CountSizes(a, b, tolerance);
     // Each diameter named as its size is.
     const auto sizeOf = [&](Millimetres diameter) {
-        Millimetres named = sizes.front().Diameter;
-        for (const SizeCount& size : sizes) {
-            named = size.Smallest <= diameter + Millimetres(1e-9) ? size.Diameter : named;
-        }
-        return named;
+        const auto above = std::upper_bound(sizes.begin(), sizes.end(), diameter + Millimetres(1e-9),
+                                            [](Millimetres d, const SizeCount& size) { return d < size.Smallest; });
+        return above == sizes.begin() ? sizes.front().Diameter : std::prev(above)->Diameter;
     };
     std::map<std::pair<int64_t, int64_t>, ResizeGroup> groups;
     for (std::size_t k = 0; k < comparison.Resized.size(); ++k) {
@@ -148,6 +148,7 @@ std::vector<ResizeGroup> GroupResized(const HoleComparison& comparison, const st
         group.Pairs.push_back(k);
     }
     std::vector<ResizeGroup> result;
+    result.reserve(groups.size());
     for (auto& [key, group] : groups) {
         result.push_back(std::move(group));
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace tarvolk {
 
@@ -33,11 +34,9 @@ void PointsNear::Within(Point p, Millimetres radius, std::vector<std::size_t>& f
             if (cell == Cells_.end()) {
                 continue;
             }
-            for (const std::size_t i : cell->second) {
-                if (std::hypot((Points_[i].X - p.X).Value, (Points_[i].Y - p.Y).Value) <= radius.Value) {
-                    found.push_back(i);
-                }
-            }
+            std::copy_if(cell->second.begin(), cell->second.end(), std::back_inserter(found), [&](std::size_t i) {
+                return std::hypot((Points_[i].X - p.X).Value, (Points_[i].Y - p.Y).Value) <= radius.Value;
+            });
         }
     }
 }
