@@ -76,8 +76,8 @@ compare 0 "same: 349 holes" "$board" fitted.nc --diameter-tolerance 0.02
 
 # A side of several files: the plated and non-plated files against their program.
 cp "$source_dir/examples/board-PTH.drl" "$source_dir/examples/board-NPTH.drl" .
-pth=board-PTH.drl
-npth=board-NPTH.drl
+pth="board-PTH.drl"
+npth="board-NPTH.drl"
 expect 0 "" -- drill "$pth" "$npth" --slots skip --exact-tools -o two.nc
 compare 0 "A: board-PTH.drl (drill file, 345 holes), board-NPTH.drl (drill file, 4 holes)" \
   -a "$pth" -a "$npth" -b two.nc --slots skip
@@ -85,7 +85,9 @@ compare 1 "extra (in B, not in A): 4" -a "$pth" -a "$npth" -b two.nc -b "$npth" 
 expect 2 "name the sides either as A B or with -a and -b" -- compare exact.nc -a "$pth" -b two.nc
 
 # Many differences: the text lists 20 of a kind and says how many more.
-writer metric-decimal many.drl shift=0,0 $(for i in $(seq 0 29); do printf 'add=%s,90,0.5 ' "$((i * 3))"; done)
+added=()
+for i in $(seq 0 29); do added+=("add=$((i * 3)),90,0.5"); done
+writer metric-decimal many.drl "${added[@]}"
 compare 1 "  ... and 10 more holes (--json lists them all)" exact.nc many.drl
 
 # Trouble is exit 2, as diff and cmp have it.
