@@ -116,6 +116,19 @@ bool JsonFileReplaceable(const std::string& path, std::string& error)
     return false;
 }
 
+// "board-PTH.drl + board-NPTH.drl against board.exc".
+std::string MapTitle(const CompareOutcome& outcome)
+{
+    std::string title;
+    for (const CompareSide* side : {&outcome.A, &outcome.B}) {
+        title += title.empty() ? "" : " against ";
+        for (std::size_t i = 0; i < side->Files.size(); ++i) {
+            title += (i == 0 ? "" : " + ") + side->Files[i].Name;
+        }
+    }
+    return title;
+}
+
 int Compare(const CompareArgs& args)
 {
     CompareOutcome outcome;
@@ -129,7 +142,7 @@ int Compare(const CompareArgs& args)
     CompareSides(outcome);
     const bool jsonOut = args.JsonGiven && args.Json == "-";
     const std::string json = args.JsonGiven ? CompareJson(outcome) : std::string();
-    const std::string map = args.Map.empty() ? std::string() : CompareMapSvg(outcome, "compare");
+    const std::string map = args.Map.empty() ? std::string() : CompareMapSvg(outcome, MapTitle(outcome));
     std::vector<Output> outputs;
     if (!args.Map.empty()) {
         outputs.push_back({args.Map, map});
