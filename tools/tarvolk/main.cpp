@@ -20,9 +20,24 @@ namespace {
 using namespace tarvolk;
 
 // Every subcommand, once.
-const CommandEntry Commands[] = {
-    {"drill", AddDrillCommand},   {"map", AddMapCommand},     {"import", nullptr, AddImportCommand},
-    {"params", AddParamsCommand}, {"tools", AddToolsCommand}, {"stats", AddStatsCommand}};
+const CommandEntry Commands[] = {{"drill", AddDrillCommand},
+                                 {"map", AddMapCommand},
+                                 {"import", nullptr, AddImportCommand},
+                                 {"params", AddParamsCommand},
+                                 {"tools", AddToolsCommand},
+                                 {"stats", AddStatsCommand},
+                                 {"compare", nullptr, AddCompareCommand, 2}};
+
+// A refused command line's exit code: its command's, where one is chosen.
+int RefusedCode(const EarlyArguments& early)
+{
+    for (const CommandEntry& entry : Commands) {
+        if (entry.Name == early.Subcommand) {
+            return entry.Refused;
+        }
+    }
+    return BadInput;
+}
 
 int Run(int argc, const char* const* argv)
 {
@@ -44,7 +59,8 @@ int Run(int argc, const char* const* argv)
                                                           : entry.AddWithoutDriver(app));
     }
     if (const int done = ParseCommandLine(app, argc, argv); done >= 0) {
-        return FinishStandardOutput(done == Ok && early.Version && !session.Loaded ? NoLibrary : done);
+        const int code = done == Ok && early.Version && !session.Loaded ? NoLibrary : done;
+        return FinishStandardOutput(code == BadInput ? RefusedCode(early) : code);
     }
     for (const Command& command : commands) {
         if (command.App->parsed()) {

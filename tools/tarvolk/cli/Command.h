@@ -27,6 +27,8 @@ struct CommandEntry {
     std::string_view Name;
     Command (*AddWithDriver)(CLI::App& parent, Session& session) = nullptr;
     Command (*AddWithoutDriver)(CLI::App& parent) = nullptr;
+    // The exit code of a command line refused (compare's trouble is 2, as diff's).
+    int Refused = BadInput;
 };
 
 Command AddDrillCommand(CLI::App& parent, Session& session);
@@ -35,6 +37,7 @@ Command AddParamsCommand(CLI::App& parent, Session& session);
 Command AddToolsCommand(CLI::App& parent, Session& session);
 Command AddStatsCommand(CLI::App& parent, Session& session);
 Command AddImportCommand(CLI::App& parent);
+Command AddCompareCommand(CLI::App& parent);
 
 // "1 hole", "2 holes".
 std::string Counted(std::size_t count, const char* one, const char* many);

@@ -48,6 +48,7 @@ bool HolesOfDrillFile(const excellon::DrillFile& file, const std::string& name, 
 {
     result = ImportResult{};
     result.Notes = file.Notes;
+    result.Step = file.Step;
     std::vector<excellon::DrillHit> hits = file.Hits;
     std::map<int32_t, Millimetres> diameters;
     if (!ApplySlots(file, name, slots, hits, result.Notes, error) ||

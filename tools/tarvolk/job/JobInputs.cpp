@@ -60,6 +60,7 @@ bool ReadDrillFile(ListInput& input, std::string& text, const InputOptions& opti
     }
     read.Holes = std::move(imported.Holes);
     read.NoHoles = std::move(imported.NoHoles);
+    read.Step = imported.Step;
     notes.insert(notes.end(), imported.Notes.begin(), imported.Notes.end());
     return true;
 }

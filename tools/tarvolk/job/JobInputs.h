@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,7 +20,8 @@ struct ReadInput {
     bool DrillFile = false;
     bool MillimetresAssumed = false; // a hole list read in mm for want of --mm or --inch
     std::vector<ListedHole> Holes;
-    std::string NoHoles; // why a drill file gave none: a note beside the other inputs
+    std::optional<Millimetres> Step; // a drill file's: the finest step of its numbers
+    std::string NoHoles;             // why a drill file gave none: a note beside the other inputs
 };
 
 struct JobInputs {

@@ -1,13 +1,11 @@
 #include "tools/tarvolk/report/DrillMap.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <concepts>
 #include <string_view>
 #include <vector>
 
-#include "tools/tarvolk/files/PrintableName.h"
+#include "tools/tarvolk/report/TextPieces.h"
 
 namespace tarvolk {
 namespace {
@@ -20,57 +18,9 @@ constexpr std::size_t PaletteSize = sizeof Palette / sizeof Palette[0];
 enum class Mark { None, Dot, Ring };
 Mark MarkOf(std::size_t slot) { return static_cast<Mark>(slot / PaletteSize % 3); }
 
-// Text appended to the page without streams: numbers through to_chars.
-struct Fixed {
-    double Value;
-    int Decimals;
-};
-struct Escaped {
-    std::string_view Text;
-};
-
-void Put(std::string& out, std::string_view text) { out.append(text); }
-
-template <std::integral Integer>
-requires(!std::same_as<Integer, char>) void Put(std::string& out, Integer value)
-{
-    char text[24];
-    out.append(text, std::to_chars(text, text + sizeof text, value).ptr);
-}
-
-void Put(std::string& out, Fixed number)
-{
-    char text[64];
-    const double value = number.Value == 0 ? 0 : number.Value; // no "-0.000"
-    out.append(text, std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, number.Decimals).ptr);
-}
-
-void Put(std::string& out, double value) { Put(out, Fixed{value, 3}); }
-
-// Well-formed XML whatever the name's bytes: see PrintableName.
-void Put(std::string& out, Escaped escaped)
-{
-    for (char c : PrintableName(escaped.Text)) {
-        switch (c) {
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '&':
-            out += "&amp;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
-    }
-}
-
-template <class... Parts> void Append(std::string& out, const Parts&... parts) { (Put(out, parts), ...); }
+using text::Append;
+using text::Escaped;
+using text::Fixed;
 
 struct ToolLayer {
     int32_t Tool;

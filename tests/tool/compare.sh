@@ -1,0 +1,161 @@
+#!/usr/bin/env bash
+# `tarvolk compare` end to end: drill files of several writers against our
+# programs, each kind of difference planted, the exit codes, the map and
+# the JSON checked against the text report.
+#   compare.sh SOURCE_DIR WORK_DIR COMMAND...
+set -uo pipefail
+source_dir=$1
+work=$2
+shift 2
+tarvolk=("$@")
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+source "$here/expect.sh"
+board="$source_dir/examples/board.csv"
+rm -rf "$work"
+mkdir -p "$work"
+cd "$work" || exit 1
+
+# The report on standard output, without carriage returns.
+report() { tr -d '\r' <stdout.txt; }
+# compare CODE TEXT ARGS...: exit code, and TEXT a line of the report.
+compare() {
+  local code=$1 text=$2
+  shift 2
+  expect "$code" "" -- compare "$@"
+  if [ -n "$text" ] && ! report | grep -qF -- "$text"; then
+    fail "compare $* did not report '$text'; report: $(report)"
+  fi
+}
+writer() { python3 "$here/write-drill.py" "$board" "$@"; }
+
+# Our programs: as the list's tools (--exact-tools), and fitted to the library.
+expect 0 "" -- drill "$board" --exact-tools -o exact.nc
+expect 0 "" -- drill "$board" -o fitted.nc
+for style in inch-tz inch-lz metric-decimal; do
+  writer "$style" "$style.drl"
+done
+
+# The same holes in other orders, units and dialects are the same.
+for side in "$board" inch-tz.drl inch-lz.drl metric-decimal.drl; do
+  compare 0 "same: 349 holes on each side, within the tolerances" "$side" exact.nc
+done
+compare 0 "same: 349 holes" inch-tz.drl metric-decimal.drl
+compare 0 "position 0.01 mm (the coarser unit of the two sides, of exact.nc)" inch-tz.drl exact.nc
+compare 0 "position 0.00254 mm (the coarser unit of the two sides, of inch-tz.drl)" inch-tz.drl "$board"
+# A tenth of our unit is no difference; ten of them are a hole moved.
+writer metric-decimal tenth.drl move=100,0.001,0
+compare 0 "same: 349 holes" tenth.drl exact.nc
+writer metric-decimal ten.drl move=100,0.1,0
+compare 1 "different: 0 missing, 0 extra, 1 moved, 0 resized; 348 holes the same" ten.drl exact.nc
+report | grep -q -- "-> (.*) by (-0.1000, 0.0000) mm  ten.drl:[0-9]* -> exact.nc:[0-9]*" ||
+  fail "the moved hole's offset and lines are not said: $(report)"
+
+# Each kind planted in a writer's file, against our program.
+writer inch-tz removed.drl remove=7
+compare 1 "missing (in A, not in B): 1" exact.nc removed.drl
+writer inch-lz added.drl add=50.5,70.5,0.6
+compare 1 "extra (in B, not in A): 1" exact.nc added.drl
+report | grep -q "(50.5000, 70.5000) 0.600 mm  added.drl:" || fail "the extra hole is not named by its place and line: $(report)"
+writer metric-decimal resized.drl resize=3,0.9
+compare 1 "resized (same place, another diameter): 1" exact.nc resized.drl
+writer metric-decimal far.drl move=3,0,5
+compare 1 "1 missing, 1 extra, 0 moved" exact.nc far.drl
+compare 1 "1 moved" exact.nc far.drl --moved-within 6
+writer inch-tz shifted.drl shift=1.27,0
+compare 1 "different: B is A moved by (+1.27, 0) mm; 0 missing, 0 extra, 0 moved, 0 resized; 349 holes the same" \
+  exact.nc shifted.drl
+writer metric-decimal mirrored.drl mirror-x=50
+compare 1 "B is A mirrored in X about x = 50 mm" exact.nc mirrored.drl
+writer inch-lz shifted-removed.drl shift=-2,3 remove=0
+compare 1 "B is A moved by (-2, +3) mm; 1 missing" exact.nc shifted-removed.drl
+
+# The library's fit: every hole of a size resized, said once for the size.
+compare 1 "0.330 mm -> 0.350 mm: 6 holes, the first" "$board" fitted.nc
+report | grep -qF "drill fits each hole to the nearest drill" || fail "the fit is not explained: $(report)"
+compare 0 "same: 349 holes" "$board" fitted.nc --diameter-tolerance 0.02
+
+# A side of several files: the plated and non-plated files against their program.
+cp "$source_dir/examples/board-PTH.drl" "$source_dir/examples/board-NPTH.drl" .
+pth="board-PTH.drl"
+npth="board-NPTH.drl"
+expect 0 "" -- drill "$pth" "$npth" --slots skip --exact-tools -o two.nc
+compare 0 "A: board-PTH.drl (drill file, 345 holes), board-NPTH.drl (drill file, 4 holes)" \
+  -a "$pth" -a "$npth" -b two.nc --slots skip
+compare 1 "extra (in B, not in A): 4" -a "$pth" -a "$npth" -b two.nc -b "$npth" --slots skip
+expect 2 "name the sides either as A B or with -a and -b" -- compare exact.nc -a "$pth" -b two.nc
+
+# Many differences: the text lists 20 of a kind and says how many more.
+added=()
+for i in $(seq 0 29); do added+=("add=$((i * 3)),90,0.5"); done
+writer metric-decimal many.drl "${added[@]}"
+compare 1 "  ... and 10 more holes (--json lists them all)" exact.nc many.drl
+
+# Trouble is exit 2, as diff and cmp have it.
+expect 2 "nothere.drl: cannot open" -- compare exact.nc nothere.drl
+expect 2 "--tolerance" -- compare exact.nc exact.nc --tolerance fast
+expect 2 "" -- compare exact.nc exact.nc --no-such-option
+expect 2 "compare takes two sides" -- compare exact.nc
+expect 0 "" -- compare --help
+report | grep -qF -- "-a board-PTH.drl -a board-NPTH.drl -b board.nc" || fail "--help does not show a side of several files"
+
+# The map: both sides, the differences marked, a legend; whole or nothing.
+compare 1 "" exact.nc shifted-removed.drl --map shifted.svg
+python3 - shifted.svg <<'PY' || fail "the compare map is not what it should be"
+import sys, xml.etree.ElementTree as ET
+root = ET.parse(sys.argv[1]).getroot()
+ns = "{http://www.w3.org/2000/svg}"
+classes = [e.get("class") for e in root.iter()]
+assert classes.count("missing") == 1, classes.count("missing")
+assert "legend" in classes and "same" in classes
+assert any("moved by (-2, +3) mm" in (t.text or "") for t in root.iter(ns + "text"))
+PY
+compare 1 "" exact.nc ten.drl --map moved.svg
+grep -q 'class="moved-arrow"' moved.svg || fail "a moved hole has no arrow on the map"
+echo old >kept-map.old
+expect 2 "" -- compare exact.nc ten.drl --map kept-map.old --json no-folder/report.json
+[ "$(cat kept-map.old)" = old ] || fail "a map was replaced though the JSON beside it could not be written"
+
+# The JSON: one document, its figures those of the text.
+for pair in "exact.nc many.drl" "exact.nc shifted-removed.drl" "$board fitted.nc" "exact.nc resized.drl"; do
+  read -r -a sides <<<"$pair"
+  expect 1 "" -- compare "${sides[@]}"
+  report >text.txt
+  expect 1 "" -- compare "${sides[@]}" --json
+  report >report.json
+  python3 - report.json text.txt <<'PY' || fail "compare ${sides[*]} --json differs from its text"
+import json, re, sys
+doc = json.load(open(sys.argv[1]))
+text = open(sys.argv[2]).read()
+assert doc["version"] == 1 and doc["command"] == "compare"
+c = doc["counts"]
+line = text.splitlines()[0]
+want = f'{c["missing"]} missing, {c["extra"]} extra, {c["moved"]} moved, {c["resized"]} resized; {c["same"]} holes the same'
+assert line.endswith(want), (line, want)
+for kind in ("missing", "extra", "moved", "resized"):
+    assert len(doc[kind]) == c[kind], kind
+for hole in doc["missing"]:
+    assert hole["a"]["file"] and hole["a"]["line"] > 0
+for hole in doc["extra"]:
+    assert hole["b"]["file"] and hole["b"]["line"] > 0
+tolerance = re.search(r"tolerances: position ([0-9.]+) mm", text).group(1)
+assert abs(float(tolerance) - doc["tolerances"]["position_mm"]) < 1e-12
+rows = re.findall(r"^  ([0-9.]+) mm +(\d+) +(\d+)", text, re.M)
+assert [(float(d), int(a), int(b)) for d, a, b in rows] == \
+    [(round(s["diameter_mm"], 3), s["a"], s["b"]) for s in doc["sizes"]]
+assert doc["a"]["holes"] == sum(s["a"] for s in doc["sizes"])
+if doc["transform"]["kind"] != "none":
+    assert doc["transform"]["text"] in line
+for group in doc["resized_sizes"]:
+    assert f'{group["from_mm"]:.3f} mm -> {group["to_mm"]:.3f} mm: {group["holes"]} hole' in text
+PY
+done
+cp exact.nc kept.nc
+expect 2 "kept.nc: is there and is no JSON document" -- compare --json kept.nc exact.nc inch-tz.drl
+cmp -s kept.nc exact.nc || fail "--json FILE replaced a drill file"
+expect 0 "" -- compare exact.nc inch-tz.drl --json=same.json
+report | grep -qF "same: 349 holes" || fail "with --json=FILE the text is not on standard output"
+python3 -c 'import json,sys; d=json.load(open("same.json")); sys.exit(0 if d["same"] and d["counts"]["same"]==349 else 1)' ||
+  fail "same.json does not say the sides are the same"
+
+[ "$failures" -eq 0 ] && echo "compare: all cases passed"
+exit $((failures > 0))

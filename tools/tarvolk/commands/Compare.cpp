@@ -1,0 +1,233 @@
+// tarvolk compare A B: whether two sets of holes (drill files of any
+// writer, our programs, hole lists) are the same within tolerances; exit
+// 0 the same, 1 different, 2 trouble (as diff and cmp).
+#include <memory>
+#include <new>
+
+#include "tools/tarvolk/cli/Command.h"
+#include "tools/tarvolk/cli/DrillFileFlags.h"
+#include "tools/tarvolk/cli/OptionChecks.h"
+#include "tools/tarvolk/cli/StandardOutput.h"
+#include "tools/tarvolk/files/WholeFile.h"
+#include "tools/tarvolk/job/ListInput.h"
+#include "tools/tarvolk/job/OptionNumber.h"
+#include "tools/tarvolk/report/CompareJson.h"
+#include "tools/tarvolk/report/CompareMap.h"
+
+namespace tarvolk {
+namespace {
+
+struct CompareArgs {
+    std::string A, B;                      // one file a side
+    std::vector<std::string> ManyA, ManyB; // -a, -b: several a side
+    std::string Tolerance, DiameterTolerance, MovedWithin;
+    bool Inch = false;
+    bool Millimetre = false;
+    ImportOptions DrillFiles;
+    SlotFlags Slots;
+    std::string Map;
+    std::string Json; // "-": standard output
+    bool JsonGiven = false;
+};
+
+enum CompareExit { Same = 0, Different = 1, Trouble = 2 };
+
+bool ParseLength(const std::string& option, const std::string& text, Millimetres& length, std::string& error)
+{
+    double value = 0;
+    if (!ParseOptionNumber(text, NumberFloor::ZeroOrMore, value)) {
+        error = option + " takes millimetres, 0 or more, not '" + text + "'";
+        return false;
+    }
+    length = Millimetres(value);
+    return true;
+}
+
+bool ParsePositionTolerance(const std::string& text, Millimetres& length, std::string& error)
+{
+    return ParseLength("--tolerance", text, length, error);
+}
+bool ParseDiameterTolerance(const std::string& text, Millimetres& length, std::string& error)
+{
+    return ParseLength("--diameter-tolerance", text, length, error);
+}
+bool ParseMovedWithin(const std::string& text, Millimetres& length, std::string& error)
+{
+    return ParseLength("--moved-within", text, length, error);
+}
+
+// The files of each side: A and B, or -a and -b, never both ways.
+bool SidesOf(const CompareArgs& args, std::vector<std::string>& a, std::vector<std::string>& b, std::string& error)
+{
+    const bool positional = !args.A.empty() || !args.B.empty();
+    const bool named = !args.ManyA.empty() || !args.ManyB.empty();
+    if (positional && named) {
+        error = "name the sides either as A B or with -a and -b, not both ways (see tarvolk compare --help)";
+        return false;
+    }
+    a = named ? args.ManyA : std::vector<std::string>{args.A};
+    b = named ? args.ManyB : std::vector<std::string>{args.B};
+    if (a.empty() || a.front().empty() || b.empty() || b.front().empty()) {
+        error = "compare takes two sides: A B, or -a FILE ... -b FILE ... (see tarvolk compare --help)";
+        return false;
+    }
+    return true;
+}
+
+bool Settings(const CompareArgs& args, CompareOutcome& outcome, std::string& error)
+{
+    CompareTolerances& t = outcome.Tolerances;
+    outcome.PositionGiven = !args.Tolerance.empty();
+    if (outcome.PositionGiven) {
+        ParsePositionTolerance(args.Tolerance, t.Position, error); // checked as read
+    } else {
+        t.Position = DefaultPositionTolerance(outcome.A, outcome.B, outcome.PositionFrom);
+    }
+    return (args.DiameterTolerance.empty() || ParseDiameterTolerance(args.DiameterTolerance, t.Diameter, error)) &&
+           (args.MovedWithin.empty() || ParseMovedWithin(args.MovedWithin, t.MovedWithin, error));
+}
+
+bool ReadSides(const CompareArgs& args, CompareOutcome& outcome, std::vector<std::string>& inputs, std::string& error)
+{
+    std::vector<std::string> a, b;
+    InputOptions reading{args.Inch ? LengthUnit::Inch : LengthUnit::Millimetre, args.Inch || args.Millimetre,
+                         args.DrillFiles};
+    if (!SidesOf(args, a, b, error) || !SlotOptionsOf(args.Slots, reading.DrillFiles.Slots, error) ||
+        !ReadCompareSide(a, reading, outcome.A, error) || !ReadCompareSide(b, reading, outcome.B, error)) {
+        return false;
+    }
+    inputs = a;
+    inputs.insert(inputs.end(), b.begin(), b.end());
+    return Settings(args, outcome, error);
+}
+
+// --json takes the next argument as its file, so `compare --json a.drl
+// b.drl c.drl` names a.drl: a file that is there is replaced only where it
+// is a JSON document already.
+bool JsonFileReplaceable(const std::string& path, std::string& error)
+{
+    std::string text;
+    if (path == "-" || !Exists(path) ||
+        (ReadWholeText(path, text, error) && text.find_first_not_of(" \t\r\n") != std::string::npos &&
+         text[text.find_first_not_of(" \t\r\n")] == '{')) {
+        return true;
+    }
+    error = path + ": is there and is no JSON document: --json replaces only a JSON report (give --json=FILE)";
+    return false;
+}
+
+// "board-PTH.drl + board-NPTH.drl against board.exc".
+std::string MapTitle(const CompareOutcome& outcome)
+{
+    std::string title;
+    for (const CompareSide* side : {&outcome.A, &outcome.B}) {
+        title += title.empty() ? "" : " against ";
+        for (std::size_t i = 0; i < side->Files.size(); ++i) {
+            title += (i == 0 ? "" : " + ") + side->Files[i].Name;
+        }
+    }
+    return title;
+}
+
+int Compare(const CompareArgs& args)
+{
+    CompareOutcome outcome;
+    std::vector<std::string> inputs;
+    std::string error;
+    if ((args.JsonGiven && !JsonFileReplaceable(args.Json, error)) || !ReadSides(args, outcome, inputs, error)) {
+        return Fail(error, Trouble);
+    }
+    NoteAll(outcome.A.Notes);
+    NoteAll(outcome.B.Notes);
+    CompareSides(outcome);
+    const bool jsonOut = args.JsonGiven && args.Json == "-";
+    const std::string json = args.JsonGiven ? CompareJson(outcome) : std::string();
+    const std::string map = args.Map.empty() ? std::string() : CompareMapSvg(outcome, MapTitle(outcome));
+    std::vector<Output> outputs;
+    if (!args.Map.empty()) {
+        outputs.push_back({args.Map, map});
+    }
+    if (args.JsonGiven && !jsonOut) {
+        outputs.push_back({args.Json, json});
+    }
+    std::vector<std::string> notes;
+    if (!outputs.empty() && !WriteTogether(outputs, inputs, notes, error)) {
+        NoteAll(notes);
+        return Fail(error, Trouble);
+    }
+    NoteAll(notes);
+    if (!WriteStandardOutput(jsonOut ? json : CompareText(outcome), error)) {
+        return Fail(error, Trouble);
+    }
+    if (!args.Map.empty()) {
+        Note("compare map -> " + Destination(args.Map));
+    }
+    return outcome.Comparison.Same() ? Same : Different;
+}
+
+void AddToleranceOptions(CLI::App& app, CompareArgs& args)
+{
+    app.add_option("--tolerance", args.Tolerance,
+                   "how far apart two holes may be and be the same, in mm (default: the coarser unit of the two "
+                   "sides, such as our program's 0.01 mm or a 2:4 inch file's 0.00254 mm; the report says it)")
+        ->type_name("MM")
+        ->check(Checked(ParsePositionTolerance));
+    app.add_option("--diameter-tolerance", args.DiameterTolerance,
+                   "how far apart two diameters may be and be the same, in mm (default 0.01: the step our "
+                   "programs write diameters in)")
+        ->type_name("MM")
+        ->check(Checked(ParseDiameterTolerance));
+    app.add_option("--moved-within", args.MovedWithin,
+                   "how near a hole of B must be to one of A to be it moved, rather than one missing and one "
+                   "extra, in mm (default 1)")
+        ->type_name("MM")
+        ->check(Checked(ParseMovedWithin));
+}
+
+} // namespace
+
+Command AddCompareCommand(CLI::App& parent)
+{
+    auto args = std::make_shared<CompareArgs>();
+    CLI::App* app = parent.add_subcommand(
+        "compare", "whether two sets of holes are the same: drill files of any writer, our programs, hole lists");
+    app->add_option("A", args->A, "the holes that should be drilled (a drill file, a program or a hole list)");
+    app->add_option("B", args->B, "the holes compared with them");
+    app->add_option("-a", args->ManyA,
+                    "a file of side A, for a side of several files (a board's plated and non-plated drill files): "
+                    "-a board-PTH.drl -a board-NPTH.drl -b board.nc")
+        ->type_name("FILE")
+        ->allow_extra_args(false);
+    app->add_option("-b", args->ManyB, "a file of side B; each side given by -a and -b, or both as A B")
+        ->type_name("FILE")
+        ->allow_extra_args(false);
+    AddToleranceOptions(*app, *args);
+    CLI::Option* inch =
+        app->add_flag("--inch", args->Inch, "the hole lists are in inches (drill files say their units)");
+    app->add_flag("--mm", args->Millimetre, "the hole lists are in millimetres (the default)")->excludes(inch);
+    AddDrillFileOptions(*app, {args->DrillFiles.Zeros, args->DrillFiles.Format, args->DrillFiles.Units}, args->Slots);
+    app->add_option("--map", args->Map, "also draw both sides on one board, the differences marked, as an SVG page")
+        ->type_name("FILE.svg")
+        ->configurable(false);
+    app->add_option("--json", args->Json,
+                    "the report as JSON: on standard output in place of the text, or into FILE (--json=FILE)")
+        ->type_name("[FILE]")
+        ->expected(0, 1)
+        ->default_str("-")
+        ->configurable(false);
+    app->footer("Exit codes: 0 the same within the tolerances, 1 different, 2 trouble (a file that cannot be read, "
+                "a wrong option).");
+    return {app, [args, app] {
+                args->JsonGiven = app->count("--json") > 0;
+                if (args->JsonGiven && args->Json.empty()) {
+                    args->Json = "-";
+                }
+                try {
+                    return Compare(*args);
+                } catch (const std::bad_alloc&) {
+                    return Fail("out of memory: the inputs are too large for this machine", Trouble);
+                }
+            }};
+}
+
+} // namespace tarvolk

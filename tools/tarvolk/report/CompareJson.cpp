@@ -1,0 +1,132 @@
+#include "tools/tarvolk/report/CompareJson.h"
+
+#include "tools/tarvolk/report/JsonWriter.h"
+
+namespace tarvolk {
+namespace {
+
+void Side(JsonWriter& json, const CompareSide& side)
+{
+    json.BeginObject().Field("holes", static_cast<int64_t>(side.Holes.size())).Key("inputs").BeginArray();
+    for (const CompareFile& file : side.Files) {
+        json.BeginObject()
+            .Field("file", file.Name)
+            .Field("kind", file.DrillFile ? "drill file" : "hole list")
+            .Field("holes", static_cast<int64_t>(file.Holes))
+            .Key("unit_mm");
+        file.Step ? json.Number(file.Step->Value) : json.Null();
+        json.EndObject();
+    }
+    json.EndArray().Key("notes").BeginArray();
+    for (const std::string& note : side.Notes) {
+        json.String(note);
+    }
+    json.EndArray().EndObject();
+}
+
+void Hole(JsonWriter& json, const CompareSide& side, const CompareHole& hole)
+{
+    json.BeginObject().Field("file", side.Files[hole.Input].Name).Key("line");
+    hole.Line > 0 ? json.Integer(hole.Line) : json.Null();
+    json.Field("x_mm", hole.X.Value).Field("y_mm", hole.Y.Value).Field("diameter_mm", hole.Diameter.Value).EndObject();
+}
+
+void Transform(JsonWriter& json, const BoardTransform& t)
+{
+    const char* kind = t.Kind == TransformKind::Shift     ? "shift"
+                       : t.Kind == TransformKind::MirrorX ? "mirror-x"
+                       : t.Kind == TransformKind::MirrorY ? "mirror-y"
+                                                          : "none";
+    json.BeginObject().Field("kind", kind);
+    if (t.Kind != TransformKind::None) {
+        json.Field("text", TransformText(t)).Field("dx_mm", t.Dx.Value).Field("dy_mm", t.Dy.Value);
+        if (t.Kind != TransformKind::Shift) {
+            json.Field("axis_mm", t.Axis.Value);
+        }
+    }
+    json.EndObject();
+}
+
+void Pairs(JsonWriter& json, const char* key, const CompareOutcome& o, const std::vector<HolePair>& pairs, bool offset)
+{
+    json.Key(key).BeginArray();
+    for (const HolePair& pair : pairs) {
+        json.BeginObject();
+        if (pair.A != HolePair::None) {
+            Hole(json.Key("a"), o.A, o.A.Holes[pair.A]);
+        }
+        if (pair.B != HolePair::None) {
+            Hole(json.Key("b"), o.B, o.B.Holes[pair.B]);
+        }
+        if (offset) {
+            const CompareHole& from = o.A.Holes[pair.A];
+            const CompareHole& to = o.B.Holes[pair.B];
+            const Point at = Apply(o.Comparison.Transform, {from.X, from.Y});
+            json.Field("dx_mm", (to.X - at.X).Value).Field("dy_mm", (to.Y - at.Y).Value);
+        }
+        json.EndObject();
+    }
+    json.EndArray();
+}
+
+void Counts(JsonWriter& json, const CompareOutcome& o)
+{
+    const HoleComparison& c = o.Comparison;
+    json.Key("counts")
+        .BeginObject()
+        .Field("same", static_cast<int64_t>(c.Matched))
+        .Field("missing", static_cast<int64_t>(c.Missing.size()))
+        .Field("extra", static_cast<int64_t>(c.Extra.size()))
+        .Field("moved", static_cast<int64_t>(c.Moved.size()))
+        .Field("resized", static_cast<int64_t>(c.Resized.size()))
+        .EndObject();
+    json.Key("sizes").BeginArray();
+    for (const SizeCount& size : o.Sizes) {
+        json.BeginObject()
+            .Field("diameter_mm", size.Diameter.Value)
+            .Field("a", static_cast<int64_t>(size.A))
+            .Field("b", static_cast<int64_t>(size.B))
+            .EndObject();
+    }
+    json.EndArray().Key("resized_sizes").BeginArray();
+    for (const ResizeGroup& group : o.Resized) {
+        json.BeginObject()
+            .Field("from_mm", group.From.Value)
+            .Field("to_mm", group.To.Value)
+            .Field("holes", static_cast<int64_t>(group.Pairs.size()))
+            .EndObject();
+    }
+    json.EndArray();
+}
+
+} // namespace
+
+std::string CompareJson(const CompareOutcome& o)
+{
+    JsonWriter json;
+    json.BeginObject()
+        .Field("version", CompareJsonVersion)
+        .Field("command", "compare")
+        .Field("same", o.Comparison.Same());
+    json.Key("a");
+    Side(json, o.A);
+    json.Key("b");
+    Side(json, o.B);
+    json.Key("tolerances")
+        .BeginObject()
+        .Field("position_mm", o.Tolerances.Position.Value)
+        .Field("position_from", PositionToleranceSource(o))
+        .Field("diameter_mm", o.Tolerances.Diameter.Value)
+        .Field("moved_within_mm", o.Tolerances.MovedWithin.Value)
+        .EndObject();
+    json.Key("transform");
+    Transform(json, o.Comparison.Transform);
+    Counts(json, o);
+    Pairs(json, "missing", o, o.Comparison.Missing, false);
+    Pairs(json, "extra", o, o.Comparison.Extra, false);
+    Pairs(json, "moved", o, o.Comparison.Moved, true);
+    Pairs(json, "resized", o, o.Comparison.Resized, false);
+    return json.EndObject().Text();
+}
+
+} // namespace tarvolk

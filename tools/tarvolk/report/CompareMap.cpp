@@ -1,0 +1,189 @@
+#include "tools/tarvolk/report/CompareMap.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "tools/tarvolk/report/TextPieces.h"
+
+namespace tarvolk {
+namespace {
+
+using text::Append;
+using text::Escaped;
+using text::Fixed;
+
+struct Colours {
+    static constexpr const char* Same = "#9a9a9a";
+    static constexpr const char* Missing = "#d62728";
+    static constexpr const char* Extra = "#1f77b4";
+    static constexpr const char* Moved = "#ff7f0e";
+    static constexpr const char* Resized = "#9467bd";
+};
+
+struct Page {
+    double MinX = 0, MinY = 0, MaxX = 10, MaxY = 10;
+    double Margin = 4, Line = 0.6, Mark = 0.5;
+    double Width() const { return MaxX - MinX; }
+    double Height() const { return MaxY - MinY; }
+};
+
+Point PlaceA(const CompareOutcome& o, std::size_t i)
+{
+    return Apply(o.Comparison.Transform, {o.A.Holes[i].X, o.A.Holes[i].Y});
+}
+
+Page PageOf(const CompareOutcome& o)
+{
+    Page page;
+    bool first = true;
+    const auto include = [&](Point p, Millimetres diameter) {
+        const double r = diameter.Value / 2;
+        if (first) {
+            page.MinX = page.MaxX = p.X.Value;
+            page.MinY = page.MaxY = p.Y.Value;
+            first = false;
+        }
+        page.MinX = std::min(page.MinX, p.X.Value - r);
+        page.MaxX = std::max(page.MaxX, p.X.Value + r);
+        page.MinY = std::min(page.MinY, p.Y.Value - r);
+        page.MaxY = std::max(page.MaxY, p.Y.Value + r);
+    };
+    for (std::size_t i = 0; i < o.A.Holes.size(); ++i) {
+        include(PlaceA(o, i), o.A.Holes[i].Diameter);
+    }
+    for (const CompareHole& hole : o.B.Holes) {
+        include({hole.X, hole.Y}, hole.Diameter);
+    }
+    const double size = std::max(page.Width(), page.Height());
+    page.Margin = std::max(4.0, 0.06 * size);
+    page.Line = std::max(0.6, 0.022 * size);
+    page.Mark = std::max(0.5, 0.012 * size);
+    return page;
+}
+
+// The holes the same on both sides, B's, one path of dots a diameter.
+void WriteSame(std::string& svg, const CompareOutcome& o)
+{
+    std::vector<bool> differs(o.B.Holes.size());
+    for (const auto* pairs : {&o.Comparison.Extra, &o.Comparison.Moved, &o.Comparison.Resized}) {
+        for (const HolePair& pair : *pairs) {
+            differs[pair.B] = true;
+        }
+    }
+    std::map<int64_t, std::string> paths; // by micrometres
+    for (std::size_t j = 0; j < o.B.Holes.size(); ++j) {
+        if (!differs[j]) {
+            const CompareHole& hole = o.B.Holes[j];
+            Append(paths[std::llround(hole.Diameter.Value * 1000)], "M", Fixed{hole.X.Value, 4}, " ",
+                   Fixed{hole.Y.Value, 4}, "h0");
+        }
+    }
+    for (const auto& [micrometres, path] : paths) {
+        Append(svg, "<path class=\"same\" stroke=\"", Colours::Same, "\" stroke-width=\"",
+               Fixed{static_cast<double>(micrometres) / 1000, 3}, "\" d=\"", path, "\"/>\n");
+    }
+}
+
+void Ring(std::string& svg, const char* kind, const char* colour, Point at, double r, const Page& page,
+          const char* dash = nullptr)
+{
+    Append(svg, "<circle class=\"", kind, "\" cx=\"", Fixed{at.X.Value, 4}, "\" cy=\"", Fixed{at.Y.Value, 4}, "\" r=\"",
+           Fixed{r, 4}, "\" stroke=\"", colour, "\" stroke-width=\"", Fixed{page.Line * 0.12, 4}, "\"");
+    if (dash != nullptr) {
+        Append(svg, " stroke-dasharray=\"", dash, "\"");
+    }
+    svg += "/>\n";
+}
+
+void WriteDifferences(std::string& svg, const CompareOutcome& o, const Page& page)
+{
+    const HoleComparison& c = o.Comparison;
+    const auto mark = [&](const CompareHole& hole) { return std::max(page.Mark, hole.Diameter.Value / 2 * 1.6); };
+    for (const HolePair& pair : c.Missing) {
+        Ring(svg, "missing", Colours::Missing, PlaceA(o, pair.A), mark(o.A.Holes[pair.A]), page);
+    }
+    for (const HolePair& pair : c.Extra) {
+        const CompareHole& hole = o.B.Holes[pair.B];
+        Ring(svg, "extra", Colours::Extra, {hole.X, hole.Y}, mark(hole), page);
+    }
+    for (const HolePair& pair : c.Resized) {
+        const CompareHole& hole = o.B.Holes[pair.B];
+        Ring(svg, "resized-a", Colours::Resized, {hole.X, hole.Y}, o.A.Holes[pair.A].Diameter.Value / 2, page,
+             "0.1 0.1");
+        Ring(svg, "resized", Colours::Resized, {hole.X, hole.Y}, std::max(mark(hole), mark(o.A.Holes[pair.A])), page);
+    }
+    for (const HolePair& pair : c.Moved) {
+        const Point from = PlaceA(o, pair.A);
+        const CompareHole& to = o.B.Holes[pair.B];
+        Ring(svg, "moved-a", Colours::Moved, from, o.A.Holes[pair.A].Diameter.Value / 2, page, "0.1 0.1");
+        Ring(svg, "moved", Colours::Moved, {to.X, to.Y}, mark(to), page);
+        Append(svg, "<path class=\"moved-arrow\" stroke=\"", Colours::Moved, "\" stroke-width=\"",
+               Fixed{page.Line * 0.12, 4}, "\" marker-end=\"url(#arrow)\" d=\"M", Fixed{from.X.Value, 4}, " ",
+               Fixed{from.Y.Value, 4}, "L", Fixed{to.X.Value, 4}, " ", Fixed{to.Y.Value, 4}, "\"/>\n");
+    }
+}
+
+void WriteLegend(std::string& svg, const CompareOutcome& o, const Page& page, double top)
+{
+    const HoleComparison& c = o.Comparison;
+    struct Row {
+        const char* Colour;
+        std::string Text;
+    };
+    const Row rows[] = {{Colours::Same, std::to_string(c.Matched) + " the same"},
+                        {Colours::Missing, std::to_string(c.Missing.size()) + " missing (in A, not in B)"},
+                        {Colours::Extra, std::to_string(c.Extra.size()) + " extra (in B, not in A)"},
+                        {Colours::Moved, std::to_string(c.Moved.size()) + " moved (arrow from A to B)"},
+                        {Colours::Resized, std::to_string(c.Resized.size()) + " resized (dashed: A's size)"}};
+    Append(svg, "<g class=\"legend\" font-size=\"", Fixed{page.Line * 0.9, 3}, "\">\n");
+    double y = top;
+    for (const Row& row : rows) {
+        Append(svg, "<circle cx=\"", Fixed{page.Margin + page.Line * 0.4, 3}, "\" cy=\"", Fixed{y - page.Line * 0.3, 3},
+               "\" r=\"", Fixed{page.Line * 0.35, 3}, "\" fill=\"none\" stroke=\"", row.Colour, "\" stroke-width=\"",
+               Fixed{page.Line * 0.15, 3}, "\"/><text x=\"", Fixed{page.Margin + page.Line * 1.2, 3}, "\" y=\"",
+               Fixed{y, 3}, "\">", Escaped{row.Text}, "</text>\n");
+        y += page.Line * 1.3;
+    }
+    svg += "</g>\n";
+}
+
+} // namespace
+
+std::string CompareMapSvg(const CompareOutcome& o, const std::string& title)
+{
+    const Page page = PageOf(o);
+    const double legendTop = 2 * page.Margin + page.Height() + page.Line * 2.5;
+    const double viewWidth = std::max(page.Width() + 2 * page.Margin, 30 * page.Line);
+    const double viewHeight = legendTop + page.Line * 7 + page.Margin / 2;
+    const double pixelsPerMm = std::clamp(1000.0 / viewWidth, 1.0, 20.0);
+    std::string svg;
+    Append(svg, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"",
+           Fixed{viewWidth * pixelsPerMm, 3}, "\" height=\"", Fixed{viewHeight * pixelsPerMm, 3}, "\" viewBox=\"0 0 ",
+           Fixed{viewWidth, 3}, " ", Fixed{viewHeight, 3}, "\" font-family=\"sans-serif\">\n<title>", Escaped{title},
+           "</title>\n<defs><marker id=\"arrow\" viewBox=\"0 0 10 10\" refX=\"10\" refY=\"5\" markerWidth=\"6\" "
+           "markerHeight=\"6\" orient=\"auto-start-reverse\"><path d=\"M0 0L10 5L0 10z\" fill=\"",
+           Colours::Moved, "\"/></marker></defs>\n<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n");
+    Append(svg, "<rect class=\"board\" x=\"", Fixed{page.Margin, 3}, "\" y=\"", Fixed{page.Margin, 3}, "\" width=\"",
+           Fixed{page.Width(), 3}, "\" height=\"", Fixed{page.Height(), 3},
+           "\" fill=\"#f4f1e4\" stroke=\"#999\" "
+           "stroke-width=\"",
+           Fixed{page.Line * 0.05, 4}, "\"/>\n");
+    Append(svg, "<g class=\"holes\" transform=\"matrix(1 0 0 -1 ", Fixed{page.Margin - page.MinX, 4}, " ",
+           Fixed{page.MaxY + page.Margin, 4}, ")\" fill=\"none\" stroke-linecap=\"round\">\n");
+    WriteSame(svg, o);
+    WriteDifferences(svg, o, page);
+    svg += "</g>\n";
+    const std::string verdict = o.Comparison.Same() ? "same"
+                                : o.Comparison.Transform.Kind != TransformKind::None
+                                    ? "different: " + TransformText(o.Comparison.Transform)
+                                    : "different";
+    Append(svg, "<text x=\"", Fixed{page.Margin, 3}, "\" y=\"", Fixed{2 * page.Margin + page.Height(), 3},
+           "\" font-size=\"", Fixed{page.Line * 0.9, 3}, "\" font-weight=\"bold\">", Escaped{title}, ": ",
+           Escaped{verdict}, "</text>\n");
+    WriteLegend(svg, o, page, legendTop);
+    svg += "</svg>\n";
+    return svg;
+}
+
+} // namespace tarvolk

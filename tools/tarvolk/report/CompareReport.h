@@ -1,0 +1,37 @@
+// What `tarvolk compare` found, and its report as text: same or not, the
+// tolerances, the transform, the holes of each size on either side, then
+// every difference by kind, each hole with its file and line (past
+// ListedPerKind of a kind, their number).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tools/tarvolk/report/CompareSide.h"
+#include "tools/tarvolk/report/HoleCompare.h"
+
+namespace tarvolk {
+
+struct CompareOutcome {
+    CompareSide A, B;
+    CompareTolerances Tolerances;
+    bool PositionGiven = false; // --tolerance; else the coarser unit's
+    std::string PositionFrom;   // the file whose unit it is (empty: none)
+    HoleComparison Comparison;
+    std::vector<SizeCount> Sizes;
+    std::vector<ResizeGroup> Resized;
+};
+
+// Compares the sides and counts their sizes.
+void CompareSides(CompareOutcome& outcome);
+
+inline constexpr std::size_t ListedPerKind = 20;
+
+// "board.drl:15", or the name alone for a hole without a line.
+std::string PlaceOf(const CompareSide& side, const CompareHole& hole);
+// "the coarser unit (0.01 mm, of board.nc)" or "--tolerance".
+std::string PositionToleranceSource(const CompareOutcome& outcome);
+
+std::string CompareText(const CompareOutcome& outcome);
+
+} // namespace tarvolk

@@ -1,0 +1,79 @@
+// Two sets of holes matched as multisets: each hole of A paired with at
+// most one of B, the nearest first. A pair within the position and diameter
+// tolerances is the same hole; what is left is a difference: resized (the
+// same place, another diameter), moved (a hole of B near one of A, beyond
+// the position tolerance), missing (in A alone) or extra (in B alone).
+// A whole-board shift or mirror (BoardTransform.h) is found first, and the
+// holes of A compared after it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "tools/tarvolk/lengths/Lengths.h"
+#include "tools/tarvolk/report/BoardTransform.h"
+
+namespace tarvolk {
+
+struct CompareHole {
+    Millimetres X;
+    Millimetres Y;
+    Millimetres Diameter;
+    std::size_t Input = 0; // which file of its side
+    int Line = 0;          // where it stands in that file (0: nowhere)
+};
+
+struct CompareTolerances {
+    Millimetres Position = Millimetres(0.01);
+    Millimetres Diameter = Millimetres(0.01);
+    // How far a hole of B may be from one of A to be that hole moved.
+    Millimetres MovedWithin = Millimetres(1.0);
+};
+
+// A pair of holes, or one alone (the other index none).
+struct HolePair {
+    static constexpr std::size_t None = SIZE_MAX;
+    std::size_t A = None;
+    std::size_t B = None;
+};
+
+struct HoleComparison {
+    BoardTransform Transform; // what was undone before the holes were paired
+    std::size_t Matched = 0;
+    std::vector<HolePair> Missing; // A alone
+    std::vector<HolePair> Extra;   // B alone
+    std::vector<HolePair> Moved;
+    std::vector<HolePair> Resized;
+    bool Same() const
+    {
+        return Transform.Kind == TransformKind::None && Missing.empty() && Extra.empty() && Moved.empty() &&
+               Resized.empty();
+    }
+};
+
+HoleComparison CompareHoles(const std::vector<CompareHole>& a, const std::vector<CompareHole>& b,
+                            const CompareTolerances& tolerances);
+
+// The holes of each size on either side: diameters within the diameter
+// tolerance of the smallest are one size, named by A's smallest (else B's).
+struct SizeCount {
+    Millimetres Diameter;
+    Millimetres Smallest;
+    std::size_t A = 0;
+    std::size_t B = 0;
+};
+std::vector<SizeCount> CountSizes(const std::vector<CompareHole>& a, const std::vector<CompareHole>& b,
+                                  Millimetres tolerance);
+
+// The resized pairs grouped by their sizes (A's, then B's), for the report:
+// "0.33 mm -> 0.40 mm: 12 holes".
+struct ResizeGroup {
+    Millimetres From;
+    Millimetres To;
+    std::vector<std::size_t> Pairs; // indices into HoleComparison::Resized
+};
+std::vector<ResizeGroup> GroupResized(const HoleComparison& comparison, const std::vector<CompareHole>& a,
+                                      const std::vector<CompareHole>& b, Millimetres tolerance);
+
+} // namespace tarvolk
