@@ -20,12 +20,12 @@ const std::string InchSizesTemplate = "M48\nINCH\nT1C000.02756\nT2C000.03937\n%\
 const std::string MetricSizesTemplate = "M48\nMETRIC\nFMAT,1\nT01C000.40000\nT02C001.00000\n%\nT01\n"
                                         "X825800Y1109228\nX1079800Y1109228\nX1333800Y1109228\nT02\n"
                                         "X300000Y300000\nX5000000Y3500000\nM30\n";
-// At the guess 2:4, the row of T1 overlaps itself; 3:3 gives a board of
-// 749 x 241 mm, 4:2 one of 7.5 m.
-const std::string InchOneReading = "M48\nINCH\nT1C0.040\nT2C0.125\n%\nT1\nX001000Y001000\nR7X000100\nT2\n"
+// At the guess 2:4, the row of T1 overlaps itself, 19 of the 21 holes:
+// nearly all; 3:3 gives a board of 749 x 241 mm, 4:2 one of 7.5 m.
+const std::string InchOneReading = "M48\nINCH\nT1C0.040\nT2C0.125\n%\nT1\nX001000Y001000\nR18X000100\nT2\n"
                                    "X000500Y000500\nX030000Y010000\nM30\n";
 // The same on a smaller board: 3:3 and 4:2 both give one.
-const std::string InchChoices = "M48\nINCH\nT1C0.030\nT2C0.125\n%\nT1\nX010000Y010000\nR7X000100\nT2\n"
+const std::string InchChoices = "M48\nINCH\nT1C0.030\nT2C0.125\n%\nT1\nX010000Y010000\nR18X000100\nT2\n"
                                 "X005000Y005000\nX012000Y008000\nM30\n";
 
 std::string AllNotes(const DrillFile& file)
@@ -58,8 +58,8 @@ TEST(ScaleCheck, AGuessedFormatIsTakenOnlyAtAPlausibleScale)
          "digits end in 0"},
         {"the one other reading that gives a board", InchOneReading, "", 25.4, 254.0, false,
          "assumed LZ (trailing zeros left out), format 3:3 inch, the one reading of its digits that gives a "
-         "plausible board (749 x 241 mm), since read at a guess (LZ (trailing zeros left out), format 2:4 inch) 8 "
-         "of the 10 holes overlap another of their tool (--zeros and --format override)"},
+         "plausible board (749 x 241 mm), since read at a guess (LZ (trailing zeros left out), format 2:4 inch) 19 "
+         "of the 21 holes overlap another of their tool (--zeros and --format override)"},
         {"--format settles it", InchChoices, "3:3", 254.0, 203.2, false,
          "assumed LZ (trailing zeros left out), format 3:3"},
         {"without the sizes' digits a guess at a plausible scale stays, said truly",
@@ -74,6 +74,12 @@ TEST(ScaleCheck, AGuessedFormatIsTakenOnlyAtAPlausibleScale)
         {"sizes without a padded template say nothing",
          "M48\nINCH\nT1C0.02756\n%\nT1\nX00275648Y00041663\nX00375648Y00141663\nM30\n", "", 0.275648 * 25.4,
          0.141663 * 25.4, true, "more digits than the format's 6"},
+        {"most holes overlapping at a board's size is a guess kept, and said",
+         "M48\nINCH\nT1C0.040\nT2C0.125\n%\nT1\nX001000Y001000\nR7X000100\nT2\nX000500Y000500\nX030000Y010000\nM30\n",
+         "", 2.54, 25.4, false,
+         "assumed LZ (trailing zeros left out), format 2:4 inch, since coordinates start with 0; but at this reading "
+         "8 of the 10 holes overlap another of their tool: unless they are slots written as hits, the scale is "
+         "wrong, and they lie apart under --format 3:3 --zeros lz (a board of 749 x 241 mm)"},
         {"a slot of hits among holes apart is a board",
          "M48\nINCH,TZ\nT1C0.04\nT2C0.03\n%\nT1\nX1Y1\nR7X100\nT2\nX5000Y5000\nX5000Y10000\nX10000Y5000\n"
          "X10000Y10000\nX15000Y5000\nX15000Y10000\nX20000Y5000\nX20000Y10000\nX25000Y5000\nM30\n",
@@ -103,7 +109,7 @@ TEST(ScaleCheck, AScaleNoReadingSettlesIsRefusedWithTheChoices)
     } cases[] = {
         {"two readings give a board", InchChoices, "",
          "c.drl: the file names no zeros (LZ, TZ) and no format, and read at a guess (LZ (trailing zeros left out), "
-         "format 2:4 inch) 8 of the 10 holes overlap another of their tool: the scale is wrong; say which reading "
+         "format 2:4 inch) 19 of the 21 holes overlap another of their tool: the scale is wrong; say which reading "
          "the writer means: --format 3:3 --zeros lz (a board of 178 x 127 mm), --format 4:2 --zeros lz (a board of "
          "1778 x 1270 mm)"},
         {"the zeros named, the digits not: a board of 12.7 m",
@@ -113,7 +119,7 @@ TEST(ScaleCheck, AScaleNoReadingSettlesIsRefusedWithTheChoices)
          "(a board of 1245 x 38.1 mm), --format 1:6 (a board of 124 x 3.81 mm)"},
         {"the digits given, the zeros guessed: those the digits leave", InchChoices, "2:4",
          "c.drl: the file names no zeros (LZ, TZ), and read at a guess (LZ (trailing zeros left out), format 2:4 "
-         "inch) 8 of the 10 holes overlap another of their tool: the scale is wrong, and no other reading of its "
+         "inch) 19 of the 21 holes overlap another of their tool: the scale is wrong, and no other reading of its "
          "digits gives a plausible board; give the writer's zeros with --zeros lz or tz"},
         {"no reading gives one", "M48\nMETRIC,TZ\nT1C0.1\n%\nT1\nX1Y1\nX5Y5\nM30\n", "",
          "c.drl: the file names no format, and read at a guess (TZ (leading zeros left out), format 3:3 metric) all "

@@ -15,7 +15,9 @@ TEST(ToolRack, ADrillALineWithItsNumberAndDiameter)
                              "T4 , 0.125 in\n"
                              "\n"
                              "T05 3.2 MM\n"
-                             "T9999 0.7874\n";
+                             "T9999 0.7874\n"
+                             "T10 1.2e0\n"
+                             "T11 5E-1 in\n";
     ToolRack rack;
     std::string error;
     ASSERT_TRUE(ParseToolRack(text, "rack.txt", rack, error)) << error;
@@ -23,7 +25,7 @@ TEST(ToolRack, ADrillALineWithItsNumberAndDiameter)
         int32_t Number;
         int32_t Micrometres;
         int Line;
-    } expected[] = {{1, 300, 3}, {2, 800, 4}, {3, 1000, 5}, {4, 3175, 6}, {5, 3200, 8}, {9999, 787, 9}};
+    } expected[] = {{1, 300, 3}, {2, 800, 4}, {3, 1000, 5}, {4, 3175, 6}, {5, 3200, 8}, {9999, 787, 9}, {10, 1200, 10}, {11, 12700, 11}};
     ASSERT_EQ(rack.Drills.size(), std::size(expected));
     for (std::size_t k = 0; k < rack.Drills.size(); ++k) {
         EXPECT_EQ(int32_t{rack.Drills[k].Tool.ToolNumber}, expected[k].Number);

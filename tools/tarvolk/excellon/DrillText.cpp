@@ -185,6 +185,25 @@ void NoteResolution(const std::string& name, const ReadOptions& options, DrillFi
     }
 }
 
+// --format, --zeros and --units with this driver's own program, whose
+// header names them all: said as not taken, as --units is for a file that
+// names its units.
+void NoteOwnHeader(const std::string& name, const ReadOptions& options, DrillFile& file)
+{
+    std::string given;
+    for (const auto& [option, value] : {std::pair<const char*, const std::string&>{"--format", options.Format},
+                                        {"--zeros", options.Zeros},
+                                        {"--units", options.Units}}) {
+        if (!value.empty()) {
+            given += (given.empty() ? "" : ", ") + std::string(option) + " " + value;
+        }
+    }
+    if (!given.empty()) {
+        file.Notes.push_back(name + ": " + given + " not taken: the file is this driver's program, whose header " +
+                             "names its units, zeros and digits");
+    }
+}
+
 bool StrictPass(Source& source, const std::string& name, const ReadOptions& options, DrillFile& file,
                 PassResult& result, std::string& error)
 {
@@ -314,6 +333,7 @@ bool ReadDrillText(DrillInput& input, const std::string& name, const ReadOptions
     } else {
         file.Writer = Dialect::Ours;
         NoteResolution(name, options, file);
+        NoteOwnHeader(name, options, file);
         NotePass(name, result, file);
     }
     if (options.Coding.has_value() && coding != *options.Coding) {

@@ -12,6 +12,7 @@ namespace {
 constexpr double SmallestBoard = 1.0;     // mm
 constexpr double LargestBoard = 2000.0;   // mm
 constexpr std::size_t FewestToJudge = 8;  // overlapping holes: a few may be a slot of hits
+constexpr double NearAll = 0.9;           // of the holes overlapping: no board's slots of hits are so many
 constexpr int MostDigitsTried = 6;        // integer digits (LZ) or decimals (TZ)
 constexpr double MinimumDiameter = 0.001; // mm: below, no drill; nor a grid cell that 64 bits number
 
@@ -119,9 +120,7 @@ std::pair<std::size_t, std::size_t> OverlapsOf(const DrillFile& file)
     return {overlapping, all};
 }
 
-} // namespace
-
-std::string Implausible(const DrillFile& file)
+std::string OutOfSize(const DrillFile& file)
 {
     const Span span = SpanOf(file);
     const double largest = span.Largest();
@@ -131,9 +130,25 @@ std::string Implausible(const DrillFile& file)
     if (largest > LargestBoard) {
         return "the holes span " + Length(largest) + " mm, more than 2 m";
     }
+    return "";
+}
+
+std::string Overlaps(std::size_t overlapping, std::size_t all)
+{
+    return std::to_string(overlapping) + " of the " + std::to_string(all) + " holes overlap another of their tool";
+}
+
+} // namespace
+
+std::string Implausible(const DrillFile& file)
+{
+    std::string size = OutOfSize(file);
+    if (!size.empty()) {
+        return size;
+    }
     const auto [overlapping, all] = OverlapsOf(file);
     if (overlapping >= FewestToJudge && overlapping * 2 > all) {
-        return std::to_string(overlapping) + " of the " + std::to_string(all) + " holes overlap another of their tool";
+        return Overlaps(overlapping, all);
     }
     return "";
 }
@@ -223,6 +238,7 @@ private:
         Reading_.Result = std::move(candidate.Result);
     }
     bool TryTemplate(const std::string& why, const std::string& zerosReason, std::string& note);
+    bool KeepDespiteOverlaps(const std::string& zerosReason, std::string& note) const;
     std::vector<Candidate> Others() const;
 
     const std::string& Name_;
@@ -289,11 +305,41 @@ std::vector<Candidate> Settling::Others() const
     return plausible;
 }
 
+// A guess whose digits fit and whose board has a board's size is not
+// swapped for another reading on overlaps alone, unless nearly all of its
+// holes overlap: a slot written as a row of hits may be most of a small
+// board's holes. It is taken, and said with the readings that would not
+// overlap, so that a wrong scale is not taken without a word.
+bool Settling::KeepDespiteOverlaps(const std::string& zerosReason, std::string& note) const
+{
+    if ((Guessed_.Digits && Reading_.Result.Wider > 0) || !OutOfSize(Reading_.File).empty()) {
+        return false;
+    }
+    const auto [overlapping, all] = OverlapsOf(Reading_.File);
+    if (overlapping >= FewestToJudge && static_cast<double>(overlapping) > NearAll * static_cast<double>(all)) {
+        return false;
+    }
+    const std::vector<Candidate> others = Others();
+    std::string apart;
+    for (const Candidate& other : others) {
+        apart += (&other == &others.front() ? "" : ", ") + Choice(other.Result.Format) + " (a board of " +
+                 SpanOf(other.File).Board() + ")";
+    }
+    note = "warning: " + Name_ + ": " + Unnamed() + "; assumed " + DescribeFormat(Guess_) +
+           (Guessed_.Zeros ? ", since " + zerosReason : "") + "; but at this reading " + Overlaps(overlapping, all) +
+           ": unless they are slots written as hits, the scale is wrong" +
+           (apart.empty() ? "" : ", and they lie apart under " + apart) + Overrides();
+    return true;
+}
+
 bool Settling::Settle(const std::string& zerosReason, std::string& note, std::string& error)
 {
     const bool unfit = Guessed_.Digits && Reading_.Result.Wider > 0;
     const std::string wrong = Implausible(Reading_.File);
     if (!unfit && wrong.empty()) {
+        return true;
+    }
+    if (!unfit && KeepDespiteOverlaps(zerosReason, note)) {
         return true;
     }
     const std::string scale = "read at a guess (" + DescribeFormat(Guess_) + ") " + wrong;

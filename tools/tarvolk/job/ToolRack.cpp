@@ -65,10 +65,29 @@ bool TakeSeparator(std::string_view& rest)
     return blank;
 }
 
-// "0.8", "0,8", "0.8mm", "0.125 in".
+// Where the unit after a number begins: at its first letter, but for the
+// 'e' of an exponent (1.2e0, 8E-1), which is the number's, read as every
+// other number is.
+std::size_t UnitStart(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!Letter(text[i])) {
+            continue;
+        }
+        const bool afterDigits = i > 0 && (Digit(text[i - 1]) || text[i - 1] == '.');
+        const std::size_t sign = i + 1 < text.size() && (text[i + 1] == '-' || text[i + 1] == '+') ? 1 : 0;
+        if ((text[i] != 'e' && text[i] != 'E') || !afterDigits || i + 1 + sign >= text.size() ||
+            !Digit(text[i + 1 + sign])) {
+            return i;
+        }
+    }
+    return text.size();
+}
+
+// "0.8", "0,8", "0.8mm", "0.125 in", "8e-1".
 bool TakeDiameter(std::string_view text, Millimetres& diameter, std::string& error)
 {
-    const std::size_t letters = static_cast<std::size_t>(std::find_if(text.begin(), text.end(), Letter) - text.begin());
+    const std::size_t letters = UnitStart(text);
     const std::string_view unit = Trim(text.substr(letters));
     double value = 0;
     if (!ParseListNumber(Trim(text.substr(0, letters)), value)) {
