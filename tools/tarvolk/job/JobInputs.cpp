@@ -49,7 +49,7 @@ bool LooksLikeTape(std::string_view first)
     return coding != TapeCoding{} && DecodeTapeInto(first, 0, coding, text, error) && LooksLikeDrillFile(text);
 }
 
-bool ReadDrillFile(ListInput& input, std::string& text, const InputOptions& options, ReadInput& read,
+bool ReadDrillFile(TextInput& input, std::string& text, const InputOptions& options, ReadInput& read,
                    std::vector<std::string>& notes, std::string& error)
 {
     ImportResult imported;
@@ -97,8 +97,8 @@ void PlatingByName(ReadInput& read)
 
 bool ReadOne(const std::string& path, const InputOptions& options, JobInputs& job, std::string& error)
 {
-    ListInput input;
-    if (!input.Open(path, error)) {
+    TextInput input;
+    if (!OpenList(input, path, error)) {
         return false;
     }
     std::string text;
