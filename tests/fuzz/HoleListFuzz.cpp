@@ -8,8 +8,8 @@
 
 #include "tests/fuzz/ReaderFuzz.h"
 #include "tools/tarvolk/excellon/ReaderChecks.h"
+#include "tools/tarvolk/files/TextCoding.h"
 #include "tools/tarvolk/job/HoleList.h"
-#include "tools/tarvolk/job/ListInput.h"
 
 namespace {
 
