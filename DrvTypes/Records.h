@@ -23,6 +23,9 @@
 // one with their caller, and for the rare ones kept out of their way.
 #define DRV_ALWAYS_INLINE inline __attribute__((always_inline))
 #define DRV_OUT_OF_LINE __attribute__((noinline, cold))
+// For a procedure of a hot path kept apart so that its caller's loop keeps
+// its registers.
+#define DRV_NO_INLINE __attribute__((noinline))
 
 namespace DrvTypes {
 

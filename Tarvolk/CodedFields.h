@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "DLL_Util/IntegerText.h"
 #include "Tarvolk/TapeCode.h"
@@ -81,6 +82,27 @@ inline uint8_t* PutCodedCoord(uint8_t* at, int32_t value, int32_t digits, bool t
         }
     }
     return end;
+}
+
+// The Width digits of magnitude (below 10^Width) ending just before end,
+// from the tables of a fixed-width field: three at a time from the right,
+// each group's move writing the byte in front of it, which the group on
+// its left, or the field's letter after it, writes over.
+template <int32_t Width>
+DRV_ALWAYS_INLINE void PutFixedDigits(uint8_t* end, uint32_t magnitude, const CodedTriple* triples,
+                                      const std::array<uint8_t, 2>* pairs)
+{
+    if constexpr (Width >= 4) {
+        const uint32_t high = magnitude / 1000U;
+        std::memcpy(end - 4, triples[magnitude - high * 1000U].data(), 4);
+        PutFixedDigits<Width - 3>(end - 3, high, triples, pairs);
+    } else if constexpr (Width == 3) {
+        std::memcpy(end - 4, triples[magnitude].data(), 4);
+    } else if constexpr (Width == 2) {
+        std::memcpy(end - 2, pairs[magnitude].data(), 2);
+    } else {
+        end[-1] = pairs[magnitude][1];
+    }
 }
 
 } // namespace Tarvolk

@@ -7,7 +7,7 @@ namespace Tarvolk {
 
 HoleRec HoleBuffer[MaxHoles];
 int32_t HoleCounts[MaxToolIndex + 1];
-constinit JobStateRec JobState = {&HoleBuffer[0], 0, &HoleBuffer[0], &HoleBuffer[0]};
+constinit JobStateRec JobState = {&HoleBuffer[0], &HoleBuffer[MaxHoles]};
 
 const TarvolkError TooManyHolesError = {TARVOLK_ERROR_TOO_MANY_HOLES, "Too many holes"};
 const TarvolkError InvalidToolIndexError = {TARVOLK_ERROR_INVALID_TOOL_INDEX, "Invalid tool index"};
@@ -18,32 +18,18 @@ void StartJob(DrvTypes::OutputProc output)
     for (int32_t& count : HoleCounts) {
         count = 0;
     }
-    JobState = {&HoleBuffer[0], 0, &HoleBuffer[0], &HoleBuffer[0]};
+    JobState = {&HoleBuffer[0], &HoleBuffer[MaxHoles]};
 }
 
-void CountToolHoles()
+void DRV_CALL RefuseHole(int32_t x, int32_t y, int32_t toolIndex)
 {
-    HoleCounts[JobState.RunToolIndex] += static_cast<int32_t>(JobState.NextHole - JobState.RunStart);
-    JobState.RunStart = JobState.NextHole;
-}
-
-void DRV_CALL RecordFirstOfRun(int32_t x, int32_t y, int32_t toolIndex)
-{
-    HoleRec* const slot = JobState.NextHole;
     const int32_t holes = RecordedHoles();
     if (holes >= MaxHoles) {
         Platform::RaiseDriverError(TooManyHolesError, x, y, toolIndex, holes);
     }
     // An index past the tables would count, and later read, memory that is
     // not the driver's.
-    if (static_cast<uint32_t>(toolIndex) > static_cast<uint32_t>(MaxToolIndex)) {
-        Platform::RaiseDriverError(InvalidToolIndexError, x, y, toolIndex, holes);
-    }
-    CountToolHoles();
-    JobState.RunToolIndex = toolIndex;
-    JobState.RunEnd = HoleBuffer + MaxHoles;
-    *slot = HoleRec{x, y, toolIndex};
-    JobState.NextHole = slot + 1;
+    Platform::RaiseDriverError(InvalidToolIndexError, x, y, toolIndex, holes);
 }
 
 } // namespace Tarvolk

@@ -135,11 +135,14 @@ DRV_OUT_OF_LINE void WriteToolChange(int32_t toolNumber)
     if (Path.RepeatCount > 0) {
         FlushRepeat();
     }
-    DrvTypes::ProgramText change;
-    DrvTypes::SetString(change, "T");
-    DLL_Util::AppendZeroPadSigned(toolNumber, 0, change);
-    DrvTypes::EndLine(change);
-    PutText(change);
+    // "T" and the number, composed already coded as a hole line is: a
+    // field of no set width has as many digits as the number, never cut.
+    CodedLine line;
+    uint8_t* at = PutCodedChar(line.Bytes, 'T', Coding);
+    at = PutCodedCoord(at, toolNumber, 0, true, Coding);
+    at = PutCodedLineEnd(at, Coding);
+    line.Length = static_cast<int32_t>(at - line.Bytes);
+    PutLine(line);
     Path.CurrentTool = toolNumber;
     Path.ToolKnown = true;
     Path.ToolJustChanged = true;
@@ -217,8 +220,9 @@ DRV_ALWAYS_INLINE void WriteHole(int32_t x, int32_t y)
 
 // The holes from hole on that continue the pending run with the same job
 // entry, held back in a loop of its own, its state in registers; returns the
-// first hole that does not. The others go the general way.
-const HoleRec* HoldBackRun(const HoleRec* hole, const HoleRec* end)
+// first hole that does not. The others go the general way. Out of line,
+// so that the loop has the registers to itself.
+DRV_NO_INLINE const HoleRec* HoldBackRun(const HoleRec* hole, const HoleRec* end)
 {
     const int32_t room = Path.RunLimit - Path.RepeatCount;
     const HoleRec* const stop = end - hole > room ? hole + room : end;
@@ -239,19 +243,196 @@ const HoleRec* HoldBackRun(const HoleRec* hole, const HoleRec* end)
     return hole;
 }
 
+// The letter and the Width digits of magnitude; returns the field's end.
+template <int32_t Width>
+DRV_ALWAYS_INLINE uint8_t* PutPlainAxis(uint8_t* at, uint8_t letter, uint32_t magnitude, const CodedTriple* triples,
+                                        const std::array<uint8_t, 2>* pairs)
+{
+    PutFixedDigits<Width>(at + 1 + Width, magnitude, triples, pairs);
+    *at = letter;
+    return at + 1 + Width;
+}
+
+// An axis of a plain line whose coordinate is wider than the program's
+// digits, with as many as it has from the same tables, or signed (the
+// general field); out of the plain lines' way.
+DRV_NO_INLINE uint8_t* PutWideAxis(uint8_t* at, char letter, int32_t value, int32_t digits)
+{
+    if (value < 0) {
+        return PutCodedCoord(PutCodedChar(at, letter, Coding), value, digits, true, Coding);
+    }
+    const uint32_t magnitude = static_cast<uint32_t>(value);
+    const uint8_t code = (*Coding.Code)[static_cast<uint8_t>(letter)];
+    const CodedTriple* const triples = Coding.Triples->data();
+    const std::array<uint8_t, 2>* const pairs = Coding.Pairs->data();
+    switch (FieldWidth(magnitude, digits)) {
+    case 1:
+        return PutPlainAxis<1>(at, code, magnitude, triples, pairs);
+    case 2:
+        return PutPlainAxis<2>(at, code, magnitude, triples, pairs);
+    case 3:
+        return PutPlainAxis<3>(at, code, magnitude, triples, pairs);
+    case 4:
+        return PutPlainAxis<4>(at, code, magnitude, triples, pairs);
+    case 5:
+        return PutPlainAxis<5>(at, code, magnitude, triples, pairs);
+    case 6:
+        return PutPlainAxis<6>(at, code, magnitude, triples, pairs);
+    case 7:
+        return PutPlainAxis<7>(at, code, magnitude, triples, pairs);
+    case 8:
+        return PutPlainAxis<8>(at, code, magnitude, triples, pairs);
+    case 9:
+        return PutPlainAxis<9>(at, code, magnitude, triples, pairs);
+    default:
+        return PutPlainAxis<10>(at, code, magnitude, triples, pairs);
+    }
+}
+
+// The field of value in a plain line: Width digits, one more inline (a
+// board a little wider than the digits parameter), else the wide field.
+template <int32_t Width>
+DRV_ALWAYS_INLINE uint8_t* PutPlainOrWideAxis(uint8_t* at, uint8_t code, char letter, int32_t value,
+                                              const CodedTriple* triples, const std::array<uint8_t, 2>* pairs)
+{
+    const uint32_t magnitude = static_cast<uint32_t>(value);
+    if (magnitude < PowersOfTen[Width]) {
+        return PutPlainAxis<Width>(at, code, magnitude, triples, pairs);
+    }
+    if (magnitude < PowersOfTen[Width + 1]) {
+        return PutPlainAxis<Width + 1>(at, code, magnitude, triples, pairs);
+    }
+    return PutWideAxis(at, letter, value, Width);
+}
+
+// SelectTool within the plain lines: the tool change, where the number
+// differs, composed at at in front of the hole's line. Returns its end.
+DRV_NO_INLINE uint8_t* PutToolChange(uint8_t* at, int32_t toolIndex)
+{
+    Path.ToolIndex = toolIndex;
+    const int32_t toolNumber = JobToolTable[toolIndex].ToolNumber;
+    if (Path.ToolKnown && toolNumber == Path.CurrentTool) {
+        return at;
+    }
+    Path.CurrentTool = toolNumber;
+    Path.ToolKnown = true;
+    Path.ToolJustChanged = true;
+    return PutCodedLineEnd(PutWideAxis(at, 'T', toolNumber, 0), Coding);
+}
+
+// The longest plain line: two fields of a letter, a sign and 10 digits,
+// and the line's end; a tool change goes in front of it.
+constexpr int32_t LongestPlainLine = 2 * (2 + 10) + 2;
+constexpr int32_t LongestToolChange = 1 + 1 + 10 + 2;
+
+DRV_ALWAYS_INLINE void SendBytes(DrvTypes::OutputProc output, const uint8_t* from, const uint8_t* to)
+{
+    for (const uint8_t* byte = from; byte != to; ++byte) {
+        output(byte, 1);
+    }
+}
+
+// Holes from hole on, each written as a line of fixed-width fields (a
+// coordinate of more digits than Width, or signed, takes a wide field)
+// while it needs nothing more: with repeat codes, a hole that shares an
+// axis with the last could start a run. Tool changes are written on the
+// way. The coding is read once; each line is composed in a small buffer
+// and sent from a loop as short as the host's own, line by line, so that
+// the next line is composed while the host's procedure still works (a
+// batch of lines sent at once took fewer instructions but more time).
+// Returns the first hole that needs the general way.
+template <int32_t Width, bool RepeatCodes> const HoleRec* WritePlainLines(const HoleRec* hole, const HoleRec* end)
+{
+    const CodingRec coding = Coding;
+    const CodedTriple* const triples = coding.Triples->data();
+    const std::array<uint8_t, 2>* const pairs = coding.Pairs->data();
+    const uint8_t letterX = (*coding.Code)['X'];
+    const uint8_t letterY = (*coding.Code)['Y'];
+    const DrvTypes::OutputProc output = DLL_Util::OutProc;
+    const HoleRec* const first = hole;
+    int32_t toolIndex = Path.ToolIndex;
+    int32_t lastX = Path.LastX;
+    int32_t lastY = Path.LastY;
+    uint8_t line[LongestToolChange + LongestPlainLine];
+    for (; hole != end; ++hole) {
+        const int32_t x = hole->X;
+        const int32_t y = hole->Y;
+        // Both axes where both moved, else the one that moved, Y where
+        // neither did. With repeat codes a shared axis might start a run.
+        const bool newX = x != lastX;
+        const bool newY = y != lastY;
+        if (RepeatCodes && !(newX && newY)) {
+            break;
+        }
+        uint8_t* at = line;
+        if (hole->ToolIndex != toolIndex) [[unlikely]] {
+            toolIndex = hole->ToolIndex;
+            at = PutToolChange(at, toolIndex);
+        }
+        if (newX) {
+            at = PutPlainOrWideAxis<Width>(at, letterX, 'X', x, triples, pairs);
+        }
+        if (newY || !newX) {
+            at = PutPlainOrWideAxis<Width>(at, letterY, 'Y', y, triples, pairs);
+        }
+        at = PutCodedLineEnd(at, coding);
+        SendBytes(output, line, at);
+        lastX = x;
+        lastY = y;
+    }
+    if (hole != first) {
+        Path.LastX = lastX;
+        Path.LastY = lastY;
+        Path.ToolJustChanged = false;
+    }
+    return hole;
+}
+
+using PlainLinesProc = const HoleRec* (*)(const HoleRec*, const HoleRec*);
+
+template <bool RepeatCodes> PlainLinesProc PlainLinesOfWidth(int32_t digits)
+{
+    constexpr PlainLinesProc ofWidth[] = {nullptr,
+                                          &WritePlainLines<1, RepeatCodes>,
+                                          &WritePlainLines<2, RepeatCodes>,
+                                          &WritePlainLines<3, RepeatCodes>,
+                                          &WritePlainLines<4, RepeatCodes>,
+                                          &WritePlainLines<5, RepeatCodes>,
+                                          &WritePlainLines<6, RepeatCodes>,
+                                          &WritePlainLines<7, RepeatCodes>,
+                                          &WritePlainLines<8, RepeatCodes>};
+    return ofWidth[digits];
+}
+
+// The plain lines of the program's settings, or null where every hole goes
+// the general way: trailing zeros left out, repeated coordinates included,
+// more digits than 8 (the parameter's range), no output procedure.
+PlainLinesProc PlainLinesFor()
+{
+    const int32_t digits = Settings.Digits;
+    if (!Settings.TrailingZeroes || Settings.RepeatedCoordinates || digits < 1 || digits > 8 ||
+        DLL_Util::OutProc == nullptr) {
+        return nullptr;
+    }
+    return Settings.RepeatCodes ? PlainLinesOfWidth<true>(digits) : PlainLinesOfWidth<false>(digits);
+}
+
 } // namespace
 
 void WritePath()
 {
     Path = FreshPath;
+    const PlainLinesProc plainLines = PlainLinesFor();
     const HoleRec* const end = JobState.NextHole;
     const HoleRec* hole = HoleBuffer;
     while (hole != end) {
         if (Path.RepeatCount > 0) {
             hole = HoldBackRun(hole, end);
-            if (hole == end) {
-                break;
-            }
+        } else if (plainLines != nullptr && Path.PositionKnown) {
+            hole = plainLines(hole, end);
+        }
+        if (hole == end) {
+            break;
         }
         if (hole->ToolIndex != Path.ToolIndex) {
             SelectTool(hole->ToolIndex);

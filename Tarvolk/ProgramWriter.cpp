@@ -45,7 +45,6 @@ void WriteProgram()
 {
     TakeSettings();
     TakeCoding();
-    CountToolHoles();
     const uint8_t style = Settings.Style;
     if (style == TARVOLK_STYLE_TABLE_EXTENDED) {
         WriteToolStatistics();

@@ -69,25 +69,38 @@ constexpr std::array<std::array<uint8_t, 2>, 100> MakePairs(const std::array<uin
     return pairs;
 }
 
+constexpr std::array<CodedTriple, 1000> MakeTriples(const std::array<uint8_t, 256>& code)
+{
+    std::array<CodedTriple, 1000> triples{};
+    for (std::size_t n = 0; n < triples.size(); ++n) {
+        triples[n] = {0, code['0' + n / 100], code['0' + n / 10 % 10], code['0' + n % 10]};
+    }
+    return triples;
+}
+
 constexpr std::array<std::array<uint8_t, 2>, 100> PlainPairs = MakePairs(Identity);
 constexpr std::array<std::array<uint8_t, 2>, 100> ParityPairs = MakePairs(WithParity);
 constexpr std::array<uint8_t, 256> EiaCodes = MakeEiaTable();
 constexpr std::array<std::array<uint8_t, 2>, 100> EiaPairs = MakePairs(EiaCodes);
+constexpr std::array<CodedTriple, 1000> PlainTriples = MakeTriples(Identity);
+constexpr std::array<CodedTriple, 1000> ParityTriples = MakeTriples(WithParity);
+constexpr std::array<CodedTriple, 1000> EiaTriples = MakeTriples(EiaCodes);
 
 } // namespace
 
 constinit const std::array<uint8_t, 256> EiaTable = EiaCodes;
-constinit CodingRec Coding = {&Identity, &PlainPairs, {'\n', 0}, 1};
+constinit CodingRec Coding = {&Identity, &PlainPairs, &PlainTriples, {'\n', 0}, 1};
 
 void TakeCoding()
 {
     if (EiaOutput()) {
-        Coding = {&EiaTable, &EiaPairs, {EiaTable['\n'], 0}, 1};
+        Coding = {&EiaTable, &EiaPairs, &EiaTriples, {EiaTable['\n'], 0}, 1};
         return;
     }
     const bool parity = EvenParityOn();
     Coding.Code = parity ? &WithParity : &Identity;
     Coding.Pairs = parity ? &ParityPairs : &PlainPairs;
+    Coding.Triples = parity ? &ParityTriples : &PlainTriples;
     // The carriage return goes out as stored, not through the parity rule.
     if (CrLfLineEnds()) {
         Coding.LineEnd[0] = parity ? CarriageReturnParity : CarriageReturn;

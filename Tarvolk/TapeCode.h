@@ -18,11 +18,17 @@ inline constexpr uint8_t CarriageReturn = 13;        // ahead of a line feed, pa
 inline constexpr uint8_t CarriageReturnParity = 141; // the same with even parity
 
 // The coding of one program, taken from the parameters as CloseEquip
-// starts: the code of every character, of the digit pairs "00".."99", and
-// the coded end of a line (CR-LF for ASCII with that line code).
+// starts: the code of every character, of the digit pairs "00".."99" and
+// triples "000".."999", and the coded end of a line (CR-LF for ASCII with that line code).
+// Three digits "000".."999" coded, after one byte that is not a digit: the
+// group is stored in one four-byte move ending where its digits end, and
+// the byte in front of them is written over by what goes left of them.
+using CodedTriple = std::array<uint8_t, 4>;
+
 struct CodingRec {
     const std::array<uint8_t, 256>* Code;
     const std::array<std::array<uint8_t, 2>, 100>* Pairs;
+    const std::array<CodedTriple, 1000>* Triples;
     uint8_t LineEnd[2];
     int32_t LineEndLength;
 };

@@ -3,13 +3,16 @@
 //
 //   driver-bench [EXAMPLE.csv] [REPETITIONS]
 //   driver-bench --only PATTERN REPEAT CODING STYLE [EXAMPLE.csv]
+//   valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file=OUT driver-bench --count OUT [EXAMPLE.csv]
 //
-// For 200000 holes of three patterns, with the default parameters and with
-// repeat codes, in three codings and every format style, it prints the
+// For 200000 holes of four patterns, with the default parameters and with
+// repeat codes, in four codings and every format style, it prints the
 // median of the repetitions: bytes per hole; DrillHole and an empty call of
 // the same convention and arguments from the same loop, in ns per hole;
 // CloseEquip and the floor (the same output procedure called once per byte,
-// nothing else) in ns per hole and per byte, and their ratio.
+// nothing else) in ns per hole and per byte, and their ratio. With --count,
+// under callgrind, it runs each case of the Extended style once and prints
+// the same figures as instructions: the inclusive count of each phase.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -20,6 +23,7 @@
 #include <vector>
 
 #include "bench/EmptyCall.h"
+#include "bench/InstructionCounts.h"
 #include "hostkit/DriverHost.h"
 #include "tools/tarvolk/job/HoleList.h"
 
@@ -94,6 +98,16 @@ std::vector<Hole> RandomPositions()
     return holes;
 }
 
+// Random positions with a tool change at every hole, over eight tools.
+std::vector<Hole> ChangingTools()
+{
+    std::vector<Hole> holes = RandomPositions();
+    for (std::size_t i = 0; i < holes.size(); ++i) {
+        holes[i].Tool = 1 + static_cast<int32_t>(i % 8);
+    }
+    return holes;
+}
+
 std::vector<Hole> RepeatedBoard(const std::string& path)
 {
     tarvolk::HoleList list;
@@ -158,6 +172,42 @@ __attribute__((noinline)) double TimeFloor(uint32_t bytes)
     return NanosecondsSince(start);
 }
 
+// One run of each phase, each counted on its own under callgrind; the
+// figures are instructions in place of nanoseconds.
+Figures CountCase(const hostkit::DriverApi& api, const std::vector<Hole>& holes, const std::string& prefix,
+                  std::size_t& dumps)
+{
+    const TarvolkDrillHoleFn volatile emptyCall = EmptyDrillHole;
+    TimeHoleCalls(emptyCall, holes);
+    bench::StartPhase();
+    TimeHoleCalls(emptyCall, holes);
+    bench::EndPhase("empty");
+    api.OpenEquip(StoreByte, 0, 0, 0, 0);
+    bench::StartPhase();
+    TimeHoleCalls(api.DrillHole, holes);
+    bench::EndPhase("drill");
+    ByteCount = 0;
+    bench::StartPhase();
+    api.CloseEquip();
+    bench::EndPhase("close");
+    const uint32_t bytes = ByteCount;
+    DigestProgram(bytes);
+    bench::StartPhase();
+    TimeFloor(bytes);
+    bench::EndPhase("floor");
+    const std::vector<uint64_t> counts = bench::DumpedCounts(prefix);
+    if (counts.size() != dumps + 4) {
+        std::fprintf(stderr, "driver-bench: %zu dumps of callgrind under %s, %zu expected\n", counts.size(),
+                     prefix.c_str(), dumps + 4);
+        std::exit(1);
+    }
+    const double holeCount = static_cast<double>(holes.size());
+    const uint64_t* phase = counts.data() + dumps;
+    dumps += 4;
+    return {bytes / holeCount, static_cast<double>(phase[1]) / holeCount, static_cast<double>(phase[0]) / holeCount,
+            static_cast<double>(phase[2]) / holeCount, static_cast<double>(phase[3]) / holeCount};
+}
+
 Figures MeasureCase(const hostkit::DriverApi& api, const std::vector<Hole>& holes, int repetitions)
 {
     const TarvolkDrillHoleFn volatile emptyCall = EmptyDrillHole;
@@ -182,12 +232,15 @@ Figures MeasureCase(const hostkit::DriverApi& api, const std::vector<Hole>& hole
     return {bytes / holeCount, Median(drill), Median(empty), Median(close), Median(floor)};
 }
 
-void PrintHeading()
+// unit: "ns" for the timings, "in" for instruction counts.
+void PrintHeading(const char* unit)
 {
+    const std::string perHole = std::string(unit) + "/h";
+    const std::string perByte = std::string(unit) + "/B";
     std::printf("%-7s %-6s %-11s %5s %7s | %6s %6s %6s | %7s %7s %7s %7s %6s\n", "pattern", "repeat", "coding", "style",
                 "bytes/h", "drill", "empty", "ratio", "close", "floor", "close", "floor", "ratio");
-    std::printf("%-7s %-6s %-11s %5s %7s | %6s %6s %6s | %7s %7s %7s %7s %6s\n", "", "", "", "", "", "ns/h", "ns/h", "",
-                "ns/h", "ns/h", "ns/B", "ns/B", "");
+    std::printf("%-7s %-6s %-11s %5s %7s | %6s %6s %6s | %7s %7s %7s %7s %6s\n", "", "", "", "", "", perHole.c_str(),
+                perHole.c_str(), "", perHole.c_str(), perHole.c_str(), perByte.c_str(), perByte.c_str(), "");
 }
 
 void PrintCase(const char* pattern, int32_t repeat, const char* coding, int32_t style, const Figures& f)
@@ -201,19 +254,24 @@ void PrintCase(const char* pattern, int32_t repeat, const char* coding, int32_t 
 // single case can be caught by another program, so the median is printed
 // beside the worst.
 struct TargetFigures {
-    std::vector<double> LineRatio; // CloseEquip over the floor, programs with a line per hole
-    std::vector<double> DenseNs;   // CloseEquip per hole, dense rows with repeat codes
-    std::vector<double> DrillRatio;
+    std::vector<double> LineRatio;     // CloseEquip over the floor, programs with a line per hole
+    std::vector<double> ChangeRatio;   // the same with a tool change at every hole
+    std::vector<double> DensePerHole;  // CloseEquip per hole, dense rows with repeat codes
+    std::vector<double> DrillGrouped;  // DrillHole over the empty call, tools grouped
+    std::vector<double> DrillChanging; // the same with a tool change at every hole
 
     void Add(const char* pattern, int32_t repeat, const Figures& f)
     {
         const std::string name = pattern;
-        if (repeat == 0 || name == "random") {
+        const bool changing = name == "changing";
+        if (changing) {
+            ChangeRatio.push_back(f.CloseNs / f.FloorNs);
+        } else if (repeat == 0 || name == "random") {
             LineRatio.push_back(f.CloseNs / f.FloorNs);
         } else if (name == "grid") {
-            DenseNs.push_back(f.CloseNs);
+            DensePerHole.push_back(f.CloseNs);
         }
-        DrillRatio.push_back(f.DrillNs / f.EmptyNs);
+        (changing ? DrillChanging : DrillGrouped).push_back(f.DrillNs / f.EmptyNs);
     }
 };
 
@@ -222,8 +280,19 @@ void PrintTarget(const char* what, const std::vector<double>& values, const char
     if (values.empty()) {
         return;
     }
-    std::printf("%-58s median %5.2f, worst %5.2f (target %s)\n", what, Median(values),
+    std::printf("%-62s median %6.2f, worst %6.2f (target %s)\n", what, Median(values),
                 *std::max_element(values.begin(), values.end()), target);
+}
+
+void PrintTargets(const TargetFigures& targets, const char* unit)
+{
+    const std::string dense = std::string("dense rows with repeat codes, CloseEquip ") + unit + " per hole:";
+    std::printf("\n");
+    PrintTarget("programs with a line per hole, CloseEquip / floor:", targets.LineRatio, "1.15");
+    PrintTarget("a tool change at every hole, CloseEquip / floor:", targets.ChangeRatio, "none");
+    PrintTarget(dense.c_str(), targets.DensePerHole, unit[0] == 'i' ? "10" : "none");
+    PrintTarget("DrillHole / empty call, tools grouped:", targets.DrillGrouped, "1.6");
+    PrintTarget("DrillHole / empty call, a tool change at every hole:", targets.DrillChanging, "1.6");
 }
 
 } // namespace
@@ -231,14 +300,25 @@ void PrintTarget(const char* what, const std::vector<double>& values, const char
 int main(int argc, char** argv)
 {
     // --only PATTERN REPEAT CODING STYLE: one case, once (for a profiler).
+    // --count OUT: instruction counts under callgrind, dumped to OUT.1 on.
     std::string onlyCase;
+    std::string countPrefix;
     if (argc > 5 && std::string(argv[1]) == "--only") {
         onlyCase = std::string(argv[2]) + " " + argv[3] + " " + argv[4] + " " + argv[5];
         argv += 5;
         argc -= 5;
+    } else if (argc > 2 && std::string(argv[1]) == "--count") {
+        countPrefix = argv[2];
+        argv += 2;
+        argc -= 2;
+        if (!bench::UnderValgrind()) {
+            std::fprintf(stderr, "driver-bench: --count runs under valgrind --tool=callgrind alone\n");
+            return 1;
+        }
     }
     const std::string example = argc > 1 ? argv[1] : "examples/board.csv";
-    const int repetitions = onlyCase.empty() ? (argc > 2 ? std::max(1, std::atoi(argv[2])) : 5) : 1;
+    const bool once = !onlyCase.empty() || !countPrefix.empty();
+    const int repetitions = once ? 1 : (argc > 2 ? std::max(1, std::atoi(argv[2])) : 5);
     hostkit::DriverApi api;
     std::string error;
     if (!hostkit::LoadDriver(hostkit::DefaultLibraryPath(), api, error)) {
@@ -252,11 +332,16 @@ int main(int argc, char** argv)
     const struct {
         const char* Name;
         std::vector<Hole> Holes;
-    } patterns[] = {{"grid", DenseGrid()}, {"random", RandomPositions()}, {"board", RepeatedBoard(example)}};
-    const Coding codings[] = {{"ascii-lf", 0, 0, 0}, {"crlf-parity", 0, 1, 1}, {"eia", 1, 0, 0}};
+    } patterns[] = {{"grid", DenseGrid()},
+                    {"random", RandomPositions()},
+                    {"board", RepeatedBoard(example)},
+                    {"changing", ChangingTools()}};
+    const Coding codings[] = {
+        {"ascii-lf", 0, 0, 0}, {"ascii-crlf", 0, 1, 0}, {"crlf-parity", 0, 1, 1}, {"eia", 1, 0, 0}};
 
-    PrintHeading();
+    PrintHeading(countPrefix.empty() ? "ns" : "in");
     TargetFigures targets;
+    std::size_t dumps = 0;
     for (const auto& pattern : patterns) {
         if (pattern.Holes.size() != TARVOLK_MAX_HOLES) {
             std::fprintf(stderr, "pattern %s has %zu holes\n", pattern.Name, pattern.Holes.size());
@@ -267,7 +352,7 @@ int main(int argc, char** argv)
                 for (int32_t style : {0, 1, 2, 3}) {
                     const std::string name = std::string(pattern.Name) + " " + (repeat != 0 ? "on" : "off") + " " +
                                              coding.Name + " " + std::to_string(style);
-                    if (!onlyCase.empty() && name != onlyCase) {
+                    if ((!onlyCase.empty() && name != onlyCase) || (!countPrefix.empty() && style != 1)) {
                         continue;
                     }
                     api.SetParamValue(TARVOLK_PARAM_FORMAT, style);
@@ -275,17 +360,15 @@ int main(int argc, char** argv)
                     api.SetParamValue(TARVOLK_PARAM_OUTPUT_CODE, coding.OutputCode);
                     api.SetParamValue(TARVOLK_PARAM_LINE_CODE, coding.LineCode);
                     api.SetParamValue(TARVOLK_PARAM_EVEN_PARITY, coding.Parity);
-                    const Figures f = MeasureCase(api, pattern.Holes, repetitions);
+                    const Figures f = countPrefix.empty() ? MeasureCase(api, pattern.Holes, repetitions)
+                                                          : CountCase(api, pattern.Holes, countPrefix, dumps);
                     PrintCase(pattern.Name, repeat, coding.Name, style, f);
                     targets.Add(pattern.Name, repeat, f);
                 }
             }
         }
     }
-    std::printf("\n");
-    PrintTarget("programs with a line per hole, CloseEquip / floor:", targets.LineRatio, "1.3");
-    PrintTarget("dense rows with repeat codes, CloseEquip ns per hole:", targets.DenseNs, "2");
-    PrintTarget("DrillHole / empty call:", targets.DrillRatio, "1.5");
+    PrintTargets(targets, countPrefix.empty() ? "ns" : "instructions");
     std::printf("digest of every program %08x\n", Digest);
     return 0;
 }

@@ -60,8 +60,9 @@ void TARVOLK_CALL CollectOutput(const uint8_t* buffer, int32_t count);
 std::string* CollectOutputInto(std::string* program);
 
 // Runs the whole job; the driver's error ends it and is returned in Error.
-// One job at a time per process: the output procedure has no context. The
-// string CollectOutput appended to before is restored afterwards.
+// One job at a time per process: the output procedure has no context.
+// The bytes go to JobResult::Program through a procedure of RunJob's own,
+// so the string CollectOutput appends to is left as it was.
 JobResult RunJob(const DriverApi& api, const JobRequest& job);
 
 } // namespace hostkit

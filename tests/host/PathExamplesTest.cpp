@@ -1,5 +1,9 @@
 // The drilling body: tool changes, modal coordinates and R repeat codes.
+#include <cmath>
+#include <random>
+
 #include "tests/host/HostFixture.h"
+#include "tests/support/TapeReference.h"
 
 namespace hosttest {
 namespace {
@@ -163,6 +167,111 @@ TEST_P(PathExamples, GiveTheirBody)
 }
 
 INSTANTIATE_TEST_SUITE_P(Body, PathExamples, testing::ValuesIn(Examples), ByCaseName());
+
+// The body without repeat codes, made here the plain way: a tool change
+// where the tool number changes, then a line per hole with the axes that
+// moved (Y where neither did), each value zero-filled to digits after its
+// sign.
+std::string PlainBody(const std::vector<Hole>& holes, int32_t digits, const int32_t (&toolNumbers)[4])
+{
+    const auto field = [digits](std::string& line, char letter, int32_t value) {
+        const int64_t wide = value;
+        const std::string number = std::to_string(wide < 0 ? -wide : wide);
+        line += letter;
+        if (wide < 0) {
+            line += '-';
+        }
+        if (static_cast<int32_t>(number.size()) < digits) {
+            line.append(static_cast<std::size_t>(digits) - number.size(), '0');
+        }
+        line += number;
+    };
+    std::string body;
+    bool first = true;
+    int32_t lastX = 0;
+    int32_t lastY = 0;
+    int32_t tool = 0;
+    for (const Hole& h : holes) {
+        if (first || toolNumbers[h.Index] != tool) {
+            tool = toolNumbers[h.Index];
+            body += 'T';
+            body += std::to_string(tool);
+            body += '\n';
+        }
+        const bool both = first || (h.X != lastX && h.Y != lastY);
+        if (both || h.X != lastX) {
+            field(body, 'X', h.X);
+        }
+        if (both || h.X == lastX) {
+            field(body, 'Y', h.Y);
+        }
+        body += '\n';
+        first = false;
+        lastX = h.X;
+        lastY = h.Y;
+    }
+    return body;
+}
+
+// Holes of every kind a line may have: coordinates of fewer digits than
+// the parameter and of more, signed ones and the extremes, an axis kept or
+// both; runs of one job entry and entries changing at every hole, two of
+// them with one tool number; far more lines than are sent at once.
+std::vector<Hole> MixedHoles(int32_t digits)
+{
+    std::mt19937 random(static_cast<uint32_t>(digits));
+    const int32_t narrow = digits >= 9 ? INT32_MAX : static_cast<int32_t>(std::pow(10, digits)) - 1;
+    const int32_t special[] = {0, narrow, narrow + 1, INT32_MAX, -1, -narrow, INT32_MIN};
+    std::vector<Hole> holes;
+    int32_t index = 1;
+    for (int32_t i = 0; i < 3000; ++i) {
+        const auto value = [&](int32_t last) {
+            switch (random() % 8) {
+            case 0:
+                return last;
+            case 1:
+                return special[random() % 7];
+            case 2:
+                return static_cast<int32_t>(random());
+            default:
+                return static_cast<int32_t>(random() % (static_cast<uint32_t>(narrow) + 1U));
+            }
+        };
+        if (i % 97 == 0 || (i > 2000 && i < 2100)) {
+            index = 1 + static_cast<int32_t>(random() % 3);
+        }
+        const Hole last = holes.empty() ? Hole{0, 0, 1} : holes.back();
+        holes.push_back({value(last.X), value(last.Y), index});
+    }
+    return holes;
+}
+
+TEST_F(ProgramTest, LinesWithoutRepeatCodesMatchThePlainWayInEveryWidthAndCoding)
+{
+    const int32_t toolNumbers[4] = {0, 80, 120, 80};
+    for (int32_t index = 1; index <= 3; ++index) {
+        SetJobTool(index, toolNumbers[index], toolNumbers[index] * 10);
+    }
+    StoreParam(TARVOLK_PARAM_FORMAT, 1);
+    StoreParam(TARVOLK_PARAM_REPEAT_CODES, 0);
+    const tapereference::Coding codings[] = {{false, true, false}, {false, true, true}, {false, false, true}, {true}};
+    for (int32_t digits = 1; digits <= 10; ++digits) {
+        SCOPED_TRACE("digits " + std::to_string(digits));
+        const std::vector<Hole> holes = MixedHoles(digits);
+        StoreParam(TARVOLK_PARAM_DIGITS, digits);
+        StoreParam(TARVOLK_PARAM_OUTPUT_CODE, 0);
+        StoreParam(TARVOLK_PARAM_LINE_CODE, 0);
+        StoreParam(TARVOLK_PARAM_EVEN_PARITY, 0);
+        const std::string plain = RunJob(holes);
+        ASSERT_EQ(Body(plain, 1), PlainBody(holes, digits, toolNumbers));
+        for (const tapereference::Coding& coding : codings) {
+            StoreParam(TARVOLK_PARAM_OUTPUT_CODE, coding.Eia ? 1 : 0);
+            StoreParam(TARVOLK_PARAM_LINE_CODE, coding.CrLf ? 1 : 0);
+            StoreParam(TARVOLK_PARAM_EVEN_PARITY, coding.Parity ? 1 : 0);
+            EXPECT_EQ(RunJob(holes), tapereference::Encode(plain, coding));
+        }
+    }
+}
 
 } // namespace
 } // namespace hosttest

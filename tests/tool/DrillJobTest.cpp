@@ -178,6 +178,48 @@ TEST(DrillJob, APanelRepeatsTheBoardAtItsPitch)
     EXPECT_EQ(made.Job.Board.MaxY, Millimetres(12.165));
 }
 
+// Holes of one tool on one spot in units are counted, naming the first
+// repeat in the list's order and the earliest hole on its spot.
+TEST(DrillJob, HolesOfOneToolOnOneSpotAreSaid)
+{
+    const std::string said = "on a hole of the same tool, to be drilled again there: the first at ";
+    const struct {
+        const char* Name;
+        std::vector<ListedHole> Holes;
+        std::string Warning;
+    } cases[] = {
+        {"one spot, two tools", Holes({{1, 1, 0.8}, {1, 1, 0.35}}), ""},
+        {"a copy", Holes({{1, 1, 0.8}, {2, 2, 0.8}, {1, 1, 0.8}}), "1 hole falls " + said + "b.csv:4, on b.csv:2"},
+        {"the first repeat is not of the first spot",
+         Holes({{1, 1, 0.8}, {2, 2, 0.8}, {2, 2, 0.8}, {1, 1, 0.8}, {1, 1, 0.8}}),
+         "3 holes fall " + said + "b.csv:4, on b.csv:3"},
+        {"closer than a unit", Holes({{1.001, 1, 0.8}, {1.004, 1, 0.8}}),
+         "1 hole falls " + said + "b.csv:3, on b.csv:2"},
+    };
+    for (const auto& c : cases) {
+        const Made made = Make(c.Holes, {});
+        ASSERT_TRUE(made.Done) << made.Error;
+        EXPECT_EQ(made.Job.Warnings,
+                  c.Warning.empty() ? std::vector<std::string>{} : std::vector<std::string>{"warning: " + c.Warning})
+            << c.Name;
+    }
+    // Many spots, the copy of one among them at the end; a panel's boards are no repeats.
+    std::vector<ListedHole> grid;
+    grid.reserve(20001);
+    for (int i = 0; i < 20000; ++i) {
+        const int column = i % 200;
+        const int row = i / 200;
+        grid.push_back({Millimetres(column * 0.5), Millimetres(row * 0.5), Millimetres(0.8), i + 1});
+    }
+    grid.push_back(grid[12345]);
+    grid.back().Line = 20001;
+    EXPECT_EQ(Make(grid, {}).Job.Warnings,
+              std::vector<std::string>{"warning: 1 hole falls " + said + "b.csv:20001, on b.csv:12346"});
+    JobOptions panel;
+    panel.Panel = {2, 1, Millimetres(10), Millimetres(10)};
+    EXPECT_TRUE(Make(Holes({{1, 1, 0.8}}), panel).Job.Warnings.empty());
+}
+
 TEST(DrillJob, APanelIsHeldToTheHoleLimitAndTheDigitCount)
 {
     JobOptions options;

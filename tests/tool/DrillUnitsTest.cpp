@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "tools/tarvolk/job/DrillUnits.h"
 
 namespace tarvolk {
@@ -30,6 +33,36 @@ TEST(DrillUnits, ResolutionsAndUnits)
     EXPECT_EQ(DigitsNeeded(99999), 5);
     EXPECT_EQ(DigitsNeeded(-100000), 6);
     EXPECT_EQ(DigitsNeeded(INT64_MIN), 19);
+}
+
+// The converter multiplies where ToUnits divides: each unit must be ToUnits'
+// own, at halves, a double beside them, decimals of the list, and the ends
+// of 32 bits.
+TEST(DrillUnits, TheConverterGivesToUnitsOwnUnits)
+{
+    std::vector<double> lengths = {0, -0.0, 12.345, -12.345, 1.005, 2.675, 1e-300, 1e300, -1e300};
+    for (int k = -3000; k <= 3000; ++k) {
+        lengths.push_back(k * 0.0005);
+        lengths.push_back(k * 0.001 + 0.0005);
+    }
+    for (const double mm : {0.01, 0.001, 0.0254, 0.1, 1e-6, 1000.0}) {
+        const Resolution resolution{mm};
+        const UnitConverter toUnits(resolution);
+        std::vector<double> cases = lengths;
+        for (const double units : {0.5, 1.5, 2.5, 1234.5, -0.5, -99999.5, 2147483646.5, 2147483647.5, -2147483647.5}) {
+            for (const double length :
+                 {units * mm, std::nextafter(units * mm, 1e300), std::nextafter(units * mm, -1e300)}) {
+                cases.push_back(length);
+            }
+        }
+        for (const double length : cases) {
+            int32_t divided = 7;
+            int32_t multiplied = 7;
+            const bool fits = ToUnits(Millimetres(length), resolution, divided);
+            EXPECT_EQ(toUnits(Millimetres(length), multiplied), fits) << length << " mm at " << mm;
+            EXPECT_EQ(multiplied, divided) << length << " mm at " << mm;
+        }
+    }
 }
 
 TEST(DrillUnits, TheHeaderFitsThreeIntegerDigitsAndAtMostTwoDecimals)

@@ -126,6 +126,46 @@ TEST(HoleList, AMalformedLineIsReportedWithFileAndLine)
     }
 }
 
+// A usual line is read where it stands, its end found as it is read: the
+// lines must still end where the line reader ends them (a carriage return
+// of its own ends one, a CR LF does not), here told by the line of the
+// error that follows, whole and given a byte at a time.
+TEST(HoleList, UsualLinesEndWhereTheReaderEndsThem)
+{
+    const struct {
+        const char* Lines; // after a first hole, before "1,2\n"
+        int ErrorLine;
+    } cases[] = {
+        {"1,2,3\n", 3},       {"1,2,3\r\n", 3}, {"1,2,3\r\r\n", 3},     {" \t1 , 2 , 3\n", 3},
+        {"1,2,3 \t\r\n", 3},  {"1\t2\t3\n", 3}, {"1,2,3\r \n", 4},      {"1,2,3\r", 3},
+        {"1,2,3\t\r\t\n", 4}, {"1,2,3\n\r", 4}, {"1,2,3\r\n\r\r\n", 4}, {"1,2,3\n\n", 4},
+    };
+    for (const auto& c : cases) {
+        const std::string text = std::string("0,0,1\n") + c.Lines + "1,2\n";
+        const std::string expected =
+            "h.csv:" + std::to_string(c.ErrorLine) + ": expected x, y, diameter (3 fields), found 2";
+        HoleList list;
+        std::string error;
+        EXPECT_FALSE(ParseHoleList(text, "h.csv", LengthUnit::Millimetre, list, error));
+        EXPECT_EQ(error, expected) << c.Lines;
+        ASSERT_EQ(list.Holes.size(), 2U) << c.Lines;
+        EXPECT_EQ(list.Holes[1].Diameter.Value, 3.0) << c.Lines;
+        EXPECT_EQ(list.Holes[1].Line, 2) << c.Lines;
+
+        std::string grown;
+        std::size_t given = 0;
+        excellon::LineReader lines(grown, [&](std::string& more) {
+            if (given == text.size()) {
+                return false;
+            }
+            more += text[given++];
+            return true;
+        });
+        EXPECT_FALSE(ParseHoleLines(lines, "h.csv", LengthUnit::Millimetre, list, error));
+        EXPECT_EQ(error, expected) << "a byte at a time: " << c.Lines;
+    }
+}
+
 TEST(HoleList, FormattedListsReadBack)
 {
     const std::vector<ListedHole> holes = {{Millimetres(1.25), Millimetres(-2.5), Millimetres(0.8), 0},

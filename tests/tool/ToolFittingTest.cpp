@@ -151,6 +151,16 @@ TEST(ToolFitting, ARackDrillIsComparedWithHolesAsRead)
             EXPECT_TRUE(SubstitutionReport(fit).empty()) << c.Diameter.Value; // drilled at its own size
         }
     }
+    // 3.200 mm holes on the 0.126 in drill (3.2004 mm) are no substitution to
+    // report: the tool record holds both as 3.200 mm.
+    const std::vector<ToolAtHand> inchOnly = {drills[1]};
+    const Millimetres holes[] = {Millimetres(3.2), Millimetres(3.15)};
+    FitOptions up;
+    up.Rule = FitRule::Up;
+    up.Tolerance.Value = 0.1;
+    ToolFit fit;
+    ASSERT_TRUE(FitTools(holes, inchOnly, up, fit, error)) << error;
+    EXPECT_EQ(SubstitutionReport(fit), (std::vector<std::string>{"3.15 mm drilled with T6 (3.20 mm)"}));
 }
 
 // An exact tool is the diameter rounded once to the program's 10 um:

@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "tools/tarvolk/cli/Command.h"
 #include "tools/tarvolk/cli/CommandLine.h"
 #include "tools/tarvolk/cli/StandardOutput.h"
@@ -50,10 +54,24 @@ int Run(int argc, const char* const* argv)
     return BadInput;
 }
 
+// glibc on i386 maps every block past 512 KB afresh and unmaps it when it
+// is freed, so each phase of a large job (the list, its holes, the costs,
+// the program) paid for all its pages again: taken from the heap and kept
+// there, a freed block's pages serve the next phase. (A quarter of the
+// time of drill of 200000 holes went to the system's page faults.)
+void ReuseFreedMemory()
+{
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_MAX, 0);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+#endif
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    ReuseFreedMemory();
     // Running out of memory is said as such, with exit 1: unhandled, it
     // would abort, which Windows reports as exit 3, "no library".
     try {

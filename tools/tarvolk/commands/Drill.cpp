@@ -173,6 +173,15 @@ std::optional<MapPanel> PanelOfMap(const DrillArgs& args, const DrillJob& job)
                     job.Board.MinX,     job.Board.MinY,  job.Board.MaxX,    job.Board.MaxY};
 }
 
+// The holes as read serve the job alone: freed once it is made, their
+// memory (28 bytes a hole) serves the costs and the program.
+void ReleaseHoles(JobInputs& inputs)
+{
+    for (ReadInput& input : inputs.Inputs) {
+        std::vector<ListedHole>().swap(input.Holes);
+    }
+}
+
 int CheckSettings(DrillArgs& args, Session& session)
 {
     std::string error;
@@ -292,6 +301,9 @@ int Drill(DrillArgs& args, Session& session)
     if (const int failed = MakeJob(args, session, inputs, rack, tools, job); failed != Ok) {
         return failed;
     }
+    const std::string inputsReport = InputsReport(inputs);
+    const std::vector<std::string> platingReport = PlatingReport(job, inputs.Views(), args.Order.Order != "as-given");
+    ReleaseHoles(inputs); // the report of them is made
     const JobCost asGiven = CostOfUnits(args, job.Holes);
     args.Order.KeepRows = session.Value(TARVOLK_PARAM_REPEAT_CODES) != 0; // rows are worth keeping
     args.Order.Machine = args.Machine;
@@ -310,9 +322,9 @@ int Drill(DrillArgs& args, Session& session)
         NoteAll(notes);
         return Fail(error);
     }
-    Note(InputsReport(inputs));
+    Note(inputsReport);
     NoteAll(SubstitutionReport(job.Fit));
-    NoteAll(PlatingReport(job, inputs.Views(), args.Order.Order != "as-given"));
+    NoteAll(platingReport);
     Note(HolesDrilled(args, job) + ", " + Counted(job.Tools.size(), "tool", "tools") + ", " +
          std::to_string(run.Program.size()) + " bytes -> " + Destination(args.Output));
     ReportCost(args, job, asGiven);

@@ -62,6 +62,23 @@ std::size_t LineReader::LoneReturn(std::size_t limit)
     return after == limit ? std::string_view::npos : at; // at a line feed, the end, or an end still to come
 }
 
+// The text before the next line, dropped where the reader asked for it;
+// what is known of the rest moves with it.
+void LineReader::DropGiven()
+{
+    const std::size_t given = std::min(Position_, Growing_->size());
+    if (!Dropping_ || given == 0) {
+        return;
+    }
+    Growing_->erase(0, given);
+    const auto moved = [given](std::size_t at) { return at > given ? at - given : 0; };
+    Position_ -= given;
+    Searched_ = moved(Searched_);
+    Returns_ = moved(Returns_);
+    RunEnd_ = moved(RunEnd_);
+    Feed_ = Feed_ == std::string_view::npos || Feed_ < given ? std::string_view::npos : Feed_ - given;
+}
+
 bool LineReader::NextRaw(int& number, std::string_view& line)
 {
     for (;;) {
@@ -70,6 +87,7 @@ bool LineReader::NextRaw(int& number, std::string_view& line)
         const std::size_t limit = hasFeed ? feed : Text_.size();
         const std::size_t lone = Position_ < limit ? LoneReturn(limit) : std::string_view::npos;
         if (lone == std::string_view::npos && !hasFeed && Growing_ != nullptr && !Ended_) {
+            DropGiven();
             Ended_ = !More_(*Growing_); // a line, or a CR LF, may go on in what comes next
             Text_ = *Growing_;
             continue;

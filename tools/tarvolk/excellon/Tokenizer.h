@@ -42,14 +42,38 @@ public:
     // The next line of drill text: its code and its ';' comment apart.
     bool Next(Line& line);
 
+    // For a reader that needs no second pass: from now on, the lines given
+    // are dropped from a growing text as more is read, so that it holds a
+    // block or two, not the whole input.
+    void DropLinesGiven() { Dropping_ = true; }
+
+    // For a reader that reads its usual lines where they stand, in one pass:
+    // the text from the next line on, as far as it is read so far, and the
+    // number of lines given so far.
+    std::string_view Ahead() const
+    {
+        return Position_ < Text_.size() ? Text_.substr(Position_) : std::string_view{}; // past a last line's end
+    }
+    int LinesGiven() const { return Number_; }
+    // Passes the next line, which the reader took from Ahead(): bytes up to
+    // and including its line feed, with no carriage return in it but those
+    // just before the feed. Returns its number.
+    int Took(std::size_t bytes)
+    {
+        Position_ += bytes;
+        return ++Number_;
+    }
+
 private:
     std::size_t FindFeed();
+    void DropGiven();
     std::size_t LoneReturn(std::size_t limit);
 
     std::string_view Text_;
     std::string* Growing_ = nullptr;
     MoreText More_;
     bool Ended_ = false; // no more to read
+    bool Dropping_ = false;
     std::size_t Position_ = 0;
     std::size_t Searched_ = 0;                  // no line feed before here, from Position_ on
     std::size_t Returns_ = 0;                   // no carriage return before here, from Position_ on

@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
-#include <numeric>
 #include <set>
-#include <tuple>
 
 #include "tools/tarvolk/excellon/ReaderChecks.h"
+#include "tools/tarvolk/job/DiameterMemo.h"
 #include "tools/tarvolk/job/DrillUnits.h"
+#include "tools/tarvolk/job/RepeatedHoles.h"
 #include "tools/tarvolk/lengths/LengthText.h"
 
 namespace tarvolk {
@@ -84,26 +83,25 @@ bool ReadBoard(Building& b, std::string& error)
         return false;
     }
     b.Board.reserve(total);
-    std::set<Millimetres> distinct;                             // far fewer than the holes
-    std::set<Millimetres> ofClass[2];                           // plated (or not said), non-plated
-    Millimetres last(std::numeric_limits<double>::quiet_NaN()); // unequal to any diameter
-    bool lastNonPlated = false;
+    std::set<Millimetres> distinct;   // far fewer than the holes
+    std::set<Millimetres> ofClass[2]; // plated (or not said), non-plated
+    DiameterMemo<bool> checked[2];    // of each class
+    const UnitConverter toUnits(b.Options.Units);
     const bool read = b.EachListed([&](std::size_t i, const ListedHole& h) {
         hostkit::JobHole hole{0, 0, 0};
-        if (!ToUnits(h.X, b.Options.Units, hole.X) || !ToUnits(h.Y, b.Options.Units, hole.Y)) {
+        if (!toUnits(h.X, hole.X) || !toUnits(h.Y, hole.Y)) {
             error = b.Where(i) + "the coordinate does not fit the library's 32-bit units at this resolution";
             return false;
         }
         const bool nonPlated = NonPlated(h);
-        if (h.Diameter != last || nonPlated != lastNonPlated) { // holes come in few diameters
+        if (checked[nonPlated ? 1 : 0].Find(h.Diameter) == nullptr) {
             if (!CheckDiameter(h.Diameter, error)) {
                 error = b.Where(i) + error;
                 return false;
             }
             distinct.insert(h.Diameter);
             ofClass[nonPlated ? 1 : 0].insert(h.Diameter);
-            last = h.Diameter;
-            lastNonPlated = nonPlated;
+            checked[nonPlated ? 1 : 0].Remember(h.Diameter, true);
         }
         b.Board.push_back(hole);
         return true;
@@ -398,49 +396,32 @@ void WarnOfOverlap(const JobOptions& o, DrillJob& job)
 // that both hold a hole, slot hits closer than a unit.
 void WarnOfRepeats(const Building& b, DrillJob& job)
 {
-    std::vector<std::size_t> order(job.BoardHoles);
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    const auto spot = [&job](std::size_t i) {
-        const hostkit::JobHole& h = job.Holes[i];
-        return std::tuple(h.Index, h.X, h.Y);
-    };
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) { return spot(x) < spot(y); });
-    std::size_t repeats = 0;
-    std::size_t original = 0;
-    std::size_t earliest = order.size(); // the first repeat in the inputs' order
-    for (std::size_t k = 1, group = 0; k < order.size(); ++k) {
-        group = spot(order[k]) == spot(order[k - 1]) ? group : k;
-        if (group != k) {
-            ++repeats;
-            if (order[k] < earliest) {
-                earliest = order[k];
-                original = order[group];
-            }
-        }
-    }
-    if (repeats > 0) {
+    const RepeatedHoles repeats = FindRepeatedHoles({job.Holes.data(), job.BoardHoles});
+    if (repeats.Count > 0) {
         const auto at = [&b](std::size_t i) {
             const std::string where = b.Where(i);
             return where.substr(0, where.size() - 2); // without its ": "
         };
-        job.Warnings.push_back("warning: " + std::to_string(repeats) + (repeats == 1 ? " hole falls" : " holes fall") +
-                               " on a hole of the same tool, to be drilled again there: the first at " + at(earliest) +
-                               ", on " + at(original));
+        job.Warnings.push_back("warning: " + std::to_string(repeats.Count) +
+                               (repeats.Count == 1 ? " hole falls" : " holes fall") +
+                               " on a hole of the same tool, to be drilled again there: the first at " +
+                               at(repeats.First) + ", on " + at(repeats.Original));
     }
 }
 
 // Each hole's tool index, and the job's tool table.
 void AssignTools(Building& b, DrillJob& job)
 {
-    Millimetres last(std::numeric_limits<double>::quiet_NaN());
-    bool lastNonPlated = false;
-    int32_t index = 0;
+    DiameterMemo<int32_t> indices[2]; // of plated (or not said) and non-plated holes
     b.EachListed([&](std::size_t i, const ListedHole& h) {
         const bool nonPlated = job.Plating.Apart && NonPlated(h);
-        if (h.Diameter != last || nonPlated != lastNonPlated) {
-            index = nonPlated ? NonPlatedIndexFor(job.Plating, h.Diameter) : IndexFor(job.Fit, h.Diameter);
-            last = h.Diameter;
-            lastNonPlated = nonPlated;
+        DiameterMemo<int32_t>& memo = indices[nonPlated ? 1 : 0];
+        const int32_t* known = memo.Find(h.Diameter);
+        const int32_t index = known != nullptr ? *known
+                              : nonPlated      ? NonPlatedIndexFor(job.Plating, h.Diameter)
+                                               : IndexFor(job.Fit, h.Diameter);
+        if (known == nullptr) {
+            memo.Remember(h.Diameter, index);
         }
         b.Board[i].Index = index;
         return true;

@@ -63,12 +63,9 @@ int64_t FirstTooWide(int32_t digits)
 
 bool ToUnits(Millimetres length, Resolution resolution, int32_t& units)
 {
-    const double rounded = NearestUnits(length, resolution);
-    if (!FitsUnits(rounded)) {
-        return false;
-    }
-    units = static_cast<int32_t>(rounded);
-    return true;
+    // The quotient as NearestUnits computes it, rounded to a double as the
+    // argument of std::round is.
+    return NearestWholeUnits(length.Value / resolution.MillimetresPerUnit, units);
 }
 
 std::string HeaderMismatch(Resolution units, int32_t digits, int32_t formatStyle)

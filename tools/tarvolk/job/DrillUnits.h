@@ -22,6 +22,25 @@ int64_t FirstTooWide(int32_t digits);
 
 // The nearest unit; false when it does not fit the driver's 32 bits.
 bool ToUnits(Millimetres length, Resolution resolution, int32_t& units);
+// std::round of units, where it fits the driver's 32 bits; false where it
+// does not. Without a call of the library's round, or x87's change of its
+// rounding mode to truncate (UnitRounding.cpp is compiled for SSE).
+bool NearestWholeUnits(double units, int32_t& whole);
+// ToUnits for many lengths at one resolution, with a multiplication in
+// place of the division where the quotient is clearly not near a half:
+// there both round to the same unit. Near a half, and out of range, it is
+// ToUnits itself.
+class UnitConverter {
+public:
+    explicit UnitConverter(Resolution resolution);
+    // By reference: a double passed on i386's stack is stored as two halves, and
+    // loading it whole waits for both (about a third of the time per length).
+    bool operator()(const Millimetres& length, int32_t& units) const;
+
+private:
+    Resolution Resolution_;
+    double UnitsPerMillimetre_;
+};
 // Whether a whole number of units fits the driver's 32 bits.
 inline bool FitsUnits(double units) { return units >= -2147483647.0 && units <= 2147483647.0; }
 

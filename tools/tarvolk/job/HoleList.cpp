@@ -1,6 +1,7 @@
 #include "tools/tarvolk/job/HoleList.h"
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -91,56 +92,112 @@ bool ParseNumber(std::string_view text, double& value)
     return !text.empty() && failure == std::errc{} && stop == end && std::isfinite(value);
 }
 
-// The usual line in one pass: three plain decimals (a sign, up to nine
-// digits, a point), the same separator between each two, blanks around
-// them. Anything else is left to the general reading, which gives the same
-// values.
-bool UsualLine(std::string_view line, double (&values)[3])
+// The last diameters read, each by its digits: a list has few, and a
+// division takes as long as the rest of the line.
+class RecentDiameters {
+public:
+    double Value(uint32_t mantissa, int decimals)
+    {
+        Known& known = Known_[(mantissa ^ (mantissa >> 4) ^ (mantissa >> 8)) % Known_.size()];
+        if (known.Mantissa != mantissa || known.Decimals != decimals) {
+            known = {mantissa, decimals, static_cast<double>(mantissa) / PowersOfTen[decimals]};
+        }
+        return known.Value;
+    }
+
+private:
+    struct Known {
+        uint32_t Mantissa = 0;
+        int Decimals = -1;
+        double Value = 0;
+    };
+    std::array<Known, 16> Known_{};
+};
+
+// The usual fields of a line from p on: three plain decimals (a sign, up
+// to nine digits, a point), the same separator between each two, blanks
+// around them. Where they end, past any blanks; nullptr where they are not
+// such fields. Anything else is left to the general reading, which gives
+// the same values.
+const char* UsualFields(const char* p, const char* const end, double (&values)[3], RecentDiameters& diameters)
 {
 #if FLT_EVAL_METHOD == 0
-    const char* p = line.data();
-    const char* const end = p + line.size();
-    const auto digitsHere = [&](uint32_t& mantissa) {
-        const char* start = p;
-        for (; p < end && static_cast<unsigned>(*p - '0') < 10U; ++p) {
-            mantissa = mantissa * 10U + static_cast<uint32_t>(*p - '0'); // wraps past 9 digits: refused below
-        }
-        return static_cast<int>(p - start);
-    };
     char separator = 0;
     for (int i = 0; i < 3; ++i) {
         const bool negative = p < end && *p == '-';
         p += negative ? 1 : 0;
-        uint32_t mantissa = 0;
-        const int integerDigits = digitsHere(mantissa);
+        uint32_t mantissa = 0; // wraps past 9 digits: refused below
+        const char* const first = p;
+        for (; p < end && static_cast<unsigned>(*p - '0') < 10U; ++p) {
+            mantissa = mantissa * 10U + static_cast<uint32_t>(*p - '0');
+        }
+        const auto integerDigits = static_cast<int>(p - first);
         int decimals = 0;
         if (p < end && *p == '.') {
-            ++p;
-            decimals = digitsHere(mantissa);
+            const char* const point = ++p;
+            for (; p < end && static_cast<unsigned>(*p - '0') < 10U; ++p) {
+                mantissa = mantissa * 10U + static_cast<uint32_t>(*p - '0');
+            }
+            decimals = static_cast<int>(p - point);
         }
         if (integerDigits + decimals == 0 || integerDigits + decimals > 9) {
-            return false;
+            return nullptr;
         }
-        const double magnitude = static_cast<double>(mantissa) / PowersOfTen[decimals];
+        const double magnitude =
+            i == 2 ? diameters.Value(mantissa, decimals) : static_cast<double>(mantissa) / PowersOfTen[decimals];
         values[i] = negative ? -magnitude : magnitude;
         while (p < end && *p == ' ') {
             ++p;
         }
-        if (i < 2 && (p == end || !Separator(*p) || (separator != 0 && *p != separator))) {
-            return false;
+        if (i == 2) {
+            break;
         }
-        separator = i < 2 ? *p : separator;
-        p += i < 2 ? 1 : 0;
-        while (i < 2 && p < end && *p == ' ') {
+        if (p == end || !Separator(*p) || (separator != 0 && *p != separator)) {
+            return nullptr;
+        }
+        separator = *p++;
+        while (p < end && *p == ' ') {
             ++p;
         }
     }
-    return p == end;
+    return p;
 #else
-    (void)line;
+    (void)p;
+    (void)end;
     (void)values;
-    return false;
+    (void)diameters;
+    return nullptr;
 #endif
+}
+
+// The usual line, trimmed.
+bool UsualLine(std::string_view line, double (&values)[3], RecentDiameters& diameters)
+{
+    const char* const end = line.data() + line.size();
+    return UsualFields(line.data(), end, values, diameters) == end;
+}
+
+// A usual line read where it stands in the text, in one pass: blanks, its
+// fields, blanks, the carriage returns of a CR LF, its line feed. Its
+// length with the feed, or 0 for the line reader to give it.
+std::size_t UsualLineAhead(std::string_view ahead, double (&values)[3], RecentDiameters& diameters)
+{
+    const char* p = ahead.data();
+    const char* const end = p + ahead.size();
+    while (p < end && (*p == ' ' || *p == '\t')) {
+        ++p;
+    }
+    p = UsualFields(p, end, values, diameters);
+    if (p == nullptr) {
+        return 0;
+    }
+    while (p < end && (*p == ' ' || *p == '\t')) {
+        ++p;
+    }
+    while (p < end && *p == '\r') {
+        ++p;
+    }
+    return p < end && *p == '\n' ? static_cast<std::size_t>(p + 1 - ahead.data()) : 0;
 }
 
 // Whether a field is a number of any kind, "nan" and "inf" included: a
@@ -339,16 +396,34 @@ bool ParseHoleLines(excellon::LineReader& lines, const std::string& name, Length
 {
     ListReading reading{name, unit, list, error};
     list.Holes.clear();
+    lines.DropLinesGiven(); // a list is read once, its numbers copied
     int number = 0;
     std::string_view line;
-    while (lines.NextRaw(number, line)) {
+    double values[3] = {};
+    RecentDiameters diameters;
+    for (;;) {
+        // The usual line where it stands; the first may begin with a byte
+        // order mark. The reader reads more only in NextRaw, where the
+        // input stops, and the line it then gives ends the list.
+        if (const std::size_t length = lines.LinesGiven() > 0 && reading.Separator == '\0'
+                                           ? UsualLineAhead(lines.Ahead(), values, diameters)
+                                           : 0;
+            length > 0) {
+            reading.Line = lines.Took(length);
+            if (!reading.Add(values)) {
+                return false;
+            }
+            continue;
+        }
+        if (!lines.NextRaw(number, line)) {
+            break;
+        }
         reading.Line = number;
         if (input != nullptr && input->Stopped()) {
             return reading.Fail(TooLongForAList());
         }
         line = Trim(number == 1 ? WithoutByteOrderMark(line) : line);
-        double values[3] = {};
-        const bool usual = reading.Separator == '\0' && UsualLine(line, values); // a named separator decides
+        const bool usual = reading.Separator == '\0' && UsualLine(line, values, diameters); // a named separator decides
         if (!(usual ? reading.Add(values) : reading.Other(line))) {
             return false;
         }

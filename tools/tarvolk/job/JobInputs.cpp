@@ -108,12 +108,15 @@ bool ReadOne(const std::string& path, const InputOptions& options, JobInputs& jo
     read.Name = input.Name();
     read.DrillFile = LooksLikeDrillFile(text) || LooksLikeTape(text);
     if (read.DrillFile) {
+        // Read whole: not copied as it grows. A hole list is read a block at a time.
+        text.reserve(std::min(input.SizeHint(), ListInput::MostBytes) + 1);
         if (!ReadDrillFile(input, text, options, read, job.Notes, error)) {
             return false;
         }
     } else {
         read.MillimetresAssumed = !options.UnitGiven;
         HoleList list;
+        list.Holes.reserve(std::min<std::size_t>(input.SizeHint() / 16, HoleLimit + 1));
         const auto parse = [&](excellon::LineReader& lines) {
             return ParseHoleLines(lines, read.Name, options.Unit, list, error, &input);
         };

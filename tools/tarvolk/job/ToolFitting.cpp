@@ -310,7 +310,9 @@ std::vector<std::string> SubstitutionReport(const ToolFit& fit)
     std::string worst;
     for (const FittedTool& f : fit.Tools) {
         for (const Millimetres asked : f.Asked) {
-            if (SameLength(asked, f.Diameter)) {
+            // Under a micrometre apart (a 0.126 in drill, 3.2004 mm, for 3.200 mm
+            // holes) is no other size: the tool record cannot tell them apart.
+            if (ToMicrometres(asked).Value == ToMicrometres(f.Diameter).Value) {
                 continue;
             }
             const std::string line = MillimetresText(asked) + " mm drilled with " + NamedTool(f.Tool);

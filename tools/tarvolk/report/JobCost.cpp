@@ -1,6 +1,7 @@
 #include "tools/tarvolk/report/JobCost.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <set>
@@ -15,10 +16,20 @@ JobCost CostOf(std::span<const CostHole> holes, const MachineSettings& machine)
     JobCost cost;
     cost.Holes = holes.size();
     std::set<int32_t> tools;
+    // The tools last inserted, each in the slot of its low bits: tools mixed
+    // hole by hole change at nearly every hole, and a set insert is slow.
+    std::array<int32_t, 64> inserted{};
+    for (std::size_t slot = 0; slot < inserted.size(); ++slot) {
+        inserted[slot] = static_cast<int32_t>(slot + 1); // in no slot of its own
+    }
     for (std::size_t i = 0; i < holes.size(); ++i) {
         if (i == 0 || holes[i].Tool != holes[i - 1].Tool) {
             cost.ToolChanges += i > 0 ? 1 : 0;
-            tools.insert(holes[i].Tool); // only where the tool changes: a set insert per hole is slow
+            int32_t& last = inserted[static_cast<uint32_t>(holes[i].Tool) % inserted.size()];
+            if (last != holes[i].Tool) {
+                tools.insert(holes[i].Tool);
+                last = holes[i].Tool;
+            }
         }
     }
     cost.Tools = tools.size();
