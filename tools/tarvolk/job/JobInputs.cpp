@@ -109,7 +109,7 @@ bool ReadOne(const std::string& path, const InputOptions& options, JobInputs& jo
     read.DrillFile = LooksLikeDrillFile(text) || LooksLikeTape(text);
     if (read.DrillFile) {
         // Read whole: not copied as it grows. A hole list is read a block at a time.
-        text.reserve(std::min(input.SizeHint(), ListInput::MostBytes) + 1);
+        text.reserve(input.FirstRoom());
         if (!ReadDrillFile(input, text, options, read, job.Notes, error)) {
             return false;
         }
