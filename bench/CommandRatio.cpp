@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "hostkit/Job.h"
+#include "tools/tarvolk/files/TextInput.h"
 #include "tools/tarvolk/files/WholeFile.h"
 #include "tools/tarvolk/job/DrillJob.h"
 #include "tools/tarvolk/job/HoleList.h"
@@ -52,6 +53,20 @@ void TARVOLK_CALL StoreByte(const uint8_t* buffer, int32_t count)
 {
     std::fprintf(stderr, "command-ratio: %s\n", why.c_str());
     std::exit(1);
+}
+
+// The text of a file this run made (a list, a program, callgrind's counts),
+// read as the command reads its inputs.
+bool ReadText(const std::string& path, std::string& text, std::string& error)
+{
+    tarvolk::TextInput input;
+    if (!input.Open(tarvolk::SourceOf(path, std::size_t{1} << 30), error)) {
+        return false;
+    }
+    text.clear();
+    tarvolk::ReadRest(input, text);
+    error = input.Stopped() ? path + ": " + tarvolk::PastMostBytes(std::size_t{1} << 30) : input.Error();
+    return error.empty();
 }
 
 double Median(std::vector<double> values)
@@ -160,7 +175,7 @@ double Instructions(std::vector<std::string> words, const std::string& out, cons
     }
     std::string text;
     std::string error;
-    if (Run(words) != 0 || !tarvolk::ReadWholeFile(out, text, error)) {
+    if (Run(words) != 0 || !ReadText(out, text, error)) {
         return 0;
     }
     const std::size_t at = text.find("\ntotals: ");
@@ -201,7 +216,7 @@ int DriverJobOnce(const std::string& path)
     LoadDriver(api);
     std::string list;
     std::string error;
-    if (!tarvolk::ReadWholeFile(path, list, error)) {
+    if (!ReadText(path, list, error)) {
         Quit(error);
     }
     CommandRatioDriverJob(api, JobOf(list, *api.GetDescrPtr440()));
@@ -243,7 +258,7 @@ int main(int argc, char** argv)
         toStream.push_back(CommandMs(streamed));
     }
     std::string written;
-    if (!tarvolk::ReadWholeFile(programPath, written, error)) {
+    if (!ReadText(programPath, written, error)) {
         Quit(error);
     }
     if (written.size() != ProgramBytes || !std::equal(written.begin(), written.end(), Program.begin())) {

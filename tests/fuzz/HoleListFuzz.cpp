@@ -8,8 +8,8 @@
 
 #include "tests/fuzz/ReaderFuzz.h"
 #include "tools/tarvolk/excellon/ReaderChecks.h"
+#include "tools/tarvolk/files/TextCoding.h"
 #include "tools/tarvolk/job/HoleList.h"
-#include "tools/tarvolk/job/ListInput.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     const bool inch = size > 0 && (data[0] & 1) != 0;
     const tarvolk::LengthUnit unit = inch ? tarvolk::LengthUnit::Inch : tarvolk::LengthUnit::Millimetre;
     const bool parsed = tarvolk::ParseHoleList(text, "f.csv", unit, list, error);
-    if (tarvolk::CodingOf(text) == tarvolk::ListCoding::Utf8) {
+    if (tarvolk::CodingOf(text) == tarvolk::TextCoding::Utf8) {
         tarvolk::HoleList pieces;
         std::string piecesError;
         const bool inPieces = ParseInPieces(text, 1 + size % 7, unit, pieces, piecesError);

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <random>
 
+#include "tools/tarvolk/files/TextCoding.h"
 #include "tools/tarvolk/job/HoleList.h"
-#include "tools/tarvolk/job/ListInput.h"
 
 namespace tarvolk {
 namespace {

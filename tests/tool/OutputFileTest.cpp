@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "tests/tool/OutputFolder.h"
+#include "tools/tarvolk/files/TextInput.h"
 #include "tools/tarvolk/files/WholeFile.h"
 
 #if defined(_WIN32)
@@ -19,6 +20,19 @@ namespace {
 
 namespace fs = std::filesystem;
 using OutputFile = OutputFolder;
+
+// The text of path as the command reads an input, through the one text input.
+bool ReadText(const std::string& path, std::string& text, std::string& error)
+{
+    TextInput input;
+    if (!input.Open(SourceOf(path, std::size_t{1} << 20), error)) {
+        return false;
+    }
+    text.clear();
+    ReadRest(input, text);
+    error = input.Error();
+    return error.empty();
+}
 
 TEST_F(OutputFile, ReplacesTheFileWholeAndLeavesNothingBesideIt)
 {
@@ -41,7 +55,7 @@ TEST_F(OutputFile, NamesInAnyLanguageAreWrittenReadAndKnownAsTheInput)
         ASSERT_TRUE(WriteWholeFile(At(name), "first", error)) << error;
         ASSERT_TRUE(WriteWholeFile(At(name), "second", {At("missing.csv")}, notes, error)) << error;
         std::string read;
-        ASSERT_TRUE(ReadWholeFile(At(name), read, error)) << error;
+        ASSERT_TRUE(ReadText(At(name), read, error)) << error;
         EXPECT_EQ(read, "second");
         EXPECT_TRUE(SameFile(At(name), At(name)));
         EXPECT_FALSE(WriteWholeFile(At(name), "x", {At(name)}, notes, error));
@@ -93,13 +107,55 @@ TEST_F(OutputFile, ReadingADirectoryOrAMissingFileIsAnErrorWithTheReason)
 {
     std::string bytes;
     std::string error;
-    EXPECT_FALSE(ReadWholeFile(Utf8(Folder), bytes, error));
+    EXPECT_FALSE(ReadText(Utf8(Folder), bytes, error));
     EXPECT_NE(error.find(": Is a directory"), std::string::npos) << error;
-    EXPECT_FALSE(ReadWholeFile(At("missing.csv"), bytes, error));
+    EXPECT_FALSE(ReadText(At("missing.csv"), bytes, error));
     EXPECT_NE(error.find(": No such file or directory"), std::string::npos) << error;
     Put(At("holes.csv"), std::string("1,2\0,3\n", 7));
-    ASSERT_TRUE(ReadWholeFile(At("holes.csv"), bytes, error)) << error;
+    ASSERT_TRUE(ReadText(At("holes.csv"), bytes, error)) << error;
     EXPECT_EQ(bytes, std::string("1,2\0,3\n", 7));
+}
+
+// Every text input stops past the cap its caller gives, counted in the
+// UTF-8 it gives (UTF-16 decoded as read), and its failures are said in the
+// caller's words.
+TEST_F(OutputFile, TextInputStopsPastTheCallersCapAndSaysFailuresItsWay)
+{
+    const std::string utf16("\xFF\xFE"
+                            "a\0b\0c\0d\0e\0\xD8\0",
+                            14); // "abcdeØ": 7 bytes of UTF-8
+    const struct {
+        std::string Bytes;
+        std::size_t Cap;
+        std::string Text;
+        bool Stopped;
+    } cases[] = {
+        {"0123456789", 10, "0123456789", false},
+        {"0123456789x", 10, "0123456789x", true},
+        {utf16, 7, "abcde\xC3\x98", false},
+        {utf16, 6, "abcde\xC3\x98", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Bytes + " at most " + std::to_string(c.Cap));
+        Put(At("list.txt"), c.Bytes);
+        TextInput input;
+        std::string error;
+        ASSERT_TRUE(input.Open(SourceOf(At("list.txt"), c.Cap), error)) << error;
+        std::string text;
+        ReadRest(input, text);
+        EXPECT_EQ(text, c.Text);
+        EXPECT_EQ(input.Stopped(), c.Stopped);
+        EXPECT_EQ(input.Error(), "");
+    }
+    TextSource profile = SourceOf(At("missing.toml"), 1);
+    profile.Name = "missing.toml";
+    profile.Failing = "cannot read the profile";
+    TextInput input;
+    std::string error;
+    EXPECT_FALSE(input.Open(profile, error));
+    EXPECT_EQ(error, "missing.toml: cannot read the profile: No such file or directory");
+    EXPECT_FALSE(input.Open(SourceOf(At("missing.toml"), 1), error));
+    EXPECT_EQ(error, At("missing.toml") + ": cannot open: No such file or directory");
 }
 
 // NAME_MAX is 255 bytes (and Windows' 255 characters): a temporary name

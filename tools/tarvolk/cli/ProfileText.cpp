@@ -1,23 +1,19 @@
 #include "tools/tarvolk/cli/ProfileText.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
 #include <utility>
 
-#include <fcntl.h>
-
 #include "tools/tarvolk/cli/Command.h"
 #include "tools/tarvolk/cli/Profile.h"
 #include "tools/tarvolk/cli/ProfileToml.h"
 #include "tools/tarvolk/cli/StandardOutput.h"
 #include "tools/tarvolk/files/FileSystem.h"
-#include "tools/tarvolk/job/ListInput.h"
+#include "tools/tarvolk/files/TextInput.h"
 
 namespace tarvolk {
 namespace {
@@ -56,28 +52,29 @@ void ParametersInForce(const ParamFlags& params)
 
 namespace {
 
-// The bytes of the profile at source as they are (a text-mode stream ends at
-// a 0x1A, which UTF-16 has in К, U+041A), up to one past MostProfileBytes;
-// the standard streams keep their mode.
-std::string ProfileBytes(const std::string& source)
+// The text of the profile at source, read in binary (a text-mode stream
+// ends at a 0x1A, which UTF-16 has in К, U+041A) and decoded, up to one past
+// MostProfileBytes; "-" is a file's name, and the standard streams keep
+// their mode.
+std::string DecodedProfile(const std::string& source)
 {
-    const int file = files::OpenExisting(source, O_RDONLY);
-    if (file < 0) {
-        throw ProfileError(source + ": cannot read the profile: " + std::strerror(errno));
+    TextSource named = SourceOf(source, MostProfileBytes);
+    named.Failing = "cannot read the profile";
+    named.Streams = false;
+    TextInput input;
+    std::string error;
+    if (!input.Open(named, error)) {
+        throw ProfileError(error);
     }
-    std::string bytes;
-    char block[16384];
-    int got = 0;
-    while (bytes.size() <= MostProfileBytes &&
-           ((got = files::ReadSome(file, block, sizeof block)) > 0 || (got < 0 && errno == EINTR))) {
-        bytes.append(block, static_cast<std::size_t>(std::max(got, 0)));
+    std::string text;
+    ReadRest(input, text);
+    if (!input.Error().empty()) {
+        throw ProfileError(input.Error());
     }
-    const int reason = errno;
-    files::CloseFile(file);
-    if (got < 0) {
-        throw ProfileError(source + ": cannot read the profile: " + std::strerror(reason));
+    if (input.Stopped()) {
+        throw ProfileError(source + ": " + PastMostBytes(MostProfileBytes) + "; a profile is far shorter");
     }
-    return bytes;
+    return text;
 }
 
 // A file's option given as its path from the root, as the printed profile
@@ -96,17 +93,8 @@ void FromTheRoot(CLI::Option& option)
 
 std::string ProfileTextOf(const std::string& source)
 {
-    const std::string bytes = ProfileBytes(source);
-    std::string error;
-    if (bytes.size() > MostProfileBytes) {
-        throw ProfileError(source + ": the text goes on past " + std::to_string(MostProfileBytes >> 20) +
-                           " MiB; a profile is far shorter");
-    }
-    std::string decoded;
-    std::string_view text;
-    if (!ListText(bytes, source, decoded, text, error)) {
-        throw ProfileError(error);
-    }
+    const std::string decoded = DecodedProfile(source);
+    std::string_view text = decoded;
     if (text.substr(0, 3) == "\xEF\xBB\xBF") {
         text.remove_prefix(3);
     }

@@ -35,7 +35,7 @@ int Map(const MapArgs& args, Session& session)
         return Fail(error);
     }
     std::string bytes;
-    if (!ReadWholeText(args.Input, bytes, error)) {
+    if (!ReadDrillFileText(args.Input, bytes, error)) {
         return Fail(error);
     }
     const std::string output = args.Output.empty() ? DefaultOutput(args.Input, ".svg") : args.Output;

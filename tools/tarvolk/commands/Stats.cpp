@@ -46,7 +46,7 @@ int Stats(const StatsArgs& args, Session& session)
     reading.Units = args.Units;
     std::string bytes;
     ProgramHoles holes;
-    if (!ReadWholeText(args.Input, bytes, error)) {
+    if (!ReadDrillFileText(args.Input, bytes, error)) {
         return Fail(error);
     }
     if (const std::string list = HoleListGiven(bytes, args.Input,

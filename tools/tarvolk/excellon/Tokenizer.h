@@ -24,7 +24,7 @@ using MoreText = std::function<bool(std::string& text)>;
 
 // The lines of a text, one at a time, as views into it that stay valid
 // until the next line is asked for. A text that grows (an input read as it
-// is needed, see files/InputFile.h) is read further only when a line needs
+// is needed, see files/TextInput.h) is read further only when a line needs
 // it, so a reader that stops early reads no further; text then holds what
 // was read, for a second pass.
 class LineReader {

@@ -11,6 +11,14 @@ namespace tarvolk {
 
 using namespace files;
 
+TextSource SourceOf(const std::string& path, std::size_t mostBytes)
+{
+    TextSource source;
+    source.Path = path;
+    source.MostBytes = mostBytes;
+    return source;
+}
+
 InputFile::~InputFile()
 {
     if (Fd_ > 0) {
@@ -18,17 +26,26 @@ InputFile::~InputFile()
     }
 }
 
-bool InputFile::Open(const std::string& path, std::string& error)
+std::string InputFile::Failed(const char* doing, int reason) const
 {
-    Path_ = path;
-    if (path != "-" && KindOf(path) == Kind::Directory) {
-        error = path + ": cannot read: " + std::strerror(EISDIR);
+    return Name_ + ": " + (Failing_.empty() ? std::string(doing) : Failing_) + ": " + std::strerror(reason);
+}
+
+bool InputFile::Open(const TextSource& source, std::string& error)
+{
+    const bool standard = source.Streams && source.Path == "-";
+    Name_ = !source.Name.empty() ? source.Name : source.Path;
+    Failing_ = source.Failing;
+    if (!standard && KindOf(source.Path) == Kind::Directory) {
+        error = Failed("cannot read", EISDIR);
         return false;
     }
-    BinaryStandardStreams();
-    Fd_ = path == "-" ? 0 : OpenExisting(path, O_RDONLY);
+    if (source.Streams) {
+        BinaryStandardStreams();
+    }
+    Fd_ = standard ? 0 : OpenExisting(source.Path, O_RDONLY);
     if (Fd_ < 0) {
-        error = path + ": cannot open: " + std::strerror(errno);
+        error = Failed("cannot open", errno);
         return false;
     }
     SizeHint_ = Fd_ != 0 ? RegularSize(Fd_) : 0;
@@ -51,7 +68,7 @@ bool InputFile::ReadMore(std::string& text)
             continue;
         }
         if (got < 0) {
-            Error_ = Path_ + ": cannot read: " + std::strerror(errno);
+            Error_ = Failed("cannot read", errno);
         }
         if (Fd_ > 0) {
             CloseFile(Fd_);

@@ -1,11 +1,34 @@
-// An input read as its reader asks for more, block by block: a file, or
-// standard input ("-"), which may never end. A reader that stops early
-// (at the driver's hole limit, say) reads no further.
+// An input read block by block as its reader asks for more, over the
+// system's file calls (files/posix/, files/win32/: wide names on Windows,
+// binary reads): a file, or standard input ("-"), which may never end. A
+// reader that stops early (at the driver's hole limit, say) reads no
+// further. Text is read through TextInput (TextInput.h), which decodes it.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace tarvolk {
+
+// What a caller reads, and how its messages name it.
+struct TextSource {
+    std::string Path;
+    // The text stops past this many bytes (of UTF-8): a stream may never end.
+    std::size_t MostBytes = 0;
+    // The name messages give it; empty: the path (a reader of a list or a
+    // drill file says <stdin> for "-", an open or read error "-").
+    std::string Name;
+    // How a failure to open or read it is said; empty: "cannot open" and
+    // "cannot read".
+    std::string Failing;
+    // "-" is standard input, and the standard streams are binary from then
+    // on (as the outputs write them); else "-" is a file's name and the
+    // streams keep their mode.
+    bool Streams = true;
+};
+
+// The source of path and cap, with the usual names and messages.
+TextSource SourceOf(const std::string& path, std::size_t mostBytes);
 
 class InputFile {
 public:
@@ -16,7 +39,7 @@ public:
 
     // A directory, or a name that cannot be opened, is an error with the
     // system's reason.
-    bool Open(const std::string& path, std::string& error);
+    bool Open(const TextSource& source, std::string& error);
     // Appends the next block to text; false at the end and on a read error,
     // which Error() then says.
     bool ReadMore(std::string& text);
@@ -25,7 +48,9 @@ public:
     const std::string& Error() const { return Error_; }
 
 private:
-    std::string Path_;
+    std::string Failed(const char* doing, int reason) const;
+    std::string Name_;
+    std::string Failing_;
     int Fd_ = -1;
     std::size_t SizeHint_ = 0;
     std::string Error_;

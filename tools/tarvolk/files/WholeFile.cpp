@@ -10,7 +10,6 @@
 #include <fcntl.h>
 
 #include "tools/tarvolk/files/FileSystem.h"
-#include "tools/tarvolk/files/InputFile.h"
 #include "tools/tarvolk/files/OutputTargets.h"
 #include "tools/tarvolk/files/Temporaries.h"
 
@@ -232,19 +231,5 @@ bool SameFile(const std::string& a, const std::string& b)
 }
 
 bool Exists(const std::string& path) { return KindOf(path) != Kind::Missing; }
-
-bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error)
-{
-    bytes.clear();
-    InputFile input;
-    if (!input.Open(path, error)) {
-        return false;
-    }
-    bytes.reserve(input.SizeHint()); // the readers work on the text in place
-    while (input.ReadMore(bytes)) {
-    }
-    error = input.Error();
-    return error.empty();
-}
 
 } // namespace tarvolk

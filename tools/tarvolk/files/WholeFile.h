@@ -1,5 +1,4 @@
-// Writing results so that they appear whole or not at all, together, and
-// reading an input whole.
+// Writing results so that they appear whole or not at all, together.
 //
 // The rules for an output path:
 // - "-" is standard output; /dev/stdout, /dev/stderr, /dev/fd/N and
@@ -76,9 +75,5 @@ bool SameFile(const std::string& a, const std::string& b);
 
 // Whether path names something (a file, a folder, a device).
 bool Exists(const std::string& path);
-
-// The whole content of a file ("-" is standard input); a directory is an
-// error.
-bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error);
 
 } // namespace tarvolk

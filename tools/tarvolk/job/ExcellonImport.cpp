@@ -101,7 +101,7 @@ bool ImportExcellon(const std::string& text, const std::string& name, ImportResu
     return ImportExcellon(input, name, result, error, options);
 }
 
-bool ImportExcellonInput(ListInput& input, std::string text, ImportResult& result, std::string& error,
+bool ImportExcellonInput(TextInput& input, std::string text, ImportResult& result, std::string& error,
                          const ImportOptions& options)
 {
     excellon::DrillInput drill{std::move(text), [&input](std::string& more) { return input.More(more); }};
@@ -115,12 +115,12 @@ bool ImportExcellonInput(ListInput& input, std::string text, ImportResult& resul
 
 bool ImportExcellonFile(const std::string& path, ImportResult& result, std::string& error, const ImportOptions& options)
 {
-    ListInput input;
-    if (!input.Open(path, error)) {
+    TextInput input;
+    if (!OpenList(input, path, error)) {
         return false;
     }
     std::string text;
-    text.reserve(std::min(input.SizeHint(), ListInput::MostBytes) + 1);
+    text.reserve(input.FirstRoom());
     return ImportExcellonInput(input, std::move(text), result, error, options);
 }
 

@@ -46,8 +46,8 @@ bool ImportExcellon(const std::string& text, const std::string& name, ImportResu
 
 // The drill file input is open on, text holding what was read of it
 // already: read only as far as it is read, so an endless input stops at the
-// driver's hole limit, or past ListInput::MostBytes.
-bool ImportExcellonInput(ListInput& input, std::string text, ImportResult& result, std::string& error,
+// driver's hole limit, or past MostListBytes.
+bool ImportExcellonInput(TextInput& input, std::string text, ImportResult& result, std::string& error,
                          const ImportOptions& options = {});
 
 // The file at path ("-" is standard input), read as ImportExcellonInput

@@ -248,7 +248,8 @@ std::string FieldCountError(std::string_view content, char separator, std::size_
 
 std::string TooLongForAList()
 {
-    return PastMostBytes() + "; a hole list is far shorter (at most " + std::to_string(HoleLimit) + " holes)";
+    return PastMostBytes(MostListBytes) + "; a hole list is far shorter (at most " + std::to_string(HoleLimit) +
+           " holes)";
 }
 
 struct ListReading {
@@ -391,7 +392,7 @@ char NamedSeparator(std::string_view content)
 bool ParseListNumber(std::string_view text, double& value) { return ParseNumber(text, value); }
 
 bool ParseHoleLines(excellon::LineReader& lines, const std::string& name, LengthUnit unit, HoleList& list,
-                    std::string& error, const ListInput* input)
+                    std::string& error, const TextInput* input)
 {
     ListReading reading{name, unit, list, error};
     list.Holes.clear();
@@ -443,7 +444,7 @@ bool ParseHoleList(const std::string& text, const std::string& name, LengthUnit 
 {
     std::string decoded;
     std::string_view utf8;
-    if (!ListText(text, name, decoded, utf8, error)) {
+    if (!DecodedText(text, name, decoded, utf8, error)) {
         return false;
     }
     list.Holes.reserve(std::min<std::size_t>(utf8.size() / 16, HoleLimit + 1));
@@ -453,12 +454,12 @@ bool ParseHoleList(const std::string& text, const std::string& name, LengthUnit 
 
 bool ReadHoleList(const std::string& path, LengthUnit unit, HoleList& list, std::string& error)
 {
-    ListInput input;
-    if (!input.Open(path, error)) {
+    TextInput input;
+    if (!OpenList(input, path, error)) {
         return false;
     }
     std::string text;
-    text.reserve(std::min(input.SizeHint(), ListInput::MostBytes) + 1);
+    text.reserve(input.FirstRoom());
     list.Holes.reserve(std::min<std::size_t>(input.SizeHint() / 16, HoleLimit + 1));
     return ParseInputLines(
         input, text,

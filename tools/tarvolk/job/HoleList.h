@@ -13,7 +13,7 @@
 // itself, so lists that mix the separators read as before; a first line
 // "sep=;" (a spreadsheet's word for its separator) names it for every line.
 //
-// The list is read as far as it needs (see ListInput.h for its codings):
+// The list is read as far as it needs (see files/TextCoding.h for its codings):
 // the hole after the driver's limit is an error at its line, whatever
 // follows, so an endless stream stops there.
 #pragma once
@@ -47,13 +47,13 @@ struct HoleList {
 bool ParseHoleList(const std::string& text, const std::string& name, LengthUnit unit, HoleList& list,
                    std::string& error);
 
-class ListInput;
+class TextInput;
 
 // Parses the lines a reader gives, reading no further than the first
 // error. input, when given, is what the reader reads, to tell a list that
-// stopped before its end (ListInput::Stopped).
+// stopped before its end (TextInput::Stopped).
 bool ParseHoleLines(excellon::LineReader& lines, const std::string& name, LengthUnit unit, HoleList& list,
-                    std::string& error, const ListInput* input = nullptr);
+                    std::string& error, const TextInput* input = nullptr);
 
 // Reads and parses a file ("-" is standard input).
 bool ReadHoleList(const std::string& path, LengthUnit unit, HoleList& list, std::string& error);

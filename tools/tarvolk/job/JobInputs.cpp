@@ -49,7 +49,7 @@ bool LooksLikeTape(std::string_view first)
     return coding != TapeCoding{} && DecodeTapeInto(first, 0, coding, text, error) && LooksLikeDrillFile(text);
 }
 
-bool ReadDrillFile(ListInput& input, std::string& text, const InputOptions& options, ReadInput& read,
+bool ReadDrillFile(TextInput& input, std::string& text, const InputOptions& options, ReadInput& read,
                    std::vector<std::string>& notes, std::string& error)
 {
     ImportResult imported;
@@ -98,8 +98,8 @@ void PlatingByName(ReadInput& read)
 
 bool ReadOne(const std::string& path, const InputOptions& options, JobInputs& job, std::string& error)
 {
-    ListInput input;
-    if (!input.Open(path, error)) {
+    TextInput input;
+    if (!OpenList(input, path, error)) {
         return false;
     }
     std::string text;
@@ -110,7 +110,7 @@ bool ReadOne(const std::string& path, const InputOptions& options, JobInputs& jo
     read.DrillFile = LooksLikeDrillFile(text) || LooksLikeTape(text);
     if (read.DrillFile) {
         // Read whole: not copied as it grows. A hole list is read a block at a time.
-        text.reserve(std::min(input.SizeHint(), ListInput::MostBytes) + 1);
+        text.reserve(input.FirstRoom());
         if (!ReadDrillFile(input, text, options, read, job.Notes, error)) {
             return false;
         }

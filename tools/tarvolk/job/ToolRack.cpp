@@ -175,7 +175,7 @@ bool AddDrill(ToolRack& rack, RackDrill drill, std::string& error)
     return true;
 }
 
-bool ParseRackLines(excellon::LineReader& lines, ToolRack& rack, std::string& error, const ListInput* input)
+bool ParseRackLines(excellon::LineReader& lines, ToolRack& rack, std::string& error, const TextInput* input)
 {
     int number = 0;
     std::string_view line;
@@ -187,7 +187,7 @@ bool ParseRackLines(excellon::LineReader& lines, ToolRack& rack, std::string& er
             return false;
         };
         if (input != nullptr && input->Stopped()) {
-            return fail(PastMostBytes() + "; a rack is far shorter");
+            return fail(PastMostBytes(MostListBytes) + "; a rack is far shorter");
         }
         bool unclosed = false;
         const std::string_view content = ListLineContent(number == 1 ? WithoutByteOrderMark(line) : line, unclosed);
@@ -242,7 +242,7 @@ bool ParseToolRack(std::string_view text, const std::string& name, ToolRack& rac
     std::string decoded;
     std::string_view utf8;
     rack = ToolRack{name, {}};
-    if (!ListText(text, name, decoded, utf8, error)) {
+    if (!DecodedText(text, name, decoded, utf8, error)) {
         return false;
     }
     excellon::LineReader lines(utf8);
@@ -251,8 +251,8 @@ bool ParseToolRack(std::string_view text, const std::string& name, ToolRack& rac
 
 bool ReadToolRack(const std::string& path, ToolRack& rack, std::string& error)
 {
-    ListInput input;
-    if (!input.Open(path, error)) {
+    TextInput input;
+    if (!OpenList(input, path, error)) {
         return false;
     }
     rack = ToolRack{input.Name(), {}};
