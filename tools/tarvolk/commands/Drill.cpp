@@ -235,8 +235,9 @@ JobCost CostOfUnits(const DrillArgs& args, const std::vector<hostkit::JobHole>& 
 // What the job costs on the machine in the order written and in the list's.
 void ReportCost(const DrillArgs& args, const DrillJob& job, const JobCost& asGiven)
 {
-    const CostRow rows[] = {{"written", args.Order.Order == "as-given" ? asGiven : CostOfUnits(args, job.Holes)},
-                            {"as-given", asGiven}};
+    const CostRow rows[] = {
+        {"written", args.Order.Order == HoleOrder::AsGiven ? asGiven : CostOfUnits(args, job.Holes)},
+        {"as-given", asGiven}};
     std::fputs(CostTable(rows, args.Machine, "tarvolk: ").c_str(), stderr);
 }
 
@@ -316,7 +317,7 @@ int Drill(DrillArgs& args, Session& session)
     }
     Note(InputsReport(inputs));
     NoteAll(SubstitutionReport(job.Fit));
-    NoteAll(PlatingReport(job, inputs.Views(), args.Order.Order != "as-given"));
+    NoteAll(PlatingReport(job, inputs.Views(), args.Order.Order != HoleOrder::AsGiven));
     Note(HolesDrilled(args, job) + ", " + Counted(job.Tools.size(), "tool", "tools") + ", " +
          std::to_string(run.Program.size()) + " bytes -> " + Destination(args.Output));
     ReportCost(args, job, asGiven);
@@ -329,15 +330,13 @@ int Drill(DrillArgs& args, Session& session)
 
 void AddOrderOptions(CLI::App& app, HoleOrderChoice& order)
 {
-    app.add_option("--order", order.Order,
-                   "shortest (default: tools ascending, each a short path), by-tool (as listed within a tool) or "
-                   "as-given")
-        ->type_name("ORDER")
-        ->check(CLI::IsMember({"shortest", "as-given", "by-tool"}));
-    app.add_option("--metric", order.Metric,
-                   "what the shortest order minimises: time (default: the machine's time by its model) or distance")
-        ->type_name("METRIC")
-        ->check(CLI::IsMember({"time", "distance"}));
+    AddWordOption(app, "--order", order.Order, ParseHoleOrder, HoleOrderWord,
+                  "shortest (default: tools ascending, each a short path), by-tool (as listed within a tool) or "
+                  "as-given")
+        ->type_name("ORDER:" + HoleOrderWords());
+    AddWordOption(app, "--metric", order.Metric, order::ParseMetric, order::MetricWord,
+                  "what the shortest order minimises: time (default: the machine's time by its model) or distance")
+        ->type_name("METRIC:" + order::MetricWords());
     app.add_option("--optimise-seconds", order.Seconds,
                    "time limit of the shortest order (default 5); typical boards take well under a second")
         ->type_name("S")

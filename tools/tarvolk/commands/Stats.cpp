@@ -21,10 +21,10 @@ namespace {
 
 struct StatsArgs {
     std::string Input;
-    std::string Resolution; // empty: not given
-    std::string Zeros;      // of another writer's file: --zeros, --format, --units
+    std::string Resolution;                   // empty: not given
+    std::optional<excellon::ZerosKept> Zeros; // of another writer's file: --zeros, --format, --units
     std::string Format;
-    std::string Units;
+    std::optional<LengthUnit> Units;
     bool Import = false;
     MachineFlags Machine;
     ParamFlags Params;

@@ -74,7 +74,7 @@ void NotePass(const std::string& name, const PassResult& result, DrillFile& file
     if (result.Wider > 0) {
         const NumberFormat& f = result.Format;
         const std::string rule = f.MillimetresPerUnit > 0 ? "as counts of the resolution"
-                                 : f.LeadingZerosKept
+                                 : f.Zeros == ZerosKept::Leading
                                      ? "with " + std::to_string(f.IntegerDigits) + " integer digits, as libgerbv does"
                                      : "with " + std::to_string(f.DecimalDigits) + " decimals, as libgerbv does";
         file.Notes.push_back("warning: " + name + ": " + Count(result.Wider, "coordinate has", "coordinates have") +
@@ -132,8 +132,9 @@ void NoteUnits(const std::string& name, const ReadOptions& options, const PassRe
         file.Notes.push_back(name + ": read in " + units + ", as the writer's comment at line " + line + " says");
         break;
     case UnitsSource::Line:
-        if (!options.Units.empty()) {
-            file.Notes.push_back(name + ": --units " + options.Units + " not taken: the file names its units");
+        if (options.Units.has_value()) {
+            file.Notes.push_back(name + ": --units " + DrillUnitsWord(*options.Units) +
+                                 " not taken: the file names its units");
         }
         break;
     case UnitsSource::Option:
@@ -191,7 +192,7 @@ bool StrictPass(Source& source, const std::string& name, const ReadOptions& opti
     PassOptions strict;
     strict.Strict = true;
     strict.Format.Inch = false;
-    strict.Format.LeadingZerosKept = true;
+    strict.Format.Zeros = ZerosKept::Leading;
     strict.Format.IntegerDigits = std::clamp(options.OurDigits, 1, 18); // no field is read past 18 digits
     strict.Format.DecimalDigits = 0;
     strict.Format.MillimetresPerUnit = options.OurResolution.MillimetresPerUnit;
@@ -203,20 +204,20 @@ bool StrictPass(Source& source, const std::string& name, const ReadOptions& opti
 // The zeros and digits the command line gives another writer's file.
 bool CommandLineHints(const ReadOptions& options, PassOptions& pass, std::string& error)
 {
-    pass.ZerosKnown = !options.Zeros.empty();
+    pass.ZerosKnown = options.Zeros.has_value();
     pass.FormatForced = !options.Format.empty();
-    pass.UnitsGiven = !options.Units.empty();
-    if ((pass.ZerosKnown && !ParseZerosOption(options.Zeros, pass.Hints, error)) ||
-        (pass.FormatForced && !ParseFormatOption(options.Format, pass.Hints, error)) ||
-        (pass.UnitsGiven && !ParseUnitsOption(options.Units, pass.Hints, error))) {
+    pass.UnitsGiven = options.Units.has_value();
+    pass.Hints.Zeros = options.Zeros;
+    pass.Hints.Units = options.Units;
+    if (pass.FormatForced && !ParseFormatOption(options.Format, pass.Hints, error)) {
         return false;
     }
-    pass.Format = DefaultFormat(pass.Hints.Inch != 0);
+    pass.Format = DefaultFormat(pass.Hints.Units != LengthUnit::Millimetre); // inches unless said
     if (pass.FormatForced) {
         pass.Format.IntegerDigits = pass.Hints.IntegerDigits;
         pass.Format.DecimalDigits = pass.Hints.DecimalDigits;
     }
-    pass.Format.LeadingZerosKept = pass.Hints.LeadingZerosKept != 0;
+    pass.Format.Zeros = pass.Hints.Zeros.value_or(ZerosKept::Leading);
     return true;
 }
 
@@ -235,16 +236,16 @@ bool TolerantPasses(Source& source, const std::string& name, const ReadOptions& 
     const Guessed guessed{!pass.FormatForced && !result.DigitsNamed, evidence.Any};
     std::string reason;
     if (evidence.Any) {
-        bool leadingZerosKept = true;
-        if (!ZerosFromDigits(evidence, result.Format.Width(), leadingZerosKept, reason)) {
+        ZerosKept zeros = ZerosKept::Leading;
+        if (!ZerosFromDigits(evidence, result.Format.Width(), zeros, reason)) {
             error = name + ": the header names no zeros (LZ or TZ), and the digits do not settle it: " + reason +
                     "; give --zeros lz or --zeros tz";
             return false;
         }
-        if (!leadingZerosKept) {
-            pass.Hints.LeadingZerosKept = 0;
+        if (zeros == ZerosKept::Trailing) {
+            pass.Hints.Zeros = ZerosKept::Trailing;
             pass.ZerosKnown = true;
-            pass.Format.LeadingZerosKept = false;
+            pass.Format.Zeros = ZerosKept::Trailing;
             if (!Pass(source, name, pass, file, result, error)) {
                 return false;
             }
@@ -262,9 +263,9 @@ bool TolerantPasses(Source& source, const std::string& name, const ReadOptions& 
     } else if (evidence.Any) {
         file.Notes.push_back(name + ": the header names no zeros; assumed " + DescribeFormat(result.Format) +
                              ", since " + reason + " (--zeros and --format override)");
-    } else if (!options.Zeros.empty() || (result.CommentHinted && !result.ZerosNamed)) {
+    } else if (options.Zeros.has_value() || (result.CommentHinted && !result.ZerosNamed)) {
         file.Notes.push_back(name + ": read as " + DescribeFormat(result.Format) +
-                             (!options.Zeros.empty() ? ", as --zeros says" : ", as the writer's comment says"));
+                             (options.Zeros.has_value() ? ", as --zeros says" : ", as the writer's comment says"));
     }
     if (result.ToolImplied) {
         file.Notes.push_back(name + ": holes come before any tool is selected; the file defines one tool, T" +
