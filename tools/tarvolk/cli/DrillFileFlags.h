@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "tools/tarvolk/excellon/NumberFormat.h"
 #include "tools/tarvolk/excellon/NumberWords.h"
 #include "tools/tarvolk/job/Slots.h"
 
@@ -20,7 +21,7 @@ struct SlotFlags {
 // What the user says of a drill file's numbers, over what it says itself.
 struct DrillNumberFlags {
     std::optional<excellon::ZerosKept>& Zeros;
-    std::string& Format;
+    std::optional<excellon::DigitPair>& Format;
     std::optional<LengthUnit>& Units;
 };
 

@@ -42,10 +42,10 @@ CLI::Validator CheckedWhereGiven(bool (*parse)(const std::string& text, Value& v
 // line or a profile, and only there: parse refuses a wrong word, naming the
 // option; word writes the value back for --print-config. The option's
 // value holds the last word given.
-template <typename Value>
+template <typename Value, typename Word>
 CLI::Option* AddWordOption(CLI::App& app, const std::string& name, Value& value,
-                           bool (*parse)(const std::string& text, Value& value, std::string& error),
-                           const char* (*word)(Value), const std::string& description)
+                           bool (*parse)(const std::string& text, Value& value, std::string& error), Word word,
+                           const std::string& description)
 {
     CLI::Option* option = app.add_option(
         name,
@@ -63,10 +63,10 @@ CLI::Option* AddWordOption(CLI::App& app, const std::string& name, Value& value,
 
 // The same for a value that may be not said: an empty word (as
 // --print-config writes such an option: zeros="") leaves it so.
-template <typename Value>
+template <typename Value, typename Word>
 CLI::Option* AddWordOption(CLI::App& app, const std::string& name, std::optional<Value>& value,
-                           bool (*parse)(const std::string& text, Value& value, std::string& error),
-                           const char* (*word)(Value), const std::string& description)
+                           bool (*parse)(const std::string& text, Value& value, std::string& error), Word word,
+                           const std::string& description)
 {
     CLI::Option* option = app.add_option(
         name,

@@ -19,7 +19,7 @@ struct MapArgs {
     std::string Output;
     std::string Resolution;                   // empty: not given
     std::optional<excellon::ZerosKept> Zeros; // of another writer's file: --zeros, --format, --units
-    std::string Format;
+    std::optional<excellon::DigitPair> Format;
     std::optional<LengthUnit> Units;
     bool DrawPath = false;
     ParamFlags Params;

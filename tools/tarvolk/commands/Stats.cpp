@@ -23,7 +23,7 @@ struct StatsArgs {
     std::string Input;
     std::string Resolution;                   // empty: not given
     std::optional<excellon::ZerosKept> Zeros; // of another writer's file: --zeros, --format, --units
-    std::string Format;
+    std::optional<excellon::DigitPair> Format;
     std::optional<LengthUnit> Units;
     bool Import = false;
     MachineFlags Machine;

@@ -202,15 +202,16 @@ bool StrictPass(Source& source, const std::string& name, const ReadOptions& opti
 }
 
 // The zeros and digits the command line gives another writer's file.
-bool CommandLineHints(const ReadOptions& options, PassOptions& pass, std::string& error)
+void CommandLineHints(const ReadOptions& options, PassOptions& pass)
 {
     pass.ZerosKnown = options.Zeros.has_value();
-    pass.FormatForced = !options.Format.empty();
+    pass.FormatForced = options.Format.has_value();
     pass.UnitsGiven = options.Units.has_value();
     pass.Hints.Zeros = options.Zeros;
     pass.Hints.Units = options.Units;
-    if (pass.FormatForced && !ParseFormatOption(options.Format, pass.Hints, error)) {
-        return false;
+    if (options.Format.has_value()) {
+        pass.Hints.IntegerDigits = options.Format->Integer;
+        pass.Hints.DecimalDigits = options.Format->Decimal;
     }
     pass.Format = DefaultFormat(pass.Hints.Units != LengthUnit::Millimetre); // inches unless said
     if (pass.FormatForced) {
@@ -218,7 +219,6 @@ bool CommandLineHints(const ReadOptions& options, PassOptions& pass, std::string
         pass.Format.DecimalDigits = pass.Hints.DecimalDigits;
     }
     pass.Format.Zeros = pass.Hints.Zeros.value_or(ZerosKept::Leading);
-    return true;
 }
 
 // Another writer's file: read once, and again under TZ when its digits say
@@ -229,7 +229,8 @@ bool TolerantPasses(Source& source, const std::string& name, const ReadOptions& 
 {
     PassOptions pass;
     PassResult result;
-    if (!CommandLineHints(options, pass, error) || !Pass(source, name, pass, file, result, error)) {
+    CommandLineHints(options, pass);
+    if (!Pass(source, name, pass, file, result, error)) {
         return false;
     }
     const DigitEvidence evidence = result.Evidence;
@@ -282,10 +283,6 @@ bool TolerantPasses(Source& source, const std::string& name, const ReadOptions& 
 bool ReadDrillText(DrillInput& input, const std::string& name, const ReadOptions& options, DrillFile& file,
                    std::string& error)
 {
-    PassOptions checked;
-    if (!CommandLineHints(options, checked, error)) {
-        return false; // said before a byte is read
-    }
     while (input.Bytes.size() < FirstBlock && input.More && input.More(input.Bytes)) {
     }
     input.Bytes.erase(0, input.Bytes.size() - WithoutByteOrderMark(input.Bytes).size());

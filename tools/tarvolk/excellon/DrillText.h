@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tools/tarvolk/excellon/DrillFile.h"
+#include "tools/tarvolk/excellon/NumberFormat.h"
 #include "tools/tarvolk/excellon/NumberWords.h"
 #include "tools/tarvolk/excellon/TapeDecoding.h"
 #include "tools/tarvolk/excellon/Tokenizer.h"
@@ -37,7 +38,7 @@ struct ReadOptions {
     // Another writer's file: --zeros and --format (I:D), over what the file
     // says; none: as it says.
     std::optional<ZerosKept> Zeros;
-    std::string Format;
+    std::optional<DigitPair> Format;
     // --units: where the file names none.
     std::optional<LengthUnit> Units;
 };

@@ -136,7 +136,7 @@ void ReadWriterComment(std::string_view comment, FormatHints& hints)
     }
 }
 
-bool ParseFormatOption(const std::string& text, FormatHints& hints, std::string& error)
+bool ParseFormatOption(const std::string& text, DigitPair& digits, std::string& error)
 {
     FormatHints parsed;
     if (!ReadDigitPair(text, parsed) || text.find_first_not_of("0123456789:") != std::string::npos ||
@@ -144,9 +144,13 @@ bool ParseFormatOption(const std::string& text, FormatHints& hints, std::string&
         error = "--format takes INTEGER:DECIMAL digits such as 2:4, from 1 to 18 digits in all, not '" + text + "'";
         return false;
     }
-    hints.IntegerDigits = parsed.IntegerDigits;
-    hints.DecimalDigits = parsed.DecimalDigits;
+    digits = {parsed.IntegerDigits, parsed.DecimalDigits};
     return true;
+}
+
+std::string FormatWord(DigitPair digits)
+{
+    return std::to_string(digits.Integer) + ":" + std::to_string(digits.Decimal);
 }
 
 void DigitEvidence::Add(const Field& field, int width)

@@ -60,8 +60,16 @@ bool ApplyUnits(const UnitsAndFormat& units, const FormatHints& hints, bool form
 // (or "metric", the units).
 void ReadWriterComment(std::string_view comment, FormatHints& hints);
 
-// "2:4" for --format; error says what it takes.
-bool ParseFormatOption(const std::string& text, FormatHints& hints, std::string& error);
+// --format: the digits before and after the implied point.
+struct DigitPair {
+    int Integer = 0;
+    int Decimal = 0;
+};
+
+// "2:4" for --format, from 1 to 18 digits in all; error says what it takes.
+bool ParseFormatOption(const std::string& text, DigitPair& digits, std::string& error);
+// "2:4", as --format takes it.
+std::string FormatWord(DigitPair digits);
 
 // What the coordinates without a point show about their zeros.
 struct DigitEvidence {
