@@ -194,7 +194,10 @@ TEST(WordOptions, EachWordReadsAndWritesBackAndOthersAreRefused)
             app.parse(static_cast<int>(argv.size()), argv.data());
             for (CLI::Option* option : options) {
                 option->capture_default_str();
-                says += (option == options.front() ? "" : "|") + option->get_default_str();
+                if (option != options.front()) {
+                    says += '|';
+                }
+                says += option->get_default_str();
             }
         } catch (const CLI::ParseError& refused) {
             says = refused.what();

@@ -50,7 +50,8 @@ std::string HoleOrderWords()
 {
     std::string words;
     for (const auto& [value, word] : Words) {
-        words += (words.empty() ? "{" : ",") + std::string(word);
+        words += words.empty() ? '{' : ',';
+        words += word;
     }
     return words + "}";
 }

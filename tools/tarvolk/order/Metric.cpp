@@ -37,7 +37,8 @@ std::string MetricWords()
 {
     std::string words;
     for (const auto& [value, word] : Words) {
-        words += (words.empty() ? "{" : ",") + std::string(word);
+        words += words.empty() ? '{' : ',';
+        words += word;
     }
     return words + "}";
 }
