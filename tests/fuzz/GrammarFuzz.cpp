@@ -24,7 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     options.OurDigits = 1 + ((data[0] >> 2) & 7); // 1 to 8, the parameter's range
     options.Writer = (data[0] & 0x20) != 0 ? excellon::Expect::Ours : excellon::Expect::Any;
     options.ResolutionGiven = (data[0] & 0x40) != 0;
-    options.Zeros = (data[0] & 0x80) != 0 ? "tz" : "";
+    if ((data[0] & 0x80) != 0) {
+        options.Zeros = excellon::ZerosKept::Trailing;
+    }
     const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
     excellon::DrillFile file;
     std::string error;

@@ -8,7 +8,10 @@
 #include "tools/tarvolk/cli/OptionChecks.h"
 #include "tools/tarvolk/cli/Profile.h"
 #include "tools/tarvolk/cli/Unexpected.h"
+#include "tools/tarvolk/excellon/NumberFormat.h"
+#include "tools/tarvolk/excellon/NumberWords.h"
 #include "tools/tarvolk/job/DrillUnits.h"
+#include "tools/tarvolk/job/HoleOrder.h"
 
 namespace tarvolk {
 namespace {
@@ -138,6 +141,68 @@ TEST(CommandLine, AfterTheDashesEveryArgumentIsAnInput)
         if (c.Code < 0) {
             EXPECT_EQ(inputs, c.Inputs) << argv.back();
         }
+    }
+}
+
+// A word option's text becomes its type as it is read, and the type gives
+// the same word back (as --print-config writes it); a word it does not know
+// is refused with the option's name, as CLI11 names a check's.
+TEST(WordOptions, EachWordReadsAndWritesBackAndOthersAreRefused)
+{
+    const struct {
+        std::vector<const char*> Arguments;
+        const char* Says; // the words in force, or the refusal
+    } cases[] = {
+        {{}, "|||shortest|time"},
+        {{"--zeros", "TZ", "--format", "3:3", "--units", "INCH", "--order", "by-tool", "--metric", "distance"},
+         "tz|3:3|inch|by-tool|distance"},
+        {{"--zeros", "lz", "--format", "0:18", "--units", "mm", "--order", "as-given", "--metric", "time"},
+         "lz|0:18|mm|as-given|time"},
+        {{"--zeros", "", "--format", "", "--units", ""}, "|||shortest|time"}, // as --print-config writes them unset
+        {{"--zeros", "leading"}, "--zeros: takes lz (leading zeros kept) or tz (trailing zeros kept), not 'leading'"},
+        {{"--units", "cm"}, "--units: takes mm or inch, not 'cm'"},
+        {{"--format", "2.4"},
+         "--format: takes INTEGER:DECIMAL digits such as 2:4, from 1 to 18 digits in all, not '2.4'"},
+        {{"--format", "2:4:6"},
+         "--format: takes INTEGER:DECIMAL digits such as 2:4, from 1 to 18 digits in all, not '2:4:6'"},
+        {{"--format", "2:4:"},
+         "--format: takes INTEGER:DECIMAL digits such as 2:4, from 1 to 18 digits in all, not '2:4:'"},
+        {{"--format", "1999999999:999999999"},
+         "--format: takes INTEGER:DECIMAL digits such as 2:4, from 1 to 18 digits in all, not '1999999999:999999999'"},
+        {{"--format", "10:9"},
+         "--format: takes INTEGER:DECIMAL digits such as 2:4, from 1 to 18 digits in all, not '10:9'"},
+        {{"--order", "fastest"}, "--order: fastest not in {shortest,as-given,by-tool}"},
+        {{"--order", ""}, "--order:  not in {shortest,as-given,by-tool}"},
+        {{"--metric", "Time"}, "--metric: Time not in {time,distance}"},
+    };
+    for (const auto& c : cases) {
+        CLI::App app{"drill", "drill"};
+        std::optional<excellon::ZerosKept> zeros;
+        std::optional<excellon::DigitPair> format;
+        std::optional<LengthUnit> units;
+        HoleOrderChoice order;
+        const std::vector<CLI::Option*> options = {
+            AddWordOption(app, "--zeros", zeros, excellon::ParseZeros, excellon::ZerosWord, ""),
+            AddWordOption(app, "--format", format, excellon::ParseFormatOption, excellon::FormatWord, ""),
+            AddWordOption(app, "--units", units, excellon::ParseDrillUnits, excellon::DrillUnitsWord, ""),
+            AddWordOption(app, "--order", order.Order, ParseHoleOrder, HoleOrderWord, ""),
+            AddWordOption(app, "--metric", order.Metric, order::ParseMetric, order::MetricWord, "")};
+        std::vector<const char*> argv = c.Arguments;
+        argv.insert(argv.begin(), "drill");
+        std::string says;
+        try {
+            app.parse(static_cast<int>(argv.size()), argv.data());
+            for (CLI::Option* option : options) {
+                option->capture_default_str();
+                if (option != options.front()) {
+                    says += '|';
+                }
+                says += option->get_default_str();
+            }
+        } catch (const CLI::ParseError& refused) {
+            says = refused.what();
+        }
+        EXPECT_EQ(says, c.Says) << c.Arguments.size();
     }
 }
 

@@ -44,7 +44,7 @@ ImportOptions Slots(SlotChoice choice)
     return options;
 }
 
-ImportOptions Units(const char* units)
+ImportOptions Units(std::optional<LengthUnit> units)
 {
     ImportOptions options;
     options.Units = units;
@@ -113,12 +113,12 @@ TEST(DrillDialects, EachWritersConstructReadsAsMeant)
          "38.100,50.800 0.762",
          "z.drl: names no units (METRIC, INCH, M71 or M72); read in inches (--units mm or --units inch says "
          "otherwise)"},
-        {"--units settles a file that names none", "M48\nT1C0.8\n%\nT1\nX10.5Y2.0\nM30\n", Units("mm"),
-         "10.500,2.000 0.800", ""},
+        {"--units settles a file that names none", "M48\nT1C0.8\n%\nT1\nX10.5Y2.0\nM30\n",
+         Units(LengthUnit::Millimetre), "10.500,2.000 0.800", ""},
         {"--units over a comment", "M48\n;FORMAT={-:-/ absolute / inch / decimal}\nT1C0.8\n%\nT1\nX10.5Y2.0\nM30\n",
-         Units("mm"), "10.500,2.000 0.800", ""},
-        {"--units under the file's own units line", "M48\nINCH\nT1C0.03\n%\nT1\nX1.5Y2.0\nM30\n", Units("mm"),
-         "38.100,50.800 0.762", "z.drl: --units mm not taken: the file names its units"},
+         Units(LengthUnit::Millimetre), "10.500,2.000 0.800", ""},
+        {"--units under the file's own units line", "M48\nINCH\nT1C0.03\n%\nT1\nX1.5Y2.0\nM30\n",
+         Units(LengthUnit::Millimetre), "38.100,50.800 0.762", "z.drl: --units mm not taken: the file names its units"},
         {"tool comments' units: millimetres",
          MetricComments + "%\nT1\nX10.0Y10.0\nX12.0Y10.0\nT2\nX20.0Y20.0\nM30\n",
          {},
@@ -199,7 +199,6 @@ TEST(DrillDialects, WhatStaysRefusedSaysWhy)
          "r.drl: no holes: the file drills none"},
         // Comments that size no tool (no units) leave the tool without a diameter.
         {";T01 Holesize 1. = 12.000000\n%\nT01\nX1.0Y1.0\nM30\n", {}, "r.drl:4: tool T1 has no diameter in the file"},
-        {"M48\nINCH\n%\nX1.0Y1.0\n", Units("cm"), "--units takes mm or inch, not 'cm'"},
     };
     for (const auto& c : cases) {
         ImportResult result;

@@ -100,11 +100,11 @@ TEST(ExcellonImport, SlotsPastTheHoleLimitFailAtTheirLineBeforeTheHitsAreMade)
         route += "G01X" + std::to_string(i % 2) + ".0Y0\n";
     }
     route += "M16\nG05\nM01\nM02X5.0Y0\nM02X5.0Y0\nM08\nX50.0Y50.0\nM30\n";
-    EXPECT_TRUE(ImportExcellon(route, "r.drl", result, error, {"", "", "", {SlotChoice::Skip, Millimetres(0.01), {}}}))
+    EXPECT_TRUE(ImportExcellon(route, "r.drl", result, error, {{}, {}, {}, {SlotChoice::Skip, Millimetres(0.01), {}}}))
         << error;
     route.replace(route.find("M02X5.0Y0\nM02X5.0Y0"), 19, "R2001M02X5.0Y0");
     EXPECT_FALSE(
-        ImportExcellon(route, "r.drl", result, error, {"", "", "", {SlotChoice::Skip, Millimetres(0.01), {}}}));
+        ImportExcellon(route, "r.drl", result, error, {{}, {}, {}, {SlotChoice::Skip, Millimetres(0.01), {}}}));
     EXPECT_NE(error.find("the repeat makes 200100 pieces of slots and routes"), std::string::npos) << error;
 }
 
@@ -167,8 +167,11 @@ TEST(ExcellonImport, ZerosTheHeaderDoesNotName)
         {"M48\nINCH\nT1C0.02\n" + body, {}, 17.78762, "assumed TZ (leading zeros left out), format 2:4 inch"},
         {"M48\nINCH\nT1C0.02\n%\nT1\nX07003Y2682\n", {}, 177.8762, "assumed LZ (trailing zeros left out)"},
         {"M48\nINCH\nT1C0.02\n%\nT1\nX7003Y12680\n", {}, 17.78762, "coordinates shorter than 6 digits end in 0"},
-        {"M48\nINCH\nT1C0.02\n" + body, {"lz", "", "", {}}, 1778.762, "as --zeros says"},
-        {"M48\nINCH\nT1C0.02\n" + body, {"tz", "3:3", "", {}}, 177.8762, "format 3:3 inch, as --zeros says"},
+        {"M48\nINCH\nT1C0.02\n" + body, {excellon::ZerosKept::Leading, {}, {}, {}}, 1778.762, "as --zeros says"},
+        {"M48\nINCH\nT1C0.02\n" + body,
+         {excellon::ZerosKept::Trailing, excellon::DigitPair{3, 3}, {}, {}},
+         177.8762,
+         "format 3:3 inch, as --zeros says"},
         {"M48\n;FORMAT={2:4/ absolute / inch / suppress trailing zeros}\nINCH\nT1C0.02\n" + body,
          {},
          1778.762,
@@ -181,7 +184,10 @@ TEST(ExcellonImport, ZerosTheHeaderDoesNotName)
          {},
          39.37,
          "assumed LZ (trailing zeros left out), format 2:4 inch"},
-        {"M48\nT1C0.02\n%\nT1\nX015500Y022000\nM30\n", {"lz", "3:3", "", {}}, 15.5 * 25.4, "format 3:3 inch"},
+        {"M48\nT1C0.02\n%\nT1\nX015500Y022000\nM30\n",
+         {excellon::ZerosKept::Leading, excellon::DigitPair{3, 3}, {}, {}},
+         15.5 * 25.4,
+         "format 3:3 inch"},
         {"M48\nMETRIC\nT1C0.5\n%\nT1\nX17.5Y2.0\nM30\n", {}, 17.5, ""}, // decimals: nothing to decide
         {"M48\rMETRIC\rT1C0.5\r%\rT1\rX17.5Y2.0\rM30\r", {}, 17.5, ""}, // and lines ended by CR
     };
@@ -205,12 +211,7 @@ TEST(ExcellonImport, ZerosTheFileDoesNotSettleAreAnError)
     EXPECT_EQ(error, "u.drl: the header names no zeros (LZ or TZ), and the digits do not settle it: some "
                      "coordinates start with 0, as when leading zeros are kept, and some shorter than 6 digits end "
                      "in 0, as when trailing zeros are kept; give --zeros lz or --zeros tz");
-    for (const ImportOptions& bad :
-         {ImportOptions{"leading", "", "", {}}, ImportOptions{"", "2.4", "", {}}, ImportOptions{"", "2:4:6", "", {}},
-          ImportOptions{"", "2:4:", "", {}}, ImportOptions{"", "1999999999:999999999", "", {}}}) {
-        EXPECT_FALSE(ImportExcellon("M48\n", "u.drl", result, error, bad));
-        EXPECT_NE(error.find("takes"), std::string::npos) << error;
-    }
+    // A --zeros or --format the reader cannot take is refused as the option is read (WordOptions).
 }
 
 } // namespace

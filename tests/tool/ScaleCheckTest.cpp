@@ -37,6 +37,18 @@ std::string AllNotes(const DrillFile& file)
     return notes;
 }
 
+// The --format of a case: none where it gives none.
+std::optional<DigitPair> FormatGiven(const std::string& text)
+{
+    DigitPair digits;
+    std::string error;
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    EXPECT_TRUE(ParseFormatOption(text, digits, error)) << error;
+    return digits;
+}
+
 TEST(ScaleCheck, AGuessedFormatIsTakenOnlyAtAPlausibleScale)
 {
     const struct {
@@ -87,7 +99,7 @@ TEST(ScaleCheck, AGuessedFormatIsTakenOnlyAtAPlausibleScale)
     };
     for (const auto& c : cases) {
         ReadOptions options;
-        options.Format = c.Format;
+        options.Format = FormatGiven(c.Format);
         DrillFile file;
         std::string error;
         ASSERT_TRUE(ReadDrillText(c.Text, "inch-or-mm", options, file, error)) << c.Name << ": " << error;
@@ -128,7 +140,7 @@ TEST(ScaleCheck, AScaleNoReadingSettlesIsRefusedWithTheChoices)
     };
     for (const auto& c : cases) {
         ReadOptions options;
-        options.Format = c.Format;
+        options.Format = FormatGiven(c.Format);
         DrillFile file;
         std::string error;
         EXPECT_FALSE(ReadDrillText(c.Text, "c.drl", options, file, error)) << c.Name;

@@ -92,7 +92,7 @@ TEST(Tokenizer, FieldsAndTheirValues)
         // Without a point, in a format of Width integer digits: a count of its last place.
         NumberFormat format;
         format.Inch = false;
-        format.LeadingZerosKept = c.LeadingZerosKept;
+        format.Zeros = c.LeadingZerosKept ? ZerosKept::Leading : ZerosKept::Trailing;
         format.IntegerDigits = c.Width;
         format.DecimalDigits = 0;
         Millimetres implied;

@@ -31,20 +31,17 @@ void AddSlotOptions(CLI::App& app, SlotFlags& flags)
 
 void AddDrillNumberOptions(CLI::App& app, const DrillNumberFlags& numbers)
 {
-    app.add_option("--zeros", numbers.Zeros,
-                   "a drill file's zeros where it does not say: lz (leading zeros kept, trailing ones left out) "
-                   "or tz (trailing zeros kept)")
-        ->type_name("lz|tz")
-        ->check(CheckedWhereGiven(excellon::ParseZerosOption));
-    app.add_option("--format", numbers.Format,
-                   "a drill file's digits before and after the implied point, such as 2:4, over what it says")
-        ->type_name("I:D")
-        ->check(CheckedWhereGiven(excellon::ParseFormatOption));
-    app.add_option("--units", numbers.Units,
-                   "a drill file's units where it names none (no METRIC, INCH, M71 or M72): mm or inch, over what "
-                   "its comments say")
-        ->type_name("mm|inch")
-        ->check(CheckedWhereGiven(excellon::ParseUnitsOption));
+    AddWordOption(app, "--zeros", numbers.Zeros, excellon::ParseZeros, excellon::ZerosWord,
+                  "a drill file's zeros where it does not say: lz (leading zeros kept, trailing ones left out) "
+                  "or tz (trailing zeros kept)")
+        ->type_name("lz|tz");
+    AddWordOption(app, "--format", numbers.Format, excellon::ParseFormatOption, excellon::FormatWord,
+                  "a drill file's digits before and after the implied point, such as 2:4, over what it says")
+        ->type_name("I:D");
+    AddWordOption(app, "--units", numbers.Units, excellon::ParseDrillUnits, excellon::DrillUnitsWord,
+                  "a drill file's units where it names none (no METRIC, INCH, M71 or M72): mm or inch, over what "
+                  "its comments say")
+        ->type_name("mm|inch");
 }
 
 void AddDrillFileOptions(CLI::App& app, const DrillNumberFlags& numbers, SlotFlags& slots)

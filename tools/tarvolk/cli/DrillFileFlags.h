@@ -4,8 +4,11 @@
 #pragma once
 
 #include <CLI/CLI.hpp>
+#include <optional>
 #include <string>
 
+#include "tools/tarvolk/excellon/NumberFormat.h"
+#include "tools/tarvolk/excellon/NumberWords.h"
 #include "tools/tarvolk/job/Slots.h"
 
 namespace tarvolk {
@@ -17,9 +20,9 @@ struct SlotFlags {
 
 // What the user says of a drill file's numbers, over what it says itself.
 struct DrillNumberFlags {
-    std::string& Zeros;
-    std::string& Format;
-    std::string& Units;
+    std::optional<excellon::ZerosKept>& Zeros;
+    std::optional<excellon::DigitPair>& Format;
+    std::optional<LengthUnit>& Units;
 };
 
 // Values are checked as they are read, so that a profile's is named by its

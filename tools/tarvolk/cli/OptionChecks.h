@@ -6,6 +6,7 @@
 
 #include <CLI/CLI.hpp>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace tarvolk {
@@ -32,6 +33,60 @@ CLI::Validator CheckedWhereGiven(bool (*parse)(const std::string& text, Value& v
         Value value{};
         return text.empty() || parse(text, value, error);
     });
+}
+
+// A parser's refusal as CLI11 reports a check's: "--zeros: takes ...".
+[[noreturn]] void Refuse(const std::string& error);
+
+// An option whose word becomes its type as it is read, from the command
+// line or a profile, and only there: parse refuses a wrong word, naming the
+// option; word writes the value back for --print-config. The option's
+// value holds the last word given.
+template <typename Value, typename Word>
+CLI::Option* AddWordOption(CLI::App& app, const std::string& name, Value& value,
+                           bool (*parse)(const std::string& text, Value& value, std::string& error), Word word,
+                           const std::string& description)
+{
+    CLI::Option* option = app.add_option(
+        name,
+        [&value, parse](const CLI::results_t& words) {
+            std::string error;
+            if (!parse(words.back(), value, error)) {
+                Refuse(error);
+            }
+            return true;
+        },
+        description);
+    option->default_function([&value, word] { return std::string(word(value)); });
+    return option;
+}
+
+// The same for a value that may be not said: an empty word (as
+// --print-config writes such an option: zeros="") leaves it so.
+template <typename Value, typename Word>
+CLI::Option* AddWordOption(CLI::App& app, const std::string& name, std::optional<Value>& value,
+                           bool (*parse)(const std::string& text, Value& value, std::string& error), Word word,
+                           const std::string& description)
+{
+    CLI::Option* option = app.add_option(
+        name,
+        [&value, parse](const CLI::results_t& words) {
+            std::string error;
+            Value parsed{};
+            if (words.back().empty()) {
+                value.reset();
+            } else if (parse(words.back(), parsed, error)) {
+                value = parsed;
+            } else {
+                Refuse(error);
+            }
+            return true;
+        },
+        description);
+    // Unset, it is written as an empty word, as a text option's is.
+    option->default_function([&value, word] { return value.has_value() ? std::string(word(*value)) : std::string(); })
+        ->run_callback_for_default();
+    return option;
 }
 
 } // namespace tarvolk

@@ -108,7 +108,7 @@ bool JsonFileReplaceable(const std::string& path, std::string& error)
 {
     std::string text;
     if (path == "-" || !Exists(path) ||
-        (ReadWholeText(path, text, error) && text.find_first_not_of(" \t\r\n") != std::string::npos &&
+        (ReadDrillFileText(path, text, error) && text.find_first_not_of(" \t\r\n") != std::string::npos &&
          text[text.find_first_not_of(" \t\r\n")] == '{')) {
         return true;
     }

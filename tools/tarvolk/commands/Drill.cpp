@@ -240,8 +240,9 @@ JobCost CostOfUnits(const DrillArgs& args, const std::vector<hostkit::JobHole>& 
 // What the job costs on the machine in the order written and in the list's.
 void ReportCost(const DrillArgs& args, const DrillJob& job, const JobCost& asGiven)
 {
-    const CostRow rows[] = {{"written", args.Order.Order == "as-given" ? asGiven : CostOfUnits(args, job.Holes)},
-                            {"as-given", asGiven}};
+    const CostRow rows[] = {
+        {"written", args.Order.Order == HoleOrder::AsGiven ? asGiven : CostOfUnits(args, job.Holes)},
+        {"as-given", asGiven}};
     std::fputs(CostTable(rows, args.Machine, "tarvolk: ").c_str(), stderr);
 }
 
@@ -302,7 +303,7 @@ int Drill(DrillArgs& args, Session& session)
         return failed;
     }
     const std::string inputsReport = InputsReport(inputs);
-    const std::vector<std::string> platingReport = PlatingReport(job, inputs.Views(), args.Order.Order != "as-given");
+    const std::vector<std::string> platingReport = PlatingReport(job, inputs.Views(), args.Order.Order != HoleOrder::AsGiven);
     ReleaseHoles(inputs); // the report of them is made
     const JobCost asGiven = CostOfUnits(args, job.Holes);
     args.Order.KeepRows = session.Value(TARVOLK_PARAM_REPEAT_CODES) != 0; // rows are worth keeping
@@ -337,15 +338,13 @@ int Drill(DrillArgs& args, Session& session)
 
 void AddOrderOptions(CLI::App& app, HoleOrderChoice& order)
 {
-    app.add_option("--order", order.Order,
-                   "shortest (default: tools ascending, each a short path), by-tool (as listed within a tool) or "
-                   "as-given")
-        ->type_name("ORDER")
-        ->check(CLI::IsMember({"shortest", "as-given", "by-tool"}));
-    app.add_option("--metric", order.Metric,
-                   "what the shortest order minimises: time (default: the machine's time by its model) or distance")
-        ->type_name("METRIC")
-        ->check(CLI::IsMember({"time", "distance"}));
+    AddWordOption(app, "--order", order.Order, ParseHoleOrder, HoleOrderWord,
+                  "shortest (default: tools ascending, each a short path), by-tool (as listed within a tool) or "
+                  "as-given")
+        ->type_name("ORDER:" + HoleOrderWords());
+    AddWordOption(app, "--metric", order.Metric, order::ParseMetric, order::MetricWord,
+                  "what the shortest order minimises: time (default: the machine's time by its model) or distance")
+        ->type_name("METRIC:" + order::MetricWords());
     // Read by the parser every number option has (OptionNumber.h), not by CLI11's own.
     app.add_option_function<std::string>(
            "--optimise-seconds",

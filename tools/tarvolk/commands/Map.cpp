@@ -17,10 +17,10 @@ namespace {
 struct MapArgs {
     std::string Input;
     std::string Output;
-    std::string Resolution; // empty: not given
-    std::string Zeros;      // of another writer's file: --zeros, --format, --units
-    std::string Format;
-    std::string Units;
+    std::string Resolution;                   // empty: not given
+    std::optional<excellon::ZerosKept> Zeros; // of another writer's file: --zeros, --format, --units
+    std::optional<excellon::DigitPair> Format;
+    std::optional<LengthUnit> Units;
     bool DrawPath = false;
     ParamFlags Params;
     std::string Profile; // read, so never replaced

@@ -21,10 +21,10 @@ namespace {
 
 struct StatsArgs {
     std::string Input;
-    std::string Resolution; // empty: not given
-    std::string Zeros;      // of another writer's file: --zeros, --format, --units
-    std::string Format;
-    std::string Units;
+    std::string Resolution;                   // empty: not given
+    std::optional<excellon::ZerosKept> Zeros; // of another writer's file: --zeros, --format, --units
+    std::optional<excellon::DigitPair> Format;
+    std::optional<LengthUnit> Units;
     bool Import = false;
     MachineFlags Machine;
     ParamFlags Params;

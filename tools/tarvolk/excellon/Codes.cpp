@@ -57,7 +57,7 @@ bool IsMachineSetting(std::string_view code)
 bool UnitsPart(std::string_view part, UnitsAndFormat& units)
 {
     if (part == "LZ" || part == "TZ") {
-        units.LeadingZerosKept = part == "LZ";
+        units.Zeros = part == "LZ" ? ZerosKept::Leading : ZerosKept::Trailing;
         return true;
     }
     const std::size_t point = part.find('.');

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <variant>
 
+#include "tools/tarvolk/excellon/NumberWords.h"
 #include "tools/tarvolk/excellon/Tokenizer.h"
 
 namespace tarvolk::excellon {
@@ -29,7 +30,7 @@ struct HeaderEnd {};   // % or M95
 // M70 for inches in the first format.
 struct UnitsAndFormat {
     bool Inch = false;
-    std::optional<bool> LeadingZerosKept;
+    std::optional<ZerosKept> Zeros;
     int IntegerDigits = -1; // -1: no template
     int DecimalDigits = -1;
     bool Keyword = false;     // METRIC/INCH rather than M70 to M72

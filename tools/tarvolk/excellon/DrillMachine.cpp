@@ -12,7 +12,7 @@ bool Machine::Value(const Field& field, Millimetres& value, std::string& why)
     if (Options_.Strict && field.HasPoint) {
         return NotOurs();
     }
-    if (!field.HasPoint && !Options_.ZerosKnown && !Result_.ZerosNamed && Hints_.LeadingZerosKept < 0 &&
+    if (!field.HasPoint && !Options_.ZerosKnown && !Result_.ZerosNamed && !Hints_.Zeros.has_value() &&
         Format_.MillimetresPerUnit == 0) {
         Result_.Evidence.Add(field, Format_.Width());
     }
@@ -121,7 +121,7 @@ bool Machine::On(const UnitsAndFormat& units, std::string& why)
         return false;
     }
     if (Options_.Strict) {
-        const bool ours = InHeader_ && units.Keyword && !units.Inch && units.LeadingZerosKept.value_or(false) &&
+        const bool ours = InHeader_ && units.Keyword && !units.Inch && units.Zeros == ZerosKept::Leading &&
                           units.IntegerDigits == 3 && units.DecimalDigits == 2;
         if (!ours) {
             return NotOurs();
@@ -140,8 +140,8 @@ bool Machine::On(const UnitsAndFormat& units, std::string& why)
     }
     Result_.DigitsNamed =
         Result_.DigitsNamed || (units.IntegerDigits >= 0 && units.IntegerDigits + units.DecimalDigits > 0);
-    if (Options_.ZerosKnown || (!Result_.ZerosNamed && Hints_.LeadingZerosKept >= 0)) {
-        Format_.LeadingZerosKept = Hints_.LeadingZerosKept != 0; // --zeros wins over the header
+    if (Options_.ZerosKnown || (!Result_.ZerosNamed && Hints_.Zeros.has_value())) {
+        Format_.Zeros = Hints_.Zeros.value_or(ZerosKept::Leading); // --zeros wins over the header
     }
     File_.Step = StepOf(Format_);
     return true;
@@ -390,12 +390,12 @@ void Machine::OnComment(std::string_view comment)
     }
     FormatHints said;
     ReadWriterComment(comment, said);
-    if (said.Inch >= 0) {
-        UnitsFrom(UnitsSource::Comment, said.Inch != 0);
+    if (said.Units.has_value()) {
+        UnitsFrom(UnitsSource::Comment, *said.Units == LengthUnit::Inch);
     }
     const bool digits =
         said.IntegerDigits + said.DecimalDigits > 0 && Options_.Hints.IntegerDigits + Options_.Hints.DecimalDigits == 0;
-    const bool zeros = said.LeadingZerosKept >= 0 && !Options_.ZerosKnown;
+    const bool zeros = said.Zeros.has_value() && !Options_.ZerosKnown;
     if (digits) {
         Hints_.IntegerDigits = said.IntegerDigits;
         Hints_.DecimalDigits = said.DecimalDigits;
@@ -404,9 +404,9 @@ void Machine::OnComment(std::string_view comment)
         File_.Step = StepOf(Format_);
     }
     if (zeros) {
-        Hints_.LeadingZerosKept = said.LeadingZerosKept;
+        Hints_.Zeros = said.Zeros;
         if (!Result_.ZerosNamed) {
-            Format_.LeadingZerosKept = said.LeadingZerosKept != 0;
+            Format_.Zeros = *said.Zeros;
         }
     }
     Result_.CommentHinted = Result_.CommentHinted || digits || zeros;

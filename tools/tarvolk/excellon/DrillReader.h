@@ -24,7 +24,7 @@ struct PassOptions {
     bool FormatForced = false; // --format: the header's template does not count
     bool ZerosKnown = false;   // by the options or the comments: no evidence is gathered
     bool HeaderDecides = true; // our header's template counts (not when --resolution is given)
-    bool UnitsGiven = false;   // --units: Hints.Inch says them where the file names none
+    bool UnitsGiven = false;   // --units: Hints.Units says them where the file names none
 };
 
 // Where the units of another writer's file came from, the weakest first:

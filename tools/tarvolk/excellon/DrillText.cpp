@@ -5,6 +5,7 @@
 
 #include "tools/tarvolk/excellon/DrillReader.h"
 #include "tools/tarvolk/excellon/NumberFormat.h"
+#include "tools/tarvolk/excellon/NumberWords.h"
 #include "tools/tarvolk/excellon/ReaderChecks.h"
 #include "tools/tarvolk/excellon/ScaleCheck.h"
 
@@ -74,7 +75,7 @@ void NotePass(const std::string& name, const PassResult& result, DrillFile& file
     if (result.Wider > 0) {
         const NumberFormat& f = result.Format;
         const std::string rule = f.MillimetresPerUnit > 0 ? "as counts of the resolution"
-                                 : f.LeadingZerosKept
+                                 : f.Zeros == ZerosKept::Leading
                                      ? "with " + std::to_string(f.IntegerDigits) + " integer digits, as libgerbv does"
                                      : "with " + std::to_string(f.DecimalDigits) + " decimals, as libgerbv does";
         file.Notes.push_back("warning: " + name + ": " + Count(result.Wider, "coordinate has", "coordinates have") +
@@ -132,8 +133,9 @@ void NoteUnits(const std::string& name, const ReadOptions& options, const PassRe
         file.Notes.push_back(name + ": read in " + units + ", as the writer's comment at line " + line + " says");
         break;
     case UnitsSource::Line:
-        if (!options.Units.empty()) {
-            file.Notes.push_back(name + ": --units " + options.Units + " not taken: the file names its units");
+        if (options.Units.has_value()) {
+            file.Notes.push_back(name + ": --units " + DrillUnitsWord(*options.Units) +
+                                 " not taken: the file names its units");
         }
         break;
     case UnitsSource::Option:
@@ -190,16 +192,22 @@ void NoteResolution(const std::string& name, const ReadOptions& options, DrillFi
 // names its units.
 void NoteOwnHeader(const std::string& name, const ReadOptions& options, DrillFile& file)
 {
-    std::string given;
-    for (const auto& [option, value] : {std::pair<const char*, const std::string&>{"--format", options.Format},
-                                        {"--zeros", options.Zeros},
-                                        {"--units", options.Units}}) {
-        if (!value.empty()) {
-            given += (given.empty() ? "" : ", ") + std::string(option) + " " + value;
-        }
+    std::vector<std::string> given;
+    if (options.Format) {
+        given.push_back("--format " + FormatWord(*options.Format));
     }
-    if (!given.empty()) {
-        file.Notes.push_back(name + ": " + given + " not taken: the file is this driver's program, whose header " +
+    if (options.Zeros) {
+        given.push_back(std::string("--zeros ") + ZerosWord(*options.Zeros));
+    }
+    if (options.Units) {
+        given.push_back(std::string("--units ") + DrillUnitsWord(*options.Units));
+    }
+    std::string said;
+    for (const std::string& option : given) {
+        said += (said.empty() ? "" : ", ") + option;
+    }
+    if (!said.empty()) {
+        file.Notes.push_back(name + ": " + said + " not taken: the file is this driver's program, whose header " +
                              "names its units, zeros and digits");
     }
 }
@@ -210,7 +218,7 @@ bool StrictPass(Source& source, const std::string& name, const ReadOptions& opti
     PassOptions strict;
     strict.Strict = true;
     strict.Format.Inch = false;
-    strict.Format.LeadingZerosKept = true;
+    strict.Format.Zeros = ZerosKept::Leading;
     strict.Format.IntegerDigits = std::clamp(options.OurDigits, 1, 18); // no field is read past 18 digits
     strict.Format.DecimalDigits = 0;
     strict.Format.MillimetresPerUnit = options.OurResolution.MillimetresPerUnit;
@@ -220,23 +228,23 @@ bool StrictPass(Source& source, const std::string& name, const ReadOptions& opti
 }
 
 // The zeros and digits the command line gives another writer's file.
-bool CommandLineHints(const ReadOptions& options, PassOptions& pass, std::string& error)
+void CommandLineHints(const ReadOptions& options, PassOptions& pass)
 {
-    pass.ZerosKnown = !options.Zeros.empty();
-    pass.FormatForced = !options.Format.empty();
-    pass.UnitsGiven = !options.Units.empty();
-    if ((pass.ZerosKnown && !ParseZerosOption(options.Zeros, pass.Hints, error)) ||
-        (pass.FormatForced && !ParseFormatOption(options.Format, pass.Hints, error)) ||
-        (pass.UnitsGiven && !ParseUnitsOption(options.Units, pass.Hints, error))) {
-        return false;
+    pass.ZerosKnown = options.Zeros.has_value();
+    pass.FormatForced = options.Format.has_value();
+    pass.UnitsGiven = options.Units.has_value();
+    pass.Hints.Zeros = options.Zeros;
+    pass.Hints.Units = options.Units;
+    if (options.Format.has_value()) {
+        pass.Hints.IntegerDigits = options.Format->Integer;
+        pass.Hints.DecimalDigits = options.Format->Decimal;
     }
-    pass.Format = DefaultFormat(pass.Hints.Inch != 0);
+    pass.Format = DefaultFormat(pass.Hints.Units != LengthUnit::Millimetre); // inches unless said
     if (pass.FormatForced) {
         pass.Format.IntegerDigits = pass.Hints.IntegerDigits;
         pass.Format.DecimalDigits = pass.Hints.DecimalDigits;
     }
-    pass.Format.LeadingZerosKept = pass.Hints.LeadingZerosKept != 0;
-    return true;
+    pass.Format.Zeros = pass.Hints.Zeros.value_or(ZerosKept::Leading);
 }
 
 // Another writer's file: read once, and again under TZ when its digits say
@@ -247,23 +255,24 @@ bool TolerantPasses(Source& source, const std::string& name, const ReadOptions& 
 {
     PassOptions pass;
     PassResult result;
-    if (!CommandLineHints(options, pass, error) || !Pass(source, name, pass, file, result, error)) {
+    CommandLineHints(options, pass);
+    if (!Pass(source, name, pass, file, result, error)) {
         return false;
     }
     const DigitEvidence evidence = result.Evidence;
     const Guessed guessed{!pass.FormatForced && !result.DigitsNamed, evidence.Any};
     std::string reason;
     if (evidence.Any) {
-        bool leadingZerosKept = true;
-        if (!ZerosFromDigits(evidence, result.Format.Width(), leadingZerosKept, reason)) {
+        ZerosKept zeros = ZerosKept::Leading;
+        if (!ZerosFromDigits(evidence, result.Format.Width(), zeros, reason)) {
             error = name + ": the header names no zeros (LZ or TZ), and the digits do not settle it: " + reason +
                     "; give --zeros lz or --zeros tz";
             return false;
         }
-        if (!leadingZerosKept) {
-            pass.Hints.LeadingZerosKept = 0;
+        if (zeros == ZerosKept::Trailing) {
+            pass.Hints.Zeros = ZerosKept::Trailing;
             pass.ZerosKnown = true;
-            pass.Format.LeadingZerosKept = false;
+            pass.Format.Zeros = ZerosKept::Trailing;
             if (!Pass(source, name, pass, file, result, error)) {
                 return false;
             }
@@ -281,9 +290,9 @@ bool TolerantPasses(Source& source, const std::string& name, const ReadOptions& 
     } else if (evidence.Any) {
         file.Notes.push_back(name + ": the header names no zeros; assumed " + DescribeFormat(result.Format) +
                              ", since " + reason + " (--zeros and --format override)");
-    } else if (!options.Zeros.empty() || (result.CommentHinted && !result.ZerosNamed)) {
+    } else if (options.Zeros.has_value() || (result.CommentHinted && !result.ZerosNamed)) {
         file.Notes.push_back(name + ": read as " + DescribeFormat(result.Format) +
-                             (!options.Zeros.empty() ? ", as --zeros says" : ", as the writer's comment says"));
+                             (options.Zeros.has_value() ? ", as --zeros says" : ", as the writer's comment says"));
     }
     if (result.ToolImplied) {
         file.Notes.push_back(name + ": holes come before any tool is selected; the file defines one tool, T" +
@@ -300,10 +309,6 @@ bool TolerantPasses(Source& source, const std::string& name, const ReadOptions& 
 bool ReadDrillText(DrillInput& input, const std::string& name, const ReadOptions& options, DrillFile& file,
                    std::string& error)
 {
-    PassOptions checked;
-    if (!CommandLineHints(options, checked, error)) {
-        return false; // said before a byte is read
-    }
     while (input.Bytes.size() < FirstBlock && input.More && input.More(input.Bytes)) {
     }
     input.Bytes.erase(0, input.Bytes.size() - WithoutByteOrderMark(input.Bytes).size());

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "tools/tarvolk/excellon/DrillFile.h"
+#include "tools/tarvolk/excellon/NumberFormat.h"
+#include "tools/tarvolk/excellon/NumberWords.h"
 #include "tools/tarvolk/excellon/TapeDecoding.h"
 #include "tools/tarvolk/excellon/Tokenizer.h"
 #include "tools/tarvolk/lengths/Lengths.h"
@@ -33,12 +35,12 @@ struct ReadOptions {
     int32_t OurDigits = 5;
     // --resolution given: it, not our header, says what a unit is.
     bool ResolutionGiven = false;
-    // Another writer's file: --zeros (lz, tz) and --format (I:D), over what
-    // the file says.
-    std::string Zeros;
-    std::string Format;
-    // --units (mm, inch): where the file names none.
-    std::string Units;
+    // Another writer's file: --zeros and --format (I:D), over what the file
+    // says; none: as it says.
+    std::optional<ZerosKept> Zeros;
+    std::optional<DigitPair> Format;
+    // --units: where the file names none.
+    std::optional<LengthUnit> Units;
 };
 
 // The input as it is read: the bytes so far, and how to read more (none:

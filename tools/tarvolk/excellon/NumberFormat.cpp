@@ -56,8 +56,8 @@ bool ApplyUnits(const UnitsAndFormat& units, const FormatHints& hints, bool form
         format.IntegerDigits = std::min(units.IntegerDigits, 18);
         format.DecimalDigits = std::min(units.DecimalDigits, 18 - format.IntegerDigits);
     }
-    if (units.LeadingZerosKept.has_value()) {
-        format.LeadingZerosKept = *units.LeadingZerosKept;
+    if (units.Zeros.has_value()) {
+        format.Zeros = *units.Zeros;
         return true;
     }
     return false;
@@ -96,7 +96,7 @@ bool CoordinateValue(const Field& field, const NumberFormat& format, Millimetres
         value = Millimetres(Scaled(n, padding) * format.MillimetresPerUnit);
         return true;
     }
-    const int exponent = format.LeadingZerosKept ? format.IntegerDigits - length : -format.DecimalDigits;
+    const int exponent = format.Zeros == ZerosKept::Leading ? format.IntegerDigits - length : -format.DecimalDigits;
     value = InUnits(Scaled(n, exponent), format.Inch);
     return true;
 }
@@ -126,17 +126,17 @@ void ReadWriterComment(std::string_view comment, FormatHints& hints)
     } else if (comment.substr(0, 8) == "FORMAT={") {
         ReadDigitPair(comment.substr(8), hints);
         if (Contains(comment, "suppress leading zeros")) {
-            hints.LeadingZerosKept = 0;
+            hints.Zeros = ZerosKept::Trailing;
         } else if (Contains(comment, "suppress trailing zeros") || Contains(comment, "keep zeros")) {
-            hints.LeadingZerosKept = 1;
+            hints.Zeros = ZerosKept::Leading;
         }
         if (Contains(comment, "metric") || Contains(comment, "inch")) {
-            hints.Inch = Contains(comment, "metric") ? 0 : 1;
+            hints.Units = Contains(comment, "metric") ? LengthUnit::Millimetre : LengthUnit::Inch;
         }
     }
 }
 
-bool ParseFormatOption(const std::string& text, FormatHints& hints, std::string& error)
+bool ParseFormatOption(const std::string& text, DigitPair& digits, std::string& error)
 {
     FormatHints parsed;
     if (!ReadDigitPair(text, parsed) || text.find_first_not_of("0123456789:") != std::string::npos ||
@@ -144,29 +144,13 @@ bool ParseFormatOption(const std::string& text, FormatHints& hints, std::string&
         error = "--format takes INTEGER:DECIMAL digits such as 2:4, from 1 to 18 digits in all, not '" + text + "'";
         return false;
     }
-    hints.IntegerDigits = parsed.IntegerDigits;
-    hints.DecimalDigits = parsed.DecimalDigits;
+    digits = {parsed.IntegerDigits, parsed.DecimalDigits};
     return true;
 }
 
-bool ParseZerosOption(const std::string& text, FormatHints& hints, std::string& error)
+std::string FormatWord(DigitPair digits)
 {
-    if (text != "lz" && text != "tz" && text != "LZ" && text != "TZ") {
-        error = "--zeros takes lz (leading zeros kept) or tz (trailing zeros kept), not '" + text + "'";
-        return false;
-    }
-    hints.LeadingZerosKept = text == "lz" || text == "LZ" ? 1 : 0;
-    return true;
-}
-
-bool ParseUnitsOption(const std::string& text, FormatHints& hints, std::string& error)
-{
-    if (text != "mm" && text != "inch" && text != "MM" && text != "INCH") {
-        error = "--units takes mm or inch, not '" + text + "'";
-        return false;
-    }
-    hints.Inch = text == "inch" || text == "INCH" ? 1 : 0;
-    return true;
+    return std::to_string(digits.Integer) + ":" + std::to_string(digits.Decimal);
 }
 
 void DigitEvidence::Add(const Field& field, int width)
@@ -193,7 +177,7 @@ DigitEvidence DigitEvidence::AtWidth(int width) const
     return at;
 }
 
-bool ZerosFromDigits(const DigitEvidence& evidence, int width, bool& leadingZerosKept, std::string& reason)
+bool ZerosFromDigits(const DigitEvidence& evidence, int width, ZerosKept& zeros, std::string& reason)
 {
     const std::string digits = std::to_string(width) + " digits";
     if (evidence.StartWithZero && evidence.ShortEndInZero) {
@@ -201,7 +185,8 @@ bool ZerosFromDigits(const DigitEvidence& evidence, int width, bool& leadingZero
                  " end in 0, as when trailing zeros are kept";
         return false;
     }
-    leadingZerosKept = !evidence.ShortEndInZero && (evidence.StartWithZero || !evidence.Short);
+    zeros = !evidence.ShortEndInZero && (evidence.StartWithZero || !evidence.Short) ? ZerosKept::Leading
+                                                                                    : ZerosKept::Trailing;
     if (evidence.StartWithZero) {
         reason = "coordinates start with 0";
     } else if (evidence.ShortEndInZero) {
@@ -222,7 +207,8 @@ bool ZerosFromDigits(const DigitEvidence& evidence, int width, bool& leadingZero
 
 std::string DescribeFormat(const NumberFormat& format)
 {
-    return std::string(format.LeadingZerosKept ? "LZ (trailing zeros left out)" : "TZ (leading zeros left out)") +
+    return std::string(format.Zeros == ZerosKept::Leading ? "LZ (trailing zeros left out)"
+                                                          : "TZ (leading zeros left out)") +
            ", format " + std::to_string(format.IntegerDigits) + ":" + std::to_string(format.DecimalDigits) +
            (format.Inch ? " inch" : " metric");
 }

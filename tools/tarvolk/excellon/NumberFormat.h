@@ -4,6 +4,7 @@
 // does not say which zeros, the writer's comments or the digits decide.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,7 +16,7 @@ namespace tarvolk::excellon {
 
 struct NumberFormat {
     bool Inch = true;
-    bool LeadingZerosKept = true; // LZ: trailing zeros may be missing; TZ: leading ones
+    ZerosKept Zeros = ZerosKept::Leading; // LZ: trailing zeros may be missing; TZ: leading ones
     int IntegerDigits = 2;
     int DecimalDigits = 4;
     // Above 0, numbers are counts of so many millimetres, a short one
@@ -45,8 +46,8 @@ Millimetres StepOf(const NumberFormat& format);
 struct FormatHints {
     int IntegerDigits = 0; // 0: not said
     int DecimalDigits = 0;
-    int LeadingZerosKept = -1; // -1: not said
-    int Inch = -1;             // -1: not said; 0 millimetres, 1 inches
+    std::optional<ZerosKept> Zeros;
+    std::optional<LengthUnit> Units;
 };
 
 // A units line (INCH,LZ,00.0000, METRIC,TZ, M72) applied: the units, the
@@ -59,12 +60,16 @@ bool ApplyUnits(const UnitsAndFormat& units, const FormatHints& hints, bool form
 // (or "metric", the units).
 void ReadWriterComment(std::string_view comment, FormatHints& hints);
 
-// "2:4" for --format; "lz" or "tz" for --zeros.
-// error says what each takes.
-bool ParseFormatOption(const std::string& text, FormatHints& hints, std::string& error);
-bool ParseZerosOption(const std::string& text, FormatHints& hints, std::string& error);
-// "mm" or "inch" for --units.
-bool ParseUnitsOption(const std::string& text, FormatHints& hints, std::string& error);
+// --format: the digits before and after the implied point.
+struct DigitPair {
+    int Integer = 0;
+    int Decimal = 0;
+};
+
+// "2:4" for --format, from 1 to 18 digits in all; error says what it takes.
+bool ParseFormatOption(const std::string& text, DigitPair& digits, std::string& error);
+// "2:4", as --format takes it.
+std::string FormatWord(DigitPair digits);
 
 // What the coordinates without a point show about their zeros.
 struct DigitEvidence {
@@ -82,7 +87,7 @@ struct DigitEvidence {
 
 // Decides the zeros from the evidence: true with the mode and why, or false
 // with why the file does not settle it.
-bool ZerosFromDigits(const DigitEvidence& evidence, int width, bool& leadingZerosKept, std::string& reason);
+bool ZerosFromDigits(const DigitEvidence& evidence, int width, ZerosKept& zeros, std::string& reason);
 
 // "TZ (leading zeros left out), format 2:4 inch"
 std::string DescribeFormat(const NumberFormat& format);

@@ -158,7 +158,7 @@ std::string Implausible(const DrillFile& file)
 namespace tarvolk::excellon {
 namespace {
 
-PassOptions Forced(const PassOptions& base, int integer, int decimals, bool leadingZerosKept)
+PassOptions Forced(const PassOptions& base, int integer, int decimals, ZerosKept zeros)
 {
     PassOptions options = base;
     options.FormatForced = true;
@@ -167,8 +167,8 @@ PassOptions Forced(const PassOptions& base, int integer, int decimals, bool lead
     options.Format.IntegerDigits = integer;
     options.Format.DecimalDigits = decimals;
     options.ZerosKnown = true;
-    options.Hints.LeadingZerosKept = leadingZerosKept ? 1 : 0;
-    options.Format.LeadingZerosKept = leadingZerosKept;
+    options.Hints.Zeros = zeros;
+    options.Format.Zeros = zeros;
     return options;
 }
 
@@ -221,7 +221,7 @@ private:
     }
     std::string Choice(const NumberFormat& format) const
     {
-        const std::string zeros = format.LeadingZerosKept ? "--zeros lz" : "--zeros tz";
+        const std::string zeros = std::string("--zeros ") + ZerosWord(format.Zeros);
         return Guessed_.Digits ? "--format " + Digits(format) + (Guessed_.Zeros ? " " + zeros : "") : zeros;
     }
     // A reading under options, when it reads and is plausible.
@@ -258,13 +258,13 @@ bool Settling::TryTemplate(const std::string& why, const std::string& zerosReaso
         (sizes.IntegerDigits == Guess_.IntegerDigits && sizes.DecimalDigits == Guess_.DecimalDigits)) {
         return false;
     }
-    bool leadingZerosKept = Guess_.LeadingZerosKept;
+    ZerosKept zeros = Guess_.Zeros;
     std::string reason = zerosReason;
-    if (Guessed_.Zeros && !ZerosFromDigits(Evidence_.AtWidth(width), width, leadingZerosKept, reason)) {
+    if (Guessed_.Zeros && !ZerosFromDigits(Evidence_.AtWidth(width), width, zeros, reason)) {
         return false;
     }
     Candidate candidate;
-    if (!Plausible(Forced(Reading_.Options, sizes.IntegerDigits, sizes.DecimalDigits, leadingZerosKept), candidate)) {
+    if (!Plausible(Forced(Reading_.Options, sizes.IntegerDigits, sizes.DecimalDigits, zeros), candidate)) {
         return false;
     }
     Take(candidate);
@@ -281,9 +281,10 @@ std::vector<Candidate> Settling::Others() const
 {
     const auto widest = static_cast<int>(Reading_.Result.Widest);
     std::vector<Candidate> plausible;
-    for (const bool leadingZerosKept : {true, false}) {
+    for (const ZerosKept zeros : {ZerosKept::Leading, ZerosKept::Trailing}) {
+        const bool leadingZerosKept = zeros == ZerosKept::Leading;
         const bool ruledOut = Guessed_.Zeros ? (leadingZerosKept ? Evidence_.ShortEndInZero : Evidence_.StartWithZero)
-                                             : leadingZerosKept != Guess_.LeadingZerosKept;
+                                             : zeros != Guess_.Zeros;
         for (int n = 1; n <= MostDigitsTried && !ruledOut; ++n) {
             const int integer = !Guessed_.Digits   ? Guess_.IntegerDigits
                                 : leadingZerosKept ? n
@@ -292,7 +293,7 @@ std::vector<Candidate> Settling::Others() const
                                  : leadingZerosKept ? std::max(widest - n, 1)
                                                     : n;
             Candidate candidate;
-            if (Plausible(Forced(Reading_.Options, integer, decimals, leadingZerosKept), candidate) &&
+            if (Plausible(Forced(Reading_.Options, integer, decimals, zeros), candidate) &&
                 std::none_of(plausible.begin(), plausible.end(),
                              [&](const Candidate& other) { return SameHoles(other.File, candidate.File); })) {
                 plausible.push_back(std::move(candidate));

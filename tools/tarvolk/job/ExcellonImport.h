@@ -4,6 +4,7 @@
 // file.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,9 +24,9 @@ struct ImportResult {
 
 // What the user says about the file, over what it says itself.
 struct ImportOptions {
-    std::string Zeros;  // "lz" or "tz"; empty: as the file says
-    std::string Format; // "I:D"; empty: as the file says
-    std::string Units;  // "mm" or "inch"; empty: as the file says
+    std::optional<excellon::ZerosKept> Zeros;  // none: as the file says
+    std::optional<excellon::DigitPair> Format; // none: as the file says
+    std::optional<LengthUnit> Units;           // none: as the file says
     SlotOptions Slots;
     // One input of several: a whole file that drills none (KiCad writes one
     // for a board without non-plated holes) gives no holes and a note.

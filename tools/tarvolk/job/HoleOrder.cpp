@@ -1,9 +1,16 @@
 #include "tools/tarvolk/job/HoleOrder.h"
 
+#include <array>
+#include <utility>
+
 #include "tools/tarvolk/order/DrillOrder.h"
 
 namespace tarvolk {
 namespace {
+
+// In the order help lists them.
+constexpr std::array<std::pair<HoleOrder, const char*>, 3> Words = {
+    {{HoleOrder::Shortest, "shortest"}, {HoleOrder::AsGiven, "as-given"}, {HoleOrder::ByTool, "by-tool"}}};
 
 void Reorder(std::vector<hostkit::JobHole>& holes, const std::vector<uint32_t>& order)
 {
@@ -17,13 +24,45 @@ void Reorder(std::vector<hostkit::JobHole>& holes, const std::vector<uint32_t>& 
 
 } // namespace
 
+bool ParseHoleOrder(const std::string& text, HoleOrder& order, std::string& error)
+{
+    for (const auto& [value, word] : Words) {
+        if (text == word) {
+            order = value;
+            return true;
+        }
+    }
+    error = "--order " + text + " not in " + HoleOrderWords();
+    return false;
+}
+
+const char* HoleOrderWord(HoleOrder order)
+{
+    for (const auto& [value, word] : Words) {
+        if (value == order) {
+            return word;
+        }
+    }
+    return "";
+}
+
+std::string HoleOrderWords()
+{
+    std::string words;
+    for (const auto& [value, word] : Words) {
+        words += words.empty() ? '{' : ',';
+        words += word;
+    }
+    return words + "}";
+}
+
 bool OrderHoles(const HoleOrderChoice& choice, std::vector<hostkit::JobHole>& holes)
 {
-    if (choice.Order == "by-tool") {
+    if (choice.Order == HoleOrder::ByTool) {
         Reorder(holes, order::ByToolOrder(std::span<const hostkit::JobHole>(holes),
                                           [](const hostkit::JobHole& h) { return h.Index; }));
     }
-    if (choice.Order != "shortest") {
+    if (choice.Order != HoleOrder::Shortest) {
         return true;
     }
     std::vector<order::OrderHole> points;
@@ -32,7 +71,7 @@ bool OrderHoles(const HoleOrderChoice& choice, std::vector<hostkit::JobHole>& ho
         points.push_back({h.X, h.Y, h.Index});
     }
     order::OrderOptions options;
-    options.Minimise = choice.Metric == "distance" ? order::Metric::Distance : order::Metric::Time;
+    options.Minimise = choice.Metric;
     options.Machine = choice.Machine;
     options.Units = choice.Units;
     options.Seconds = choice.Seconds;

@@ -10,14 +10,24 @@
 #include "hostkit/Job.h"
 #include "tools/tarvolk/lengths/Lengths.h"
 #include "tools/tarvolk/order/MachineModel.h"
+#include "tools/tarvolk/order/Metric.h"
 
 namespace tarvolk {
 
+// --order: tools ascending, each a short path; as listed within a tool; as listed.
+enum class HoleOrder { Shortest, ByTool, AsGiven };
+
+// "shortest", "by-tool" or "as-given"; error names --order and the words it takes.
+bool ParseHoleOrder(const std::string& text, HoleOrder& order, std::string& error);
+const char* HoleOrderWord(HoleOrder order);
+// "{shortest,as-given,by-tool}", as help lists them.
+std::string HoleOrderWords();
+
 struct HoleOrderChoice {
-    std::string Order = "shortest"; // as-given, by-tool or shortest
-    std::string Metric = "time";    // what shortest minimises: time (by the machine model) or distance
-    double Seconds = 5.0;           // the optimiser's time limit
-    bool KeepRows = false;          // the program uses repeat codes
+    HoleOrder Order = HoleOrder::Shortest;
+    order::Metric Metric = order::Metric::Time; // what shortest minimises: the machine model's time, or distance
+    double Seconds = 5.0;                       // the optimiser's time limit
+    bool KeepRows = false;                      // the program uses repeat codes
     order::MachineModel Machine;
     Resolution Units; // of the holes' coordinates
 };

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "tools/tarvolk/order/MachineModel.h"
+#include "tools/tarvolk/order/Metric.h"
 
 namespace tarvolk::order {
 
@@ -21,8 +22,6 @@ inline double Distance(Point a, Point b)
     const double dy = a.Y - b.Y;
     return std::sqrt(dx * dx + dy * dy);
 }
-
-enum class Metric { Distance, Time };
 
 class MoveCost {
 public:
