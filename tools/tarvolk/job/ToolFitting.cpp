@@ -178,7 +178,7 @@ bool CheckDiameter(Millimetres diameter, std::string& error)
     }
     // Where the nearest micrometre is less than 1, or past the field: compared
     // before rounding, which is slow on i386 and done once, by ToMicrometres.
-    const double micrometres = diameter.Value * MicrometresPerMillimetre;
+    const double micrometres = MicrometresIn(diameter);
     if (micrometres < 0.5) {
         error = "the diameter is less than 0.001 mm";
         return false;

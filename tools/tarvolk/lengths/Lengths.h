@@ -105,12 +105,16 @@ constexpr Micrometres MicrometresOfSteps(double steps)
     return Micrometres(static_cast<int32_t>(steps * MicrometresPerDiameterStep));
 }
 
+// The micrometres in a length, not rounded: what a check compares before
+// the one rounding.
+constexpr double MicrometresIn(Millimetres length) { return length.Value * MicrometresPerMillimetre; }
+
 // The micrometres nearest to length, for a length already checked to fit
 // the 32-bit field (CheckDiameter): the one rounding of a value whose unit
 // becomes the tool record's.
 inline Micrometres ToMicrometres(Millimetres length)
 {
-    return Micrometres(static_cast<int32_t>(std::round(length.Value * MicrometresPerMillimetre)));
+    return Micrometres(static_cast<int32_t>(std::round(MicrometresIn(length))));
 }
 
 // The driver's coordinate unit where a program says no other (--resolution).
