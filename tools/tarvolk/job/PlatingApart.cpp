@@ -89,8 +89,8 @@ bool KeepPlatingApart(std::span<const Millimetres> plated, std::span<const Milli
     for (const FittedTool& tool : fit.Tools) {
         if (usedPlated[static_cast<std::size_t>(tool.Index)]) {
             platedIndex[static_cast<std::size_t>(tool.Index)] = static_cast<int32_t>(apart.Tools.size() + 1);
-            apart.Tools.push_back(
-                {platedIndex[static_cast<std::size_t>(tool.Index)], tool.Tool, AskedAmong(tool, plated)});
+            apart.Tools.push_back({platedIndex[static_cast<std::size_t>(tool.Index)], tool.Tool,
+                                   AskedAmong(tool, plated), tool.Diameter});
         }
     }
     for (const FittedTool& tool : fit.Tools) {
@@ -115,7 +115,8 @@ bool KeepPlatingApart(std::span<const Millimetres> plated, std::span<const Milli
         }
         nonPlatedIndex[i] = static_cast<int32_t>(apart.Tools.size() + 1);
         split.NonPlatedTools.push_back(nonPlatedIndex[i]);
-        apart.Tools.push_back({nonPlatedIndex[i], drill, AskedAmong(tool, nonPlated)});
+        apart.Tools.push_back(
+            {nonPlatedIndex[i], drill, AskedAmong(tool, nonPlated), tool.Diameter}); // its twin's size
     }
     if (!split.Lacking.empty()) {
         return false;
