@@ -212,7 +212,8 @@ Measured Measure(const std::vector<OrderHole>& holes, const Order& order)
     std::vector<tarvolk::CostHole> drilled;
     drilled.reserve(order.size());
     for (uint32_t i : order) {
-        drilled.push_back({holes[i].X / UnitsPerMm, holes[i].Y / UnitsPerMm, holes[i].Tool});
+        drilled.push_back({tarvolk::Millimetres(holes[i].X / UnitsPerMm), tarvolk::Millimetres(holes[i].Y / UnitsPerMm),
+                           holes[i].Tool});
     }
     const tarvolk::MachineSettings machine;
     const tarvolk::JobCost cost = tarvolk::CostOf(drilled, machine);

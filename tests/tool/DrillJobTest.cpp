@@ -58,7 +58,7 @@ TEST(DrillJob, HolesBecomeUnitsWithTheirToolIndices)
     ASSERT_EQ(made.Job.Tools.size(), 2U);
     EXPECT_EQ(made.Job.Tools[0].ToolNumber, 35);
     EXPECT_EQ(made.Job.Tools[1].Diameter, 800);
-    EXPECT_EQ(made.Job.Diameters.at(35), 0.35);
+    EXPECT_EQ(made.Job.Diameters.at(35), Millimetres(0.35));
     EXPECT_EQ(made.Job.BoardHoles, 3U);
 }
 
@@ -332,7 +332,7 @@ TEST(DrillJob, PlatedAndNonPlatedHolesShareNoTool)
     EXPECT_EQ(ToolNumbers(made.Job), (std::vector<int32_t>{80, 100, 120, 1080, 1100, 320}));
     EXPECT_EQ(HoleIndexes(made.Job), (std::vector<int32_t>{2, 5, 1, 4, 6, 3}));
     EXPECT_EQ(made.Job.Tools[4].Diameter, 1000);
-    EXPECT_EQ(made.Job.Diameters.at(1100), 1.0);
+    EXPECT_EQ(made.Job.Diameters.at(1100), Millimetres(1.0));
     EXPECT_EQ(Report(made.Job, holes),
               (std::vector<std::string>{
                   "non-plated: T1080 (0.80 mm), T1100 (1.00 mm) and T320 (3.20 mm), 3 holes, drilled after the 3 "

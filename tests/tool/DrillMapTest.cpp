@@ -34,7 +34,7 @@ MapContent Interleaved(int holes)
     for (int64_t i = 0; i < holes; ++i) {
         program.Holes.push_back({i * 100, (i % 7) * 250, tools[i % 3]});
     }
-    program.Diameters = {{30, 0.3}, {80, 0.8}, {120, 1.2}};
+    program.Diameters = {{30, Millimetres(0.3)}, {80, Millimetres(0.8)}, {120, Millimetres(1.2)}};
     return program;
 }
 
@@ -148,7 +148,7 @@ TEST(DrillMap, ArcsSpanTheirOwnExtentNotTheirCircles)
     for (const auto& c : cases) {
         MapContent program;
         program.Slots.push_back({1, {c.Arc}});
-        program.Diameters = {{1, 1.0}};
+        program.Diameters = {{1, Millimetres(1.0)}};
         const std::string svg = DrillMapSvg(program, {});
         EXPECT_NE(svg.find(c.Extent), std::string::npos) << c.Name << ": " << Join(Matches(svg, ">(from [^<]*)<"));
     }
@@ -177,7 +177,7 @@ TEST(DrillMap, LegendSaysWhichDiametersAreUnknown)
     MapContent program = Interleaved(3);
     program.Diameters.erase(120);
     MapOptions options;
-    options.KnownDiameters = {{30, 0.35}}; // the header's word wins
+    options.KnownDiameters = {{30, Millimetres(0.35)}}; // the header's word wins
     const std::string svg = DrillMapSvg(program, options);
     EXPECT_EQ(Matches(svg, "text-anchor=\"end\">([^<]*)</tspan><tspan"),
               (std::vector<std::string>{"0.30 mm", "0.80 mm", "diameter unknown"}));
@@ -203,7 +203,7 @@ TEST(DrillMap, APanelOutlinesEachBoard)
         program.Holes.push_back({100 + dx, 100, 80});
         program.Holes.push_back({500 + dx, 300, 80});
     }
-    program.Diameters = {{80, 0.8}};
+    program.Diameters = {{80, Millimetres(0.8)}};
     MapOptions options;
     options.Panel = MapPanel{
         2, 1, Millimetres(10), Millimetres(0), Millimetres(0.6), Millimetres(0.6), Millimetres(5.4), Millimetres(3.4)};

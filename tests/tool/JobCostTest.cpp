@@ -46,7 +46,10 @@ TEST(JobCost, TravelAndTimeFromTheStartByTheModel)
     // 3-4-5 moves: 5 mm of travel each, 4 mm on the longer axis, which at
     // 2 mm/s and 1 mm/s^2 just reaches the speed: 4 s (3 mm on the other
     // axis take 2 sqrt(3) s).
-    const CostHole holes[] = {{3, 4, 1}, {3, 4, 1}, {6, 8, 2}, {9, 12, 1}};
+    const CostHole holes[] = {{Millimetres(3), Millimetres(4), 1},
+                              {Millimetres(3), Millimetres(4), 1},
+                              {Millimetres(6), Millimetres(8), 2},
+                              {Millimetres(9), Millimetres(12), 1}};
     MachineSettings machine;
     machine.X = machine.Y = {2, 1};
     machine.HitTime = 0.5;
@@ -67,7 +70,10 @@ TEST(JobCost, TravelAndTimeFromTheStartByTheModel)
 // a park one after the last hole; neither where the tool stays.
 TEST(JobCost, ToolChangesAtAPositionAndTheParkAreMovesOfTheJob)
 {
-    const CostHole holes[] = {{10, 0, 1}, {20, 0, 1}, {20, 10, 2}, {30, 10, 2}};
+    const CostHole holes[] = {{Millimetres(10), Millimetres(0), 1},
+                              {Millimetres(20), Millimetres(0), 1},
+                              {Millimetres(20), Millimetres(10), 2},
+                              {Millimetres(30), Millimetres(10), 2}};
     MachineSettings machine;
     machine.HitTime = 0;
     machine.ToolChangeTime = 0;
@@ -97,10 +103,14 @@ TEST(JobCost, ToolChangesAtAPositionAndTheParkAreMovesOfTheJob)
 
 TEST(JobCost, GroupingByToolKeepsEachToolsOrder)
 {
-    const CostHole holes[] = {{1, 0, 9}, {2, 0, 3}, {3, 0, 9}, {4, 0, 3}, {5, 0, 9}};
+    const CostHole holes[] = {{Millimetres(1), Millimetres(0), 9},
+                              {Millimetres(2), Millimetres(0), 3},
+                              {Millimetres(3), Millimetres(0), 9},
+                              {Millimetres(4), Millimetres(0), 3},
+                              {Millimetres(5), Millimetres(0), 9}};
     std::string order;
     for (const CostHole& h : GroupedByTool(holes)) {
-        order += std::to_string(static_cast<int>(h.X));
+        order += std::to_string(static_cast<int>(h.X.Value));
     }
     EXPECT_EQ(order, "24135");
     EXPECT_EQ(CostOf(GroupedByTool(holes), {}).ToolChanges, 1U);
@@ -213,7 +223,7 @@ TEST(ProgramStats, ReadsOurProgramsAndOthersAndCountsTheirSlots)
     std::string error;
     ASSERT_TRUE(ReadProgramHoles(ours, "ours.exc", reading, holes, error)) << error;
     ASSERT_EQ(holes.Holes.size(), 3U);
-    EXPECT_DOUBLE_EQ(holes.Holes[2].X, 15.08);
+    EXPECT_DOUBLE_EQ(holes.Holes[2].X.Value, 15.08);
     EXPECT_EQ(holes.Holes[2].Tool, 80);
     EXPECT_TRUE(holes.Notes.empty());
 
@@ -222,7 +232,7 @@ TEST(ProgramStats, ReadsOurProgramsAndOthersAndCountsTheirSlots)
     holes = {};
     ASSERT_TRUE(ReadProgramHoles(theirs, "theirs.drl", reading, holes, error)) << error;
     ASSERT_EQ(holes.Holes.size(), 2U);
-    EXPECT_NEAR(holes.Holes[1].X - holes.Holes[0].X, 25.4, 1e-9);
+    EXPECT_NEAR((holes.Holes[1].X - holes.Holes[0].X).Value, 25.4, 1e-9);
     EXPECT_EQ(holes.Holes[0].Tool, 1);
     EXPECT_EQ(holes.Slots, 1U);
     EXPECT_EQ(holes.SlotLines, "8");
@@ -235,7 +245,7 @@ TEST(ProgramStats, ReadsOurProgramsAndOthersAndCountsTheirSlots)
     holes = {};
     ASSERT_TRUE(ReadProgramHoles("%\nT1\nX7003Y2682\nM30\n", "bare.drl", reading, holes, error)) << error;
     ASSERT_EQ(holes.Holes.size(), 1U);
-    EXPECT_NEAR(holes.Holes[0].X, 17.78762, 1e-9) << "inch 2:4, its leading zeros left out";
+    EXPECT_NEAR(holes.Holes[0].X.Value, 17.78762, 1e-9) << "inch 2:4, its leading zeros left out";
 }
 
 } // namespace

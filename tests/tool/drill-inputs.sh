@@ -189,6 +189,7 @@ printf 'M48\n; #@! TF.FileFunction,NonPlated,1,2,NPTH\nMETRIC\nT1C1.000\nT2C3.20
 expect 0 "non-plated: T1100 (1.00 mm) and T320 (3.20 mm), 2 holes, drilled after the 1 plated tool" -- \
   drill cad-PTH.drl cad-NPTH.drl -o plating.exc --map plating.svg
 grep -q 'data-tool="T1100"' plating.svg || fail "the map does not show the non-plated 1.00 mm tool apart"
+! grep -q "drilled with" stderr.txt || fail "tools kept apart for plating are reported as substitutes: $(cat stderr.txt)"
 grep -qF "T100 (1.00 mm) drills the plated holes, T1100 (1.00 mm) the non-plated of its size" stderr.txt ||
   fail "the report does not say which tool is plated: $(cat stderr.txt)"
 [ "$(program plating.exc | grep -x 'T[0-9]*' | tr '\n' ' ')" = "T100 T1100 T320 T0 " ] ||

@@ -23,6 +23,7 @@
 #include "tools/tarvolk/job/PlatingReport.h"
 #include "tools/tarvolk/job/ToolFitting.h"
 #include "tools/tarvolk/job/ToolRack.h"
+#include "tools/tarvolk/lengths/LengthText.h"
 #include "tools/tarvolk/report/CostReport.h"
 #include "tools/tarvolk/report/ProgramMap.h"
 
@@ -34,7 +35,7 @@ struct DrillArgs {
     std::string Output;
     std::string Map;
     HoleOrderChoice Order;
-    std::string ResolutionText = "0.01";
+    std::string ResolutionText = MillimetresText(Millimetres(DefaultMillimetresPerUnit)); // "0.01"
     Resolution Units;
     bool Inch = false;
     bool Millimetre = false;
@@ -110,8 +111,7 @@ Millimetres CutterOf(const DrillArgs& args, std::span<const ToolAtHand> tools, M
     if (!FitTools(std::span(&width, 1), tools, fit, fitted, error) || fitted.Tools.empty()) {
         return width;
     }
-    const int32_t diameter = fitted.Tools.front().Tool.Diameter; // a copy: the record is packed
-    return ToMillimetres(Micrometres(diameter));
+    return ToMillimetres(DiameterOf(fitted.Tools.front().Tool));
 }
 
 // A spare in the rack is worth a word where the job uses the drill it
@@ -231,8 +231,8 @@ JobCost CostOfUnits(const DrillArgs& args, const std::vector<hostkit::JobHole>& 
     std::vector<CostHole> drilled;
     drilled.reserve(holes.size());
     for (const hostkit::JobHole& h : holes) {
-        drilled.push_back({ToMillimetres(CoordinateUnits(h.X), args.Units).Value,
-                           ToMillimetres(CoordinateUnits(h.Y), args.Units).Value, h.Index});
+        drilled.push_back({ToMillimetres(CoordinateUnits(h.X), args.Units),
+                           ToMillimetres(CoordinateUnits(h.Y), args.Units), h.Index});
     }
     return CostOf(drilled, args.Machine);
 }

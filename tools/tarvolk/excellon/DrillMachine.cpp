@@ -13,7 +13,7 @@ bool Machine::Value(const Field& field, Millimetres& value, std::string& why)
         return NotOurs();
     }
     if (!field.HasPoint && !Options_.ZerosKnown && !Result_.ZerosNamed && !Hints_.Zeros.has_value() &&
-        Format_.MillimetresPerUnit == 0) {
+        !Format_.Counts) {
         Result_.Evidence.Add(field, Format_.Width());
     }
     // A number of zeros alone is 0 in every reading: it says nothing of the scale.

@@ -82,10 +82,10 @@ private:
 
     // The unit whose 32-bit counts bound every coordinate: our program's
     // resolution, or the driver's default for another writer's file.
-    double UnitLimit() const { return Format_.MillimetresPerUnit > 0 ? Format_.MillimetresPerUnit : 0.01; }
+    Resolution UnitLimit() const { return Format_.Counts.value_or(DefaultResolution); }
     bool Within(const Position& at, std::string& why) const
     {
-        return CheckCoordinate(at.X.Value, UnitLimit(), why) && CheckCoordinate(at.Y.Value, UnitLimit(), why);
+        return CheckCoordinate(at.X, UnitLimit(), why) && CheckCoordinate(at.Y, UnitLimit(), why);
     }
     bool NotOurs()
     {

@@ -74,7 +74,7 @@ void NotePass(const std::string& name, const PassResult& result, DrillFile& file
 {
     if (result.Wider > 0) {
         const NumberFormat& f = result.Format;
-        const std::string rule = f.MillimetresPerUnit > 0 ? "as counts of the resolution"
+        const std::string rule = f.Counts ? "as counts of the resolution"
                                  : f.Zeros == ZerosKept::Leading
                                      ? "with " + std::to_string(f.IntegerDigits) + " integer digits, as libgerbv does"
                                      : "with " + std::to_string(f.DecimalDigits) + " decimals, as libgerbv does";
@@ -221,7 +221,7 @@ bool StrictPass(Source& source, const std::string& name, const ReadOptions& opti
     strict.Format.Zeros = ZerosKept::Leading;
     strict.Format.IntegerDigits = std::clamp(options.OurDigits, 1, 18); // no field is read past 18 digits
     strict.Format.DecimalDigits = 0;
-    strict.Format.MillimetresPerUnit = options.OurResolution.MillimetresPerUnit;
+    strict.Format.Counts = options.OurResolution;
     strict.ZerosKnown = true;
     strict.HeaderDecides = !options.ResolutionGiven;
     return Pass(source, name, strict, file, result, error);

@@ -51,7 +51,7 @@ bool ApplyUnits(const UnitsAndFormat& units, const FormatHints& hints, bool form
         format.DecimalDigits = hinted ? hints.DecimalDigits : defaults.DecimalDigits;
     }
     format.Inch = units.Inch;
-    format.MillimetresPerUnit = 0;
+    format.Counts.reset();
     if (!formatForced && units.IntegerDigits >= 0 && units.IntegerDigits + units.DecimalDigits > 0) {
         format.IntegerDigits = std::min(units.IntegerDigits, 18);
         format.DecimalDigits = std::min(units.DecimalDigits, 18 - format.IntegerDigits);
@@ -91,9 +91,9 @@ bool CoordinateValue(const Field& field, const NumberFormat& format, Millimetres
     }
     const auto length = static_cast<int>(field.Digits.size());
     wider = length > format.Width();
-    if (format.MillimetresPerUnit > 0) {
+    if (format.Counts) {
         const int padding = length < format.Width() ? format.Width() - length : 0;
-        value = Millimetres(Scaled(n, padding) * format.MillimetresPerUnit);
+        value = Millimetres(Scaled(n, padding) * format.Counts->MillimetresPerUnit);
         return true;
     }
     const int exponent = format.Zeros == ZerosKept::Leading ? format.IntegerDigits - length : -format.DecimalDigits;
@@ -113,8 +113,8 @@ bool DecimalLength(const Field& field, bool inch, Millimetres& value)
 
 Millimetres StepOf(const NumberFormat& format)
 {
-    if (format.MillimetresPerUnit > 0) {
-        return Millimetres(format.MillimetresPerUnit);
+    if (format.Counts) {
+        return ToMillimetres(CoordinateUnits(1), *format.Counts);
     }
     return InUnits(Scaled(1, -std::clamp(format.DecimalDigits, 0, 18)), format.Inch);
 }

@@ -19,10 +19,10 @@ struct NumberFormat {
     ZerosKept Zeros = ZerosKept::Leading; // LZ: trailing zeros may be missing; TZ: leading ones
     int IntegerDigits = 2;
     int DecimalDigits = 4;
-    // Above 0, numbers are counts of so many millimetres, a short one
+    // Where set, numbers are counts of the resolution, a short one
     // padded with the zeros left out to Width() (this driver's programs
     // without a header, which say nothing of their units).
-    double MillimetresPerUnit = 0;
+    std::optional<Resolution> Counts;
     int Width() const { return IntegerDigits + DecimalDigits; }
 };
 

@@ -27,10 +27,10 @@ bool CheckOneMoreHole(std::size_t holesSoFar, std::string& error)
     return true;
 }
 
-bool CheckCoordinate(double millimetres, std::string& error) { return CheckCoordinate(millimetres, 0.01, error); }
-
-bool CheckCoordinate(double millimetres, double millimetresPerUnit, std::string& error)
+bool CheckCoordinate(Millimetres coordinate, Resolution resolution, std::string& error)
 {
+    const double millimetres = coordinate.Value;
+    const double millimetresPerUnit = resolution.MillimetresPerUnit;
     if (std::isnan(millimetres)) {
         error = "the coordinate is not a number";
         return false;

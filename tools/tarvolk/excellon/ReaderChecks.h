@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "tarvolk.h"
+#include "tools/tarvolk/lengths/Lengths.h"
 
 namespace tarvolk {
 
@@ -21,11 +22,9 @@ bool CheckRepeat(int64_t count, std::size_t holesSoFar, std::string& error);
 // Whether one more hole stays within HoleLimit.
 bool CheckOneMoreHole(std::size_t holesSoFar, std::string& error);
 
-// A coordinate in millimetres: a number within what the driver's 32-bit
-// units hold at its default resolution of 0.01 mm (21474836.47 mm), or at
-// the resolution given.
-bool CheckCoordinate(double millimetres, std::string& error);
-bool CheckCoordinate(double millimetres, double millimetresPerUnit, std::string& error);
+// A coordinate: a number within what the driver's 32-bit units hold at the
+// resolution (21474836.47 mm at DefaultResolution).
+bool CheckCoordinate(Millimetres coordinate, Resolution resolution, std::string& error);
 
 // text without the UTF-8 byte order mark that spreadsheets ("CSV UTF-8")
 // and some editors put before the first line; every reader skips it.

@@ -211,7 +211,7 @@ bool ReadsAsInches(const Building& b)
     for (const JobInput& input : b.Inputs) {
         for (const ListedHole& h : input.Holes) {
             reach = input.MillimetresAssumed ? std::max({reach, Abs(h.X), Abs(h.Y)}) : reach;
-            diameters.insert(input.MillimetresAssumed ? Inches(h.Diameter.Value) : h.Diameter);
+            diameters.insert(input.MillimetresAssumed ? ReadAsInches(h.Diameter) : h.Diameter);
         }
     }
     if (reach.Value > LargestInchBoard) {
@@ -435,9 +435,9 @@ void AssignTools(Building& b, DrillJob& job)
     }
     for (const FittedTool& tool : job.Fit.Tools) {
         const int32_t number = tool.Tool.ToolNumber; // copies: the record is packed
-        const int32_t diameter = tool.Tool.Diameter;
-        job.Tools.push_back({tool.Index, number, diameter});
-        job.Diameters[number] = ToMillimetres(Micrometres(diameter)).Value;
+        const Micrometres diameter = DiameterOf(tool.Tool);
+        job.Tools.push_back({tool.Index, number, diameter.Value}); // hostkit's record: plain micrometres
+        job.Diameters[number] = ToMillimetres(diameter);
     }
 }
 

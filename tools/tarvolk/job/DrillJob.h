@@ -60,8 +60,8 @@ struct DrillJob {
     ToolFit Fit;
     std::size_t BoardHoles = 0;
     BoardExtent Board; // the first board's, for a panel
-    // Tool number to diameter (mm), for the map.
-    std::map<int32_t, double> Diameters;
+    // The tools' diameters by tool number, for the map.
+    std::map<int32_t, Millimetres> Diameters;
     PlatingSplit Plating;
     std::vector<std::string> Warnings;
 };

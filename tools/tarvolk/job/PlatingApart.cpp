@@ -54,7 +54,7 @@ bool SecondDrill(const ToolRec& first, const ToolRack* rack, const ToolFit& fit,
     while (NumberTaken(fit.Tools, twin) || NumberTaken(apart.Tools, twin)) {
         ++twin;
     }
-    second = MakeToolRecord(twin, Micrometres(first.Diameter));
+    second = MakeToolRecord(twin, DiameterOf(first));
     return true;
 }
 

@@ -31,10 +31,10 @@ Millimetres Distance(Millimetres tool, Millimetres diameter) { return Abs(tool -
 // library's), rounded once, the double a decimal text of it reads as.
 Millimetres Middle(const ToolAtHand& a, const ToolAtHand& b)
 {
-    const int32_t da = a.Tool.Diameter; // copies: the record is packed
-    const int32_t db = b.Tool.Diameter;
-    const bool whole = a.Diameter == ToMillimetres(Micrometres(da)) && b.Diameter == ToMillimetres(Micrometres(db));
-    return whole ? Midpoint(Micrometres(da), Micrometres(db)) : (a.Diameter + b.Diameter) / 2;
+    const Micrometres da = DiameterOf(a.Tool);
+    const Micrometres db = DiameterOf(b.Tool);
+    const bool whole = a.Diameter == ToMillimetres(da) && b.Diameter == ToMillimetres(db);
+    return whole ? Midpoint(da, db) : (a.Diameter + b.Diameter) / 2;
 }
 
 // Whether tool a is nearer to the diameter than tool b; a hole exactly
@@ -75,9 +75,9 @@ const ToolAtHand& LargestTool(std::span<const ToolAtHand> tools)
 // the value as read: halves up, or with Up the next step not smaller.
 double ExactSteps(Millimetres diameter, FitRule rule)
 {
-    const auto at = [](double steps) { return MillimetresOfMicrometres(steps * MicrometresPerDiameterStep); };
+    const auto at = [](double steps) { return MillimetresOfSteps(steps); };
     const auto atOrBelow = [&](double steps) { return at(steps) < diameter || SameLength(at(steps), diameter); };
-    double steps = std::floor(diameter.Value * (MicrometresPerMillimetre / MicrometresPerDiameterStep));
+    double steps = std::floor(StepsIn(diameter));
     if (atOrBelow(steps + 1)) {
         steps += 1; // the product fell just short of a step
     } else if (!atOrBelow(steps)) {
@@ -96,7 +96,7 @@ bool ExactTool(Millimetres diameter, FitRule rule, ToolAtHand& tool)
         return false;
     }
     const auto number = static_cast<int32_t>(steps);
-    const Micrometres size(static_cast<int32_t>(steps * MicrometresPerDiameterStep));
+    const Micrometres size = MicrometresOfSteps(steps);
     tool = {MakeToolRecord(number, size), ToMillimetres(size)};
     return true;
 }
@@ -132,7 +132,7 @@ std::vector<ToolAtHand> AtHand(std::span<const ToolRec> records)
     std::vector<ToolAtHand> tools;
     tools.reserve(records.size());
     for (const ToolRec& record : records) {
-        tools.push_back({record, ToMillimetres(Micrometres(record.Diameter))});
+        tools.push_back({record, ToMillimetres(DiameterOf(record))});
     }
     return tools;
 }
@@ -161,8 +161,10 @@ std::string ToolLabel(int32_t number)
 
 std::string NamedTool(const ToolRec& tool)
 {
-    return ToolLabel(tool.ToolNumber) + " (" + MillimetresText(Micrometres(tool.Diameter)) + " mm)";
+    return ToolLabel(tool.ToolNumber) + " (" + MillimetresText(DiameterOf(tool)) + " mm)";
 }
+
+Micrometres DiameterOf(const ToolRec& tool) { return Micrometres(tool.Diameter); }
 
 bool CheckDiameter(Millimetres diameter, std::string& error)
 {
@@ -176,7 +178,7 @@ bool CheckDiameter(Millimetres diameter, std::string& error)
     }
     // Where the nearest micrometre is less than 1, or past the field: compared
     // before rounding, which is slow on i386 and done once, by ToMicrometres.
-    const double micrometres = diameter.Value * MicrometresPerMillimetre;
+    const double micrometres = MicrometresIn(diameter);
     if (micrometres < 0.5) {
         error = "the diameter is less than 0.001 mm";
         return false;

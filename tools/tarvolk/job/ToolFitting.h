@@ -116,6 +116,8 @@ std::string NamedTool(const ToolRec& tool);
 
 // A tool record as the library's are made: named "T35 (0.35 mm)".
 ToolRec MakeToolRecord(int32_t number, Micrometres diameter);
+// The record's diameter field (plain micrometres, as the driver reads it) as its type.
+Micrometres DiameterOf(const ToolRec& tool);
 
 // "0.33 mm drilled with T35 (0.35 mm)", one per substitution; beyond
 // SubstitutionLinesAtMost substitutions one line sums them up.

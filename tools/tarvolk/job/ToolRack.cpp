@@ -16,7 +16,7 @@ namespace {
 
 using excellon::Trim;
 
-constexpr Micrometres SmallestWritten{10}; // the program writes diameters to 0.01 mm
+constexpr Micrometres SmallestWritten = MicrometresOfSteps(1); // the program writes diameters to 0.01 mm
 
 bool Digit(char c) { return c >= '0' && c <= '9'; }
 bool Letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -234,7 +234,7 @@ std::string ToolRack::SpareNote(const RackDrill& spare) const
     const std::string number = ToolLabel(spare.Tool.ToolNumber);
     const std::string first = ToolLabel(spare.SpareOf);
     return Name + ":" + std::to_string(spare.Line) + ": " + number + " is the size of " + first + " (" +
-           MillimetresText(Micrometres(spare.Tool.Diameter)) + " mm): " + first + " drills those holes";
+           MillimetresText(DiameterOf(spare.Tool)) + " mm): " + first + " drills those holes";
 }
 
 bool ParseToolRack(std::string_view text, const std::string& name, ToolRack& rack, std::string& error)

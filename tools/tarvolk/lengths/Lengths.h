@@ -42,6 +42,8 @@ struct Millimetres {
 };
 
 constexpr Millimetres Inches(double inches) { return Millimetres(inches * MillimetresPerInch); }
+// A length read as millimetres, had its number been inches.
+constexpr Millimetres ReadAsInches(Millimetres read) { return Inches(read.Value); }
 inline Millimetres Abs(Millimetres length) { return Millimetres(std::fabs(length.Value)); }
 
 // Whether two lengths are one but for the last bits that a conversion
@@ -84,18 +86,46 @@ constexpr Millimetres Midpoint(Micrometres a, Micrometres b)
 // The program writes diameters in steps of 10 um.
 inline constexpr double MicrometresPerDiameterStep = 10.0;
 
+// A count of those steps (whole or half) as millimetres, rounded once as
+// MillimetresOfMicrometres is.
+constexpr Millimetres MillimetresOfSteps(double steps)
+{
+    return MillimetresOfMicrometres(steps * MicrometresPerDiameterStep);
+}
+
+// The steps in a length, not rounded (the caller rounds, once, by its rule).
+constexpr double StepsIn(Millimetres length)
+{
+    return length.Value * (MicrometresPerMillimetre / MicrometresPerDiameterStep);
+}
+
+// A whole count of steps, checked to fit the 32-bit field, as micrometres.
+constexpr Micrometres MicrometresOfSteps(double steps)
+{
+    return Micrometres(static_cast<int32_t>(steps * MicrometresPerDiameterStep));
+}
+
+// The micrometres in a length, not rounded: what a check compares before
+// the one rounding.
+constexpr double MicrometresIn(Millimetres length) { return length.Value * MicrometresPerMillimetre; }
+
 // The micrometres nearest to length, for a length already checked to fit
 // the 32-bit field (CheckDiameter): the one rounding of a value whose unit
 // becomes the tool record's.
 inline Micrometres ToMicrometres(Millimetres length)
 {
-    return Micrometres(static_cast<int32_t>(std::round(length.Value * MicrometresPerMillimetre)));
+    return Micrometres(static_cast<int32_t>(std::round(MicrometresIn(length))));
 }
+
+// The driver's coordinate unit where a program says no other (--resolution).
+inline constexpr double DefaultMillimetresPerUnit = 0.01;
 
 // Millimetres per coordinate unit of a program (--resolution).
 struct Resolution {
-    double MillimetresPerUnit = 0.01;
+    double MillimetresPerUnit = DefaultMillimetresPerUnit;
 };
+
+inline constexpr Resolution DefaultResolution{};
 
 struct CoordinateUnits {
     int64_t Value = 0;

@@ -56,9 +56,9 @@ std::vector<ToolLayer> LayersOf(const MapContent& program, const MapOptions& opt
         layers[LayerOf(program.Slots[i].ToolNumber, layers, slots)].Slots.push_back(i);
     }
     for (ToolLayer& layer : layers) {
-        const auto known = [&](const std::map<int32_t, double>& table) {
+        const auto known = [&](const std::map<int32_t, Millimetres>& table) {
             const auto found = table.find(layer.Tool);
-            return found != table.end() && found->second > 0 ? found->second : 0.0;
+            return found != table.end() && found->second.Value > 0 ? found->second.Value : 0.0;
         };
         const double diameter = known(program.Diameters) > 0 ? known(program.Diameters) : known(options.KnownDiameters);
         layer.DiameterKnown = diameter > 0;
@@ -393,7 +393,7 @@ void WriteLegend(std::string& svg, const MapContent& program, const std::vector<
 
 std::string DrillMapSvg(const MapContent& program, const MapOptions& options)
 {
-    const double unit = options.MillimetresPerUnit;
+    const double unit = options.Grid.MillimetresPerUnit; // the drawing's scale, in its own doubles
     const std::vector<ToolLayer> layers = LayersOf(program, options);
     const Layout layout = LayoutOf(program, layers, unit);
     std::string svg;

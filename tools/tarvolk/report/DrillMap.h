@@ -18,7 +18,7 @@
 
 namespace tarvolk {
 
-// What the map draws, on a grid of whole units (MapOptions::MillimetresPerUnit).
+// What the map draws, on a grid of whole units (MapOptions::Grid).
 struct MapHole {
     int64_t X;
     int64_t Y;
@@ -41,7 +41,7 @@ struct MapSlot {
 struct MapContent {
     std::vector<MapHole> Holes;
     std::vector<MapSlot> Slots;
-    std::map<int32_t, double> Diameters; // tool number -> mm, as the file defines them
+    std::map<int32_t, Millimetres> Diameters; // by tool number, as the file defines them
 };
 
 // A panel of boards: the first board's extent (its holes with their
@@ -54,10 +54,10 @@ struct MapPanel {
 };
 
 struct MapOptions {
-    double MillimetresPerUnit = 0.01;
+    Resolution Grid;
     std::string Title;
-    // Diameters (mm) of tools the program has no header for.
-    std::map<int32_t, double> KnownDiameters;
+    // Diameters of tools the program has no header for.
+    std::map<int32_t, Millimetres> KnownDiameters;
     // A thin line per tool from hole to hole in the program's order.
     bool DrawPath = false;
     // The boards of a panel, outlined and named below the board.

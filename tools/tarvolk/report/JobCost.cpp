@@ -37,7 +37,7 @@ JobCost CostOf(std::span<const CostHole> holes, const MachineSettings& machine)
     order::WalkJob(
         holes.size(), order::WalkEnds<order::Position>{machine.Start, machine.ToolChangeAt, machine.Park},
         [&](std::size_t i) {
-            return order::Position{Millimetres(holes[i].X), Millimetres(holes[i].Y)};
+            return order::Position{holes[i].X, holes[i].Y};
         },
         [&](std::size_t i) { return holes[i].Tool; },
         [&](const order::Position& from, const order::Position& to, std::size_t) {

@@ -18,13 +18,14 @@
 #include <string>
 #include <vector>
 
+#include "tools/tarvolk/lengths/Lengths.h"
 #include "tools/tarvolk/order/MachineModel.h"
 
 namespace tarvolk {
 
 struct CostHole {
-    double X; // millimetres
-    double Y;
+    Millimetres X;
+    Millimetres Y;
     int32_t Tool; // any number that tells the tools apart
 };
 

@@ -49,14 +49,14 @@ void NoteUndefinedTools(const MapContent& content, const std::string& title, std
 }
 
 // The nearest whole step; positions are far within 64 bits of steps.
-int64_t OnGrid(Millimetres length, double unit) { return std::llround(length.Value / unit); }
+int64_t OnGrid(Millimetres length, Resolution grid) { return static_cast<int64_t>(NearestUnits(length, grid)); }
 
 } // namespace
 
-MapContent MapContentOf(const excellon::DrillFile& file, double& millimetresPerUnit)
+MapContent MapContentOf(const excellon::DrillFile& file, Resolution& grid)
 {
-    const double unit = file.Step.Value > 0 ? file.Step.Value : 0.001;
-    millimetresPerUnit = unit;
+    const Resolution unit{file.Step.Value > 0 ? file.Step.Value : 0.001};
+    grid = unit;
     MapContent content;
     content.Holes.reserve(file.Hits.size());
     for (const excellon::DrillHit& hit : file.Hits) {
@@ -73,7 +73,7 @@ MapContent MapContentOf(const excellon::DrillFile& file, double& millimetresPerU
     }
     for (const auto& [number, tool] : file.Tools) {
         if (tool.Diameter.has_value()) {
-            content.Diameters[number] = tool.Diameter->Value;
+            content.Diameters[number] = *tool.Diameter;
         }
     }
     return content;
@@ -93,7 +93,7 @@ bool ProgramMapPage(const ProgramMapRequest& request, const std::string& bytes, 
         return false;
     }
     MapOptions options = request.Map;
-    const MapContent content = MapContentOf(file, options.MillimetresPerUnit);
+    const MapContent content = MapContentOf(file, options.Grid);
     NoteUndefinedTools(content, request.Map.Title, notes);
     page = DrillMapSvg(content, options);
     return true;

@@ -21,7 +21,7 @@ struct ProgramMapRequest {
 };
 
 // What the map draws of a file, on the grid of its finest step.
-MapContent MapContentOf(const excellon::DrillFile& file, double& millimetresPerUnit);
+MapContent MapContentOf(const excellon::DrillFile& file, Resolution& grid);
 
 // Reads bytes and draws the SVG page; notes gets what the reading assumed
 // and any tool drawn without a diameter. A program of ours cut off (no

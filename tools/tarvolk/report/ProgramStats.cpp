@@ -15,7 +15,7 @@ bool ReadProgramHoles(const std::string& bytes, const std::string& name, const e
     holes.Notes.insert(holes.Notes.end(), assumed.begin(), assumed.end());
     holes.Holes.reserve(file.Hits.size());
     for (const excellon::DrillHit& hit : file.Hits) {
-        holes.Holes.push_back({hit.At.X.Value, hit.At.Y.Value, hit.Tool});
+        holes.Holes.push_back({hit.At.X, hit.At.Y, hit.Tool});
     }
     holes.Slots = file.Slots.size();
     for (const excellon::DrillSlot& slot : file.Slots) {

@@ -13,7 +13,7 @@
 namespace tarvolk {
 
 struct ProgramHoles {
-    std::vector<CostHole> Holes; // millimetres; tools by number
+    std::vector<CostHole> Holes; // tools by number
     std::size_t Slots = 0;       // slots (G85) and routed paths, which are no holes
     std::string SlotLines;       // where they start: "12, 14"
     std::vector<std::string> Notes;
