@@ -5,6 +5,7 @@
 
 #include "tools/tarvolk/cli/Command.h"
 #include "tools/tarvolk/cli/DrillFileFlags.h"
+#include "tools/tarvolk/cli/DriverSettings.h"
 #include "tools/tarvolk/cli/MachineOptions.h"
 #include "tools/tarvolk/cli/OptionChecks.h"
 #include "tools/tarvolk/cli/ParamFlags.h"
@@ -86,10 +87,8 @@ Command AddStatsCommand(CLI::App& parent, Session& session)
         ->check(Checked(ParseResolution));
     AddDrillNumberOptions(*app, {args->Zeros, args->Format, args->Units});
     AddMachineOptions(*app, args->Machine);
-    AddLibraryOption(*app);
-    args->Params = AddParamFlags(*app, session.Options);
-    AddProfileOptions(*app, args->Params);
-    return {app, [args, &session] { return Stats(*args, session); }};
+    return WithDriverSettings(*app, session, args->Params,
+                              [args, &session](const std::string&) { return Stats(*args, session); });
 }
 
 } // namespace tarvolk
