@@ -9,6 +9,7 @@
 #include "hostkit/ToolIndexes.h"
 #include "tools/tarvolk/files/WholeFile.h"
 #include "tools/tarvolk/job/DrillUnits.h"
+#include "tools/tarvolk/job/ReadBack.h"
 #include "tools/tarvolk/job/ToolRack.h"
 #include "tools/tarvolk/report/JobCost.h"
 #include "tools/tarvolk/report/ProgramMap.h"
@@ -189,6 +190,16 @@ bool RunDriver(Run& run)
     return true;
 }
 
+// The program's bytes as written, read back and held to the job.
+bool ReadBack(Run& run)
+{
+    ReadBackOptions options{run.Driver.Reading, run.Request.Units};
+    options.Reading.ResolutionGiven = run.Request.AllowHeaderMismatch; // the header may misdescribe them
+    const std::string differs = ReadBackDifference(run.Program, run.Outcome.Job, options, run.Outcome.ReadBack);
+    return differs.empty() ||
+           run.Refuse("internal error: the program read back is not the job: " + differs + "; no program was written");
+}
+
 // The map's title: the inputs it was drilled from.
 std::string MapTitle(const JobInputs& inputs)
 {
@@ -252,7 +263,8 @@ DrillOutcome RunDrill(const DrillRequest& request, const DrillDriver& driver)
     outcome.Output = request.Output;
     outcome.Map = request.Map;
     Run run{request, driver, outcome, {}, {}, {}};
-    for (bool (*step)(Run&) : {CheckSettings, ToolsAtHand, ReadInputs, MakeJob, OrderJob, RunDriver, WriteOutputs}) {
+    for (bool (*step)(Run&) :
+         {CheckSettings, ToolsAtHand, ReadInputs, MakeJob, OrderJob, RunDriver, ReadBack, WriteOutputs}) {
         if (!step(run)) {
             break;
         }

@@ -44,6 +44,7 @@ std::vector<std::string> DrillReport(const DrillOutcome& outcome)
     Append(messages, PlatingReport(outcome.Job, outcome.Inputs.Views(), outcome.NonPlatedLast));
     messages.push_back(HolesDrilled(outcome) + ", " + Counted(outcome.Job.Tools.size(), "tool", "tools") + ", " +
                        std::to_string(outcome.ProgramBytes) + " bytes -> " + Destination(outcome.Output));
+    messages.push_back("read back: " + Counted(outcome.ReadBack, "hole", "holes") + ", as the job");
     messages.push_back(CostMessage(outcome));
     Append(messages, outcome.OutputNotes);
     if (!outcome.Map.empty()) {
