@@ -17,4 +17,16 @@ CLI::Validator Checked(std::function<bool(const std::string& text, std::string& 
             ""};
 }
 
+CLI::Option* AddJsonOption(CLI::App& app, std::string& path)
+{
+    return app
+        .add_option_function<std::string>(
+            "--json", [&path](const std::string& text) { path = text.empty() ? "-" : text; },
+            "also give the report as one JSON document (docs/json-reports.md): on standard output, or with "
+            "--json=FILE into FILE")
+        ->type_name("FILE")
+        ->expected(0, 1)
+        ->configurable(false); // a job's file, never a profile's
+}
+
 } // namespace tarvolk

@@ -34,6 +34,10 @@ CLI::Validator CheckedWhereGiven(bool (*parse)(const std::string& text, Value& v
     });
 }
 
+// --json [FILE]: the report as JSON, on standard output ("-", and --json
+// alone) or into FILE.
+CLI::Option* AddJsonOption(CLI::App& app, std::string& path);
+
 // An option whose text becomes its type as it is read: check (one of the
 // above, made from parse) refuses a wrong value first, then parse sets
 // value; an empty text leaves value as it is. unset is what --print-config

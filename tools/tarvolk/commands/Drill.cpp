@@ -11,6 +11,7 @@
 #include "tools/tarvolk/cli/MachineOptions.h"
 #include "tools/tarvolk/cli/OptionChecks.h"
 #include "tools/tarvolk/cli/ParamFlags.h"
+#include "tools/tarvolk/cli/StandardOutput.h"
 #include "tools/tarvolk/job/DrillRun.h"
 #include "tools/tarvolk/job/DrillUnits.h"
 #include "tools/tarvolk/job/HoleOrder.h"
@@ -18,6 +19,7 @@
 #include "tools/tarvolk/job/Panel.h"
 #include "tools/tarvolk/job/ToolFitting.h"
 #include "tools/tarvolk/report/CostReport.h"
+#include "tools/tarvolk/report/DrillJson.h"
 #include "tools/tarvolk/report/DrillReport.h"
 
 namespace tarvolk {
@@ -28,6 +30,7 @@ struct DrillArgs {
     std::string Output;
     std::string Map;
     bool MapPath = false;
+    std::string Json; // "-": standard output
     HoleOrderChoice Order;
     Resolution Units;
     bool Inch = false;
@@ -71,6 +74,7 @@ int Request(DrillArgs& args, Session& session, const std::string& profile, Drill
     request.Output = args.Output.empty() ? DefaultOutput(args.Inputs.front(), session.FileExtension()) : args.Output;
     request.Map = args.Map;
     request.MapPath = args.MapPath;
+    request.Json = args.Json;
     for (const std::string* path : std::initializer_list<const std::string*>{&args.RackPath, &profile}) {
         if (!path->empty()) {
             request.AlsoRead.push_back(*path); // read, as the inputs are: never replaced
@@ -96,7 +100,7 @@ int Drill(DrillArgs& args, Session& session, const std::string& profile)
     NoteAll(DrillReport(outcome));
     switch (outcome.Failure) {
     case DrillFailure::None:
-        return Ok;
+        return args.Json == "-" ? Print(DrillJson(outcome)) : Ok;
     case DrillFailure::DriverRefused:
         return DriverRefused;
     case DrillFailure::BadInput:
@@ -175,6 +179,7 @@ void AddDrillOptions(CLI::App& app, DrillArgs& args)
     CLI::Option* map = app.add_option("--map", args.Map, "also draw what the program drills, as an SVG page")
                            ->type_name("FILE")
                            ->configurable(false);
+    AddJsonOption(app, args.Json);
     app.add_flag("--map-path", args.MapPath, "draw the drill path in the map: a thin line per tool")->needs(map);
     CLI::Option* inch = app.add_flag("--inch", args.Inch, "the hole lists are in inches (drill files say their units)");
     app.add_flag("--mm", args.Millimetre, "the hole lists are in millimetres (the default)")->excludes(inch);

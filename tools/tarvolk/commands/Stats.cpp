@@ -12,10 +12,12 @@
 #include "tools/tarvolk/cli/Profile.h"
 #include "tools/tarvolk/cli/StandardOutput.h"
 #include "tools/tarvolk/files/PrintableName.h"
+#include "tools/tarvolk/files/WholeFile.h"
 #include "tools/tarvolk/job/DrillUnits.h"
 #include "tools/tarvolk/job/JobInputs.h"
 #include "tools/tarvolk/job/ListInput.h"
 #include "tools/tarvolk/report/ProgramStats.h"
+#include "tools/tarvolk/report/StatsJson.h"
 
 namespace tarvolk {
 namespace {
@@ -27,6 +29,7 @@ struct StatsArgs {
     std::string Format;
     std::string Units;
     bool Import = false;
+    std::string Json; // "-": standard output, in place of the text report
     MachineFlags Machine;
     ParamFlags Params;
 };
@@ -62,6 +65,17 @@ int Stats(const StatsArgs& args, Session& session)
     }
     NoteAll(holes.Notes);
     const std::string name = PrintableName(args.Input);
+    if (!args.Json.empty()) {
+        const std::string json = StatsJson(name, holes, machine);
+        std::vector<std::string> notes;
+        if (args.Json == "-") {
+            return Print(json);
+        }
+        if (!WriteWholeFile(args.Json, json, {args.Input}, notes, error)) {
+            return Fail(error);
+        }
+        NoteAll(notes);
+    }
     std::string report = StatsReport(name, holes.Holes, machine);
     if (holes.Slots > 0) {
         report += name + ": " + std::to_string(holes.Slots) +
@@ -86,6 +100,7 @@ Command AddStatsCommand(CLI::App& parent, Session& session)
         ->type_name("MM")
         ->check(Checked(ParseResolution));
     AddDrillNumberOptions(*app, {args->Zeros, args->Format, args->Units});
+    AddJsonOption(*app, args->Json);
     AddMachineOptions(*app, args->Machine);
     return WithDriverSettings(*app, session, args->Params,
                               [args, &session](const std::string&) { return Stats(*args, session); });

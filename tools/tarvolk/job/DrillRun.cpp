@@ -11,6 +11,7 @@
 #include "tools/tarvolk/job/DrillUnits.h"
 #include "tools/tarvolk/job/ReadBack.h"
 #include "tools/tarvolk/job/ToolRack.h"
+#include "tools/tarvolk/report/DrillJson.h"
 #include "tools/tarvolk/report/JobCost.h"
 #include "tools/tarvolk/report/ProgramMap.h"
 
@@ -56,8 +57,13 @@ bool CheckSettings(Run& run)
         run.Warn(mismatch);
     }
     std::vector<std::string> outputs = {request.Output};
-    if (!request.Map.empty()) {
-        outputs.push_back(request.Map);
+    if (request.Json == "-" && request.Output == "-") {
+        return run.Refuse("--json and the program cannot both go to standard output: give --json a FILE");
+    }
+    for (const std::string* also : {&request.Map, &request.Json}) {
+        if (!also->empty() && *also != "-") {
+            outputs.push_back(*also);
+        }
     }
     std::string error;
     return CheckOutputs(outputs, FilesRead(request), error) || run.Refuse(error);
@@ -249,6 +255,10 @@ bool WriteOutputs(Run& run)
     std::vector<Output> outputs = {{request.Output, run.Program}};
     if (!request.Map.empty()) {
         outputs.push_back({request.Map, page});
+    }
+    const std::string json = request.Json.empty() || request.Json == "-" ? "" : DrillJson(run.Outcome);
+    if (!json.empty()) {
+        outputs.push_back({request.Json, json});
     }
     return WriteTogether(outputs, FilesRead(request), run.Outcome.OutputNotes, error) || run.Refuse(error);
 }

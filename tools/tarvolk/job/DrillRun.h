@@ -47,6 +47,7 @@ struct DrillRequest {
     std::string Output; // the program ("-" for standard output)
     std::string Map;    // the SVG map, where asked for
     bool MapPath = false;
+    std::string Json; // the JSON report's file, written with the program; "-" (standard output) is the caller's
     std::vector<std::string> AlsoRead; // files read besides the inputs (rack, profile): never replaced
 };
 
