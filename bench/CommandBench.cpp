@@ -7,19 +7,24 @@
 // CloseEquip, every byte collected) for exactly the job `tarvolk drill --order as-given`
 // makes of the hole list. The command figures are whole runs of the program
 // (process start and loading the library included), as a person sees them;
-// `tarvolk --version` shows what start and loading alone cost. Medians.
+// `tarvolk --version` shows what start and loading alone cost. The
+// read-back every drill makes of its program (job/ReadBack.h) is timed
+// alone on the driver's program, and given as a share of the as-given run.
+// Medians.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "hostkit/Job.h"
 #include "tools/tarvolk/files/WholeFile.h"
 #include "tools/tarvolk/job/DrillJob.h"
 #include "tools/tarvolk/job/HoleList.h"
+#include "tools/tarvolk/job/ReadBack.h"
 
 namespace {
 
@@ -62,9 +67,10 @@ bool JobOf(const std::string& list, const DriverDescr& descriptor, tarvolk::Dril
     return tarvolk::MakeDrillJob({&input, 1}, options, job, error);
 }
 
-double DriverOnly(const hostkit::DriverApi& api, const std::string& list, int repetitions)
+// The job and the driver's program of it, and the median time the driver takes.
+double DriverOnly(const hostkit::DriverApi& api, const std::string& list, int repetitions, tarvolk::DrillJob& job,
+                  std::string& program)
 {
-    tarvolk::DrillJob job;
     if (!JobOf(list, *api.GetDescrPtr440(), job)) {
         std::fprintf(stderr, "command-bench: the hole list does not make a job\n");
         std::exit(1);
@@ -72,10 +78,30 @@ double DriverOnly(const hostkit::DriverApi& api, const std::string& list, int re
     std::vector<double> times;
     for (int r = 0; r < repetitions; ++r) {
         const Clock::time_point start = Clock::now();
-        const hostkit::JobResult result = hostkit::RunJob(api, {{}, job.Tools, job.Holes});
+        hostkit::JobResult result = hostkit::RunJob(api, {{}, job.Tools, job.Holes});
         times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         if (result.Error.Raised) {
             std::fprintf(stderr, "command-bench: the driver refused: %s\n", result.Error.Message.c_str());
+            std::exit(1);
+        }
+        program = std::move(result.Program);
+    }
+    return Median(times);
+}
+
+// The read-back drill makes of the program before writing it.
+double ReadBackOnly(const tarvolk::DrillJob& job, const std::string& program, int repetitions)
+{
+    tarvolk::ReadBackOptions options;
+    options.Reading.OurDigits = 5;
+    std::vector<double> times;
+    for (int r = 0; r < repetitions; ++r) {
+        std::size_t holes = 0;
+        const Clock::time_point start = Clock::now();
+        const std::string differs = tarvolk::ReadBackDifference(program, job, options, holes);
+        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        if (!differs.empty()) {
+            std::fprintf(stderr, "command-bench: the program does not read back: %s\n", differs.c_str());
             std::exit(1);
         }
     }
@@ -115,7 +141,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "command-bench: %s\n", error.c_str());
         return 1;
     }
-    const double driver = DriverOnly(api, list, repetitions);
+    tarvolk::DrillJob job;
+    std::string program;
+    const double driver = DriverOnly(api, list, repetitions, job, program);
+    const double readBack = ReadBackOnly(job, program, repetitions);
     const std::string in = " " + work + "/random";
     const struct {
         const char* Name;
@@ -129,9 +158,16 @@ int main(int argc, char** argv)
     };
     std::printf("    200000 random holes, 5 tools, median of %d    ms   x driver\n", repetitions);
     std::printf("    %-42s %7.1f   %6.2f\n", "driver only (RunJob)", driver, 1.0);
+    std::printf("    %-42s %7.1f   %6.2f\n", "read-back of the program (in every drill)", readBack, readBack / driver);
+    double asGiven = 0;
+    double shortest = 0;
     for (const auto& run : runs) {
         const double ms = Command(run.Command, repetitions);
         std::printf("    %-42s %7.1f   %6.2f\n", run.Name, ms, ms / driver);
+        asGiven = run.Name == std::string("tarvolk drill --order as-given") ? ms : asGiven;
+        shortest = run.Name == std::string("tarvolk drill (shortest order)") ? ms : shortest;
     }
+    std::printf("    the read-back is %.1f%% of tarvolk drill (shortest order), %.1f%% of --order as-given\n",
+                100.0 * readBack / shortest, 100.0 * readBack / asGiven);
     return 0;
 }

@@ -232,5 +232,15 @@ if [ "$target" = windows ]; then # a folder named as Windows names it is no part
   expect 0 "pads.csv does not say whether its holes are plated" -- drill 'npth\pads.csv' mount-npth.csv -o plating.exc
 fi
 
+# Every program is read back before it is written, in every coding and
+# style, with repeat rows and on a panel.
+for settings in "" "--output-code eia" "--even-parity on --new-line-code cr-lf" "--excellon-format standard" \
+  "--repeat-r-codes enabled --trailing-zeroes included" "--panel 2x1 --panel-pitch 105,0"; do
+  holes=349
+  case $settings in --panel*) holes=698 ;; esac
+  # shellcheck disable=SC2086 # the settings are words
+  expect 0 "read back: $holes holes, as the job" -- drill "$board" -o readback.exc $settings
+done
+
 [ "$failures" -eq 0 ] && echo "drill inputs: all cases pass"
 [ "$failures" -eq 0 ]

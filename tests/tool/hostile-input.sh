@@ -27,8 +27,8 @@ printf '1,1,0.21\n' >up.csv
 expect 0 "0.21 mm drilled with T25 (0.25 mm)" -- drill up.csv -o up.exc --fit up
 awk 'BEGIN { for (i = 0; i < 10000; i++) printf "%d,%d,%.5f\n", i % 100, int(i / 100), 0.2 + i * 0.00088 }' >many.csv
 expect 0 "diameters drilled with tools of another size, the farthest 0.05 mm off" -- drill many.csv -o many.exc
-# The cost report's four lines apart.
-notes=$(grep -c -v -E '^tarvolk: (order |written |as-given |machine time )' stderr.txt)
+# The cost report's four lines and the read-back apart.
+notes=$(grep -c -v -E '^tarvolk: (order |written |as-given |machine time |read back: )' stderr.txt)
 [ "$notes" -le 3 ] || fail "10000 diameters gave $notes lines of notes"
 
 # No holes.

@@ -9,11 +9,6 @@
 
 namespace tarvolk {
 
-std::string Counted(std::size_t count, const char* one, const char* many)
-{
-    return std::to_string(count) + " " + (count == 1 ? one : many);
-}
-
 int Fail(const std::string& message, int code)
 {
     Note(message);
@@ -51,8 +46,6 @@ std::string DefaultOutput(const std::string& input, const std::string& extension
     const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
     return (hasExtension ? input.substr(0, dot) : input) + extension;
 }
-
-std::string Destination(const std::string& path) { return path == "-" ? "standard output" : path; }
 
 bool ApplyParamFlags(Session& session, const ParamFlags& flags, std::string& error)
 {

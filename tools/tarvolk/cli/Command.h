@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tools/tarvolk/cli/Session.h"
+#include "tools/tarvolk/report/ReportWords.h"
 
 namespace tarvolk {
 
@@ -39,9 +40,6 @@ Command AddStatsCommand(CLI::App& parent, Session& session);
 Command AddImportCommand(CLI::App& parent);
 Command AddCompareCommand(CLI::App& parent);
 
-// "1 hole", "2 holes".
-std::string Counted(std::size_t count, const char* one, const char* many);
-
 // Prints "tarvolk: message" on standard error and returns code.
 int Fail(const std::string& message, int code = BadInput);
 void Note(const std::string& message);
@@ -51,8 +49,6 @@ void NoteAll(const std::vector<std::string>& messages);
 // input with its extension replaced by extension; "-" (standard input)
 // gives "-" (standard output).
 std::string DefaultOutput(const std::string& input, const std::string& extension);
-// How a result path is named in messages.
-std::string Destination(const std::string& path);
 
 struct ParamFlags;
 // Sets every parameter option given, in command-line order.

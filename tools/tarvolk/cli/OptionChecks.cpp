@@ -32,4 +32,16 @@ void Refuse(const std::string& error)
     throw CLI::ValidationError(error.substr(0, space), WithoutName(error));
 }
 
+CLI::Option* AddJsonOption(CLI::App& app, std::string& path)
+{
+    return app
+        .add_option_function<std::string>(
+            "--json", [&path](const std::string& text) { path = text.empty() ? "-" : text; },
+            "also give the report as one JSON document (docs/json-reports.md): on standard output, or with "
+            "--json=FILE into FILE")
+        ->type_name("FILE")
+        ->expected(0, 1)
+        ->configurable(false); // a job's file, never a profile's
+}
+
 } // namespace tarvolk

@@ -89,4 +89,31 @@ CLI::Option* AddWordOption(CLI::App& app, const std::string& name, std::optional
     return option;
 }
 
+// --json [FILE]: the report as JSON, on standard output ("-", and --json
+// alone) or into FILE.
+CLI::Option* AddJsonOption(CLI::App& app, std::string& path);
+
+// An option whose text becomes its type as it is read: check (one of the
+// above, made from parse) refuses a wrong value first, then parse sets
+// value; an empty text leaves value as it is. unset is what --print-config
+// writes for the option where it is not given.
+template <typename Value>
+CLI::Option* AddParsedOption(CLI::App& app, const std::string& name, Value& value,
+                             bool (*parse)(const std::string& text, Value& value, std::string& error),
+                             const CLI::Validator& check, const std::string& unset, const std::string& help)
+{
+    return app
+        .add_option_function<std::string>(
+            name,
+            [&value, parse](const std::string& text) {
+                std::string error;
+                if (!text.empty()) {
+                    parse(text, value, error); // checked already
+                }
+            },
+            help)
+        ->default_function([unset] { return unset; })
+        ->check(check);
+}
+
 } // namespace tarvolk

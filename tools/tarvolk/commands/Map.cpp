@@ -3,6 +3,7 @@
 
 #include "tools/tarvolk/cli/Command.h"
 #include "tools/tarvolk/cli/DrillFileFlags.h"
+#include "tools/tarvolk/cli/DriverSettings.h"
 #include "tools/tarvolk/cli/OptionChecks.h"
 #include "tools/tarvolk/cli/ParamFlags.h"
 #include "tools/tarvolk/cli/Profile.h"
@@ -82,13 +83,10 @@ Command AddMapCommand(CLI::App& parent, Session& session)
         ->check(Checked(ParseResolution));
     AddDrillNumberOptions(*app, {args->Zeros, args->Format, args->Units});
     app->add_flag("--map-path", args->DrawPath, "draw the drill path: a thin line per tool in the program's order");
-    AddLibraryOption(*app);
-    args->Params = AddParamFlags(*app, session.Options);
-    AddProfileOptions(*app, args->Params);
-    return {app, [args, &session, app] {
-                args->Profile = ProfileRead(*app);
-                return Map(*args, session);
-            }};
+    return WithDriverSettings(*app, session, args->Params, [args, &session](const std::string& profile) {
+        args->Profile = profile;
+        return Map(*args, session);
+    });
 }
 
 } // namespace tarvolk

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "tools/tarvolk/cli/Command.h"
+#include "tools/tarvolk/cli/DriverSettings.h"
 #include "tools/tarvolk/cli/ParamFlags.h"
 #include "tools/tarvolk/cli/Profile.h"
 #include "tools/tarvolk/cli/StandardOutput.h"
@@ -33,10 +34,8 @@ Command AddParamsCommand(CLI::App& parent, Session& session)
 {
     auto flags = std::make_shared<ParamFlags>();
     CLI::App* app = parent.add_subcommand("params", "show the driver's parameters (with any options applied)");
-    AddLibraryOption(*app);
-    *flags = AddParamFlags(*app, session.Options);
-    AddProfileOptions(*app, *flags);
-    return {app, [flags, &session] { return ShowParams(*flags, session); }};
+    return WithDriverSettings(*app, session, *flags,
+                              [flags, &session](const std::string&) { return ShowParams(*flags, session); });
 }
 
 } // namespace tarvolk

@@ -5,16 +5,19 @@
 
 #include "tools/tarvolk/cli/Command.h"
 #include "tools/tarvolk/cli/DrillFileFlags.h"
+#include "tools/tarvolk/cli/DriverSettings.h"
 #include "tools/tarvolk/cli/MachineOptions.h"
 #include "tools/tarvolk/cli/OptionChecks.h"
 #include "tools/tarvolk/cli/ParamFlags.h"
 #include "tools/tarvolk/cli/Profile.h"
 #include "tools/tarvolk/cli/StandardOutput.h"
 #include "tools/tarvolk/files/PrintableName.h"
+#include "tools/tarvolk/files/WholeFile.h"
 #include "tools/tarvolk/job/DrillUnits.h"
 #include "tools/tarvolk/job/JobInputs.h"
 #include "tools/tarvolk/job/ListInput.h"
 #include "tools/tarvolk/report/ProgramStats.h"
+#include "tools/tarvolk/report/StatsJson.h"
 
 namespace tarvolk {
 namespace {
@@ -26,6 +29,7 @@ struct StatsArgs {
     std::optional<excellon::DigitPair> Format;
     std::optional<LengthUnit> Units;
     bool Import = false;
+    std::string Json; // "-": standard output, in place of the text report
     MachineFlags Machine;
     ParamFlags Params;
 };
@@ -61,6 +65,17 @@ int Stats(const StatsArgs& args, Session& session)
     }
     NoteAll(holes.Notes);
     const std::string name = PrintableName(args.Input);
+    if (!args.Json.empty()) {
+        const std::string json = StatsJson(name, holes, machine);
+        std::vector<std::string> notes;
+        if (args.Json == "-") {
+            return Print(json);
+        }
+        if (!WriteWholeFile(args.Json, json, {args.Input}, notes, error)) {
+            return Fail(error);
+        }
+        NoteAll(notes);
+    }
     std::string report = StatsReport(name, holes.Holes, machine);
     if (holes.Slots > 0) {
         report += name + ": " + std::to_string(holes.Slots) +
@@ -85,11 +100,10 @@ Command AddStatsCommand(CLI::App& parent, Session& session)
         ->type_name("MM")
         ->check(Checked(ParseResolution));
     AddDrillNumberOptions(*app, {args->Zeros, args->Format, args->Units});
+    AddJsonOption(*app, args->Json);
     AddMachineOptions(*app, args->Machine);
-    AddLibraryOption(*app);
-    args->Params = AddParamFlags(*app, session.Options);
-    AddProfileOptions(*app, args->Params);
-    return {app, [args, &session] { return Stats(*args, session); }};
+    return WithDriverSettings(*app, session, args->Params,
+                              [args, &session](const std::string&) { return Stats(*args, session); });
 }
 
 } // namespace tarvolk

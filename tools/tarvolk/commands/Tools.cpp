@@ -1,25 +1,51 @@
 // tarvolk tools: the driver's tool library, or with --rack (or a profile's
 // rack) the drills loaded in the machine.
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
 #include "hostkit/RecordText.h"
 #include "tools/tarvolk/cli/Command.h"
+#include "tools/tarvolk/cli/OptionChecks.h"
 #include "tools/tarvolk/cli/Profile.h"
 #include "tools/tarvolk/cli/StandardOutput.h"
 #include "tools/tarvolk/files/PrintableName.h"
+#include "tools/tarvolk/files/WholeFile.h"
 #include "tools/tarvolk/job/ToolFitting.h"
 #include "tools/tarvolk/job/ToolRack.h"
 #include "tools/tarvolk/lengths/LengthText.h"
+#include "tools/tarvolk/report/ToolsJson.h"
 
 namespace tarvolk {
 namespace {
 
 std::string DiameterText(const ToolRec& tool) { return MillimetresText(Micrometres(tool.Diameter)); }
 
-int ShowLibrary(const Session& session)
+// The JSON document on standard output ("-") or whole into its file.
+int WriteJson(const std::string& path, const std::string& json, const std::vector<std::string>& read)
+{
+    if (path == "-") {
+        return Print(json);
+    }
+    std::vector<std::string> notes;
+    std::string error;
+    if (!WriteWholeFile(path, json, read, notes, error)) {
+        return Fail(error);
+    }
+    NoteAll(notes);
+    return Ok;
+}
+
+int ShowLibrary(const Session& session, const std::string& json)
 {
     const DriverDescr& descriptor = *session.Descriptor;
+    if (!json.empty()) {
+        const auto count = static_cast<std::size_t>(std::min(descriptor.ToolCount, descriptor.MaxTools));
+        if (const int written = WriteJson(json, LibraryJson({descriptor.ToolTablePtr, count}), {});
+            written != Ok || json == "-") {
+            return written;
+        }
+    }
     std::string text = "Tool library: " + std::to_string(descriptor.ToolCount) + " tools\n";
     for (int32_t k = 0; k < descriptor.ToolCount && k < descriptor.MaxTools; ++k) {
         const ToolRec& tool = descriptor.ToolTablePtr[k];
@@ -32,12 +58,17 @@ int ShowLibrary(const Session& session)
 }
 
 // The rack as fitting sees it: each drill with its line, the spares marked.
-int ShowRack(const std::string& path)
+int ShowRack(const std::string& path, const std::string& json)
 {
     ToolRack rack;
     std::string error;
     if (!ReadToolRack(path, rack, error)) {
         return Fail(error);
+    }
+    if (!json.empty()) {
+        if (const int written = WriteJson(json, RackJson(rack), {path}); written != Ok || json == "-") {
+            return written;
+        }
     }
     std::string text =
         "Rack " + PrintableName(rack.Name) + ": " + Counted(rack.Drills.size(), "drill", "drills") + "\n";
@@ -58,12 +89,15 @@ Command AddToolsCommand(CLI::App& parent, Session& session)
 {
     CLI::App* app = parent.add_subcommand("tools", "list the driver's tool library, or a rack's drills");
     auto rack = std::make_shared<std::string>();
+    auto json = std::make_shared<std::string>();
     app->add_option("--rack", *rack,
                     "list the drills of this rack file instead (see drill --rack; a profile's rack too)")
         ->type_name("FILE");
+    AddJsonOption(*app, *json);
     AddLibraryOption(*app);
     AddProfileReading(*app, "drill"); // the rack a profile names is the one drill fits to
-    return {app, [rack, &session] { return rack->empty() ? ShowLibrary(session) : ShowRack(*rack); }};
+    return {app,
+            [rack, json, &session] { return rack->empty() ? ShowLibrary(session, *json) : ShowRack(*rack, *json); }};
 }
 
 } // namespace tarvolk

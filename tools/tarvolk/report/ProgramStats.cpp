@@ -1,7 +1,5 @@
 #include "tools/tarvolk/report/ProgramStats.h"
 
-#include "tools/tarvolk/report/CostReport.h"
-
 namespace tarvolk {
 
 bool ReadProgramHoles(const std::string& bytes, const std::string& name, const excellon::ReadOptions& reading,
@@ -17,6 +15,9 @@ bool ReadProgramHoles(const std::string& bytes, const std::string& name, const e
     for (const excellon::DrillHit& hit : file.Hits) {
         holes.Holes.push_back({hit.At.X, hit.At.Y, hit.Tool});
     }
+    for (const auto& [number, tool] : file.Tools) {
+        holes.Diameters[number] = tool.Diameter;
+    }
     holes.Slots = file.Slots.size();
     for (const excellon::DrillSlot& slot : file.Slots) {
         holes.SlotLines += (holes.SlotLines.empty() ? "" : ", ") + std::to_string(slot.Line);
@@ -24,9 +25,14 @@ bool ReadProgramHoles(const std::string& bytes, const std::string& name, const e
     return true;
 }
 
+std::vector<CostRow> StatsRows(std::span<const CostHole> holes, const MachineSettings& machine)
+{
+    return {{"as-given", CostOf(holes, machine)}, {"by-tool", CostOf(GroupedByTool(holes), machine)}};
+}
+
 std::string StatsReport(const std::string& name, std::span<const CostHole> holes, const MachineSettings& machine)
 {
-    const CostRow rows[] = {{"as-given", CostOf(holes, machine)}, {"by-tool", CostOf(GroupedByTool(holes), machine)}};
+    const std::vector<CostRow> rows = StatsRows(holes, machine);
     const auto counted = [](std::size_t n, const char* one, const char* many) {
         return std::to_string(n) + (n == 1 ? one : many);
     };

@@ -3,11 +3,15 @@
 // another writer's file, its slots counted, and the job-cost table.
 #pragma once
 
+#include <cstdint>
+#include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "tools/tarvolk/excellon/DrillText.h"
+#include "tools/tarvolk/report/CostReport.h"
 #include "tools/tarvolk/report/JobCost.h"
 
 namespace tarvolk {
@@ -17,7 +21,12 @@ struct ProgramHoles {
     std::size_t Slots = 0;       // slots (G85) and routed paths, which are no holes
     std::string SlotLines;       // where they start: "12, 14"
     std::vector<std::string> Notes;
+    std::map<int32_t, std::optional<Millimetres>> Diameters; // each tool's, where the program says it
 };
+
+// The job-cost rows of the file's order ("as-given") and of the holes
+// grouped by tool ("by-tool").
+std::vector<CostRow> StatsRows(std::span<const CostHole> holes, const MachineSettings& machine);
 
 bool ReadProgramHoles(const std::string& bytes, const std::string& name, const excellon::ReadOptions& reading,
                       ProgramHoles& holes, std::string& error);
