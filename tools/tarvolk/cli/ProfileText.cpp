@@ -183,6 +183,26 @@ std::string ProfileOf(const CLI::App& command)
 
 } // namespace
 
+namespace {
+
+// A setting that needs another is refused as the run would refuse it, so
+// that no profile is written which every later run refuses.
+void RequirementsMet(const CLI::App& command)
+{
+    for (const CLI::Option* option : command.get_options()) {
+        if (option->count() == 0) {
+            continue;
+        }
+        for (const CLI::Option* need : option->get_needs()) {
+            if (need->count() == 0) {
+                throw CLI::RequiresError(option->get_name(), need->get_name());
+            }
+        }
+    }
+}
+
+} // namespace
+
 void PrintProfile(CLI::App& command, const ParamFlags& params)
 {
     const CLI::App& app = *command.get_parent();
@@ -194,6 +214,7 @@ void PrintProfile(CLI::App& command, const ParamFlags& params)
             option->run_callback(); // checked first, as the command line would be
         }
     }
+    RequirementsMet(command);
     ParametersInForce(params);
     for (CLI::Option* option : command.get_options()) {
         if (option->get_positional()) {

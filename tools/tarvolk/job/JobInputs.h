@@ -19,7 +19,7 @@ struct ReadInput {
     bool DrillFile = false;
     bool MillimetresAssumed = false; // a hole list read in mm for want of --mm or --inch
     std::vector<ListedHole> Holes;
-    std::string NoHoles; // why a drill file gave none: a note beside the other inputs
+    std::string NoHoles; // why an input gave none: a note beside the other inputs
 };
 
 struct JobInputs {
