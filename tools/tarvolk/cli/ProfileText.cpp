@@ -190,13 +190,11 @@ namespace {
 void RequirementsMet(const CLI::App& command)
 {
     for (const CLI::Option* option : command.get_options()) {
-        if (option->count() == 0) {
-            continue;
-        }
-        for (const CLI::Option* need : option->get_needs()) {
-            if (need->count() == 0) {
-                throw CLI::RequiresError(option->get_name(), need->get_name());
-            }
+        const std::set<CLI::Option*> needs = option->get_needs();
+        const auto missing =
+            std::find_if(needs.begin(), needs.end(), [](const CLI::Option* need) { return need->count() == 0; });
+        if (option->count() > 0 && missing != needs.end()) {
+            throw CLI::RequiresError(option->get_name(), (*missing)->get_name());
         }
     }
 }
