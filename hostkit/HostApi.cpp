@@ -100,6 +100,13 @@ TarvolkHostError CheckToolIndexes(const DriverDescr& descriptor, const TarvolkHo
     for (std::size_t i = 0; i < job.HoleCount; ++i) {
         const int32_t index = job.Holes[i].Index;
         if (hostkit::IsUndefinedToolIndex(descriptor, index)) {
+            if (hostkit::LastDefinedToolIndex(descriptor) == 0) {
+                const int32_t count = descriptor.ToolCount; // a copy: the record is packed
+                return Status(TARVOLK_HOST_UNDEFINED_TOOL, "the descriptor's ToolCount is " + std::to_string(count) +
+                                                               ": the program defines no tools, so hole " +
+                                                               std::to_string(i + 1) + " (tool index " +
+                                                               std::to_string(index) + ") has none");
+            }
             return Status(TARVOLK_HOST_UNDEFINED_TOOL,
                           "hole " + std::to_string(i + 1) + " has tool index " + std::to_string(index) +
                               ", which the program does not define: a job may use tool indexes 1.." +

@@ -249,6 +249,26 @@ TEST_F(HostApi, RefusesAJobWhoseToolIndexTheProgramWouldNotDefine)
     EXPECT_NE(program.find("\nT77C0.70\n"), std::string::npos) << program;
 }
 
+// A host that sets the descriptor's ToolCount to 0 or below is told so: its
+// program would define no tool at all.
+TEST_F(HostApi, AToolCountOfNoneIsNamedForWhatItIs)
+{
+    DriverDescr* descriptor = tarvolk_host_descriptor(Host);
+    const int32_t kept = descriptor->ToolCount;
+    for (const int32_t count : {0, -5}) {
+        descriptor->ToolCount = count;
+        std::string program;
+        TarvolkHostJob job;
+        const TarvolkHostError e = Run(Board, program, job);
+        EXPECT_EQ(e.Status, TARVOLK_HOST_UNDEFINED_TOOL) << count;
+        EXPECT_EQ(std::string(e.Message), "the descriptor's ToolCount is " + std::to_string(count) +
+                                              ": the program defines no tools, so hole 1 (tool index " +
+                                              std::to_string(Board.front().Index) + ") has none");
+        EXPECT_EQ(program, "");
+    }
+    descriptor->ToolCount = kept;
+}
+
 // A host module built with -mrtd, whose own functions are callee-pops: the
 // C API's calls and its sink keep theirs, as the header pins them.
 TEST(HostApiConvention, AHostBuiltWithMrtdCallsTheApiAndIsCalledBackRight)

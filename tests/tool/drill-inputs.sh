@@ -214,6 +214,10 @@ expect 0 "2 tools" -- drill cad-PTH.drl cad-NPTH.drl -o profiled.exc --config me
 cmp -s merged.exc profiled.exc || fail "the profile's merge-plating gives another program than --merge-plating"
 expect 0 "" -- drill --merge-plating --print-config
 tr -d '\r' <stdout.txt | grep -qx 'merge-plating=true' || fail "--print-config does not write merge-plating"
+# A setting without the one it needs is refused before a profile is written
+# that every later run would refuse.
+expect 1 "--panel requires --panel-pitch" -- drill --print-config --panel 3x2
+[ ! -s stdout.txt ] || fail "--print-config wrote a profile of --panel without its pitch: $(cat stdout.txt)"
 # A rack: a spare of the size drills the non-plated holes; without one the job is refused, nothing written.
 printf 'T4 1.00\nT6 3.20\nT7 1.00\n' >spared.txt
 expect 0 "T4 (1.00 mm) drills the plated holes, T7 (1.00 mm) the non-plated of its size" -- \

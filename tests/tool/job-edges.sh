@@ -29,6 +29,19 @@ expect 1 "board-NPTH.drl: no holes: the file drills none" -- drill board-NPTH.dr
 cp board-NPTH.drl other-NPTH.drl
 expect 1 "board-NPTH.drl: no holes: the file drills none, nor do the other inputs" -- \
   drill board-NPTH.drl other-NPTH.drl -o none.exc
+# A hole list without holes (header only, empty, comments only), as an
+# exporter writes one for a board without non-plated holes: the same note.
+printf 'x,y,diameter\n' >empty-NPTH.csv
+: >bare-NPTH.csv
+printf '# none\n\n' >notes-NPTH.csv
+for list in "empty-NPTH.csv: no holes: only a header" "bare-NPTH.csv: no holes: the file is empty" \
+  "notes-NPTH.csv: no holes: only comments and blank lines"; do
+  expect 0 "$list; the job drills the other inputs' holes" -- drill board-PTH.drl "${list%%:*}" -o list.exc
+  [ "$(program list.exc | grep -c '^X')" = 2 ] || fail "the plated holes beside ${list%%:*}: $(program list.exc)"
+done
+expect 1 "empty-NPTH.csv: no holes: only a header, nor do the other inputs" -- \
+  drill empty-NPTH.csv board-NPTH.drl -o none.exc
+expect 1 "empty-NPTH.csv: no holes: only a header" -- drill empty-NPTH.csv -o none.exc
 # A file cut off in its header, or without its end, may have lost holes: still an error beside others.
 printf 'M48\nMETRIC,TZ\nT1C0.800\n' >cut.drl
 expect 1 "cut.drl: no holes: the file ends inside its header (M48 without %): it is cut off" -- \

@@ -171,6 +171,24 @@ std::string ProfileOf(const CLI::App& command)
 
 } // namespace
 
+namespace {
+
+// A setting that needs another is refused as the run would refuse it, so
+// that no profile is written which every later run refuses.
+void RequirementsMet(const CLI::App& command)
+{
+    for (const CLI::Option* option : command.get_options()) {
+        const std::set<CLI::Option*> needs = option->get_needs();
+        const auto missing =
+            std::find_if(needs.begin(), needs.end(), [](const CLI::Option* need) { return need->count() == 0; });
+        if (option->count() > 0 && missing != needs.end()) {
+            throw CLI::RequiresError(option->get_name(), (*missing)->get_name());
+        }
+    }
+}
+
+} // namespace
+
 void PrintProfile(CLI::App& command, const ParamFlags& params)
 {
     const CLI::App& app = *command.get_parent();
@@ -182,6 +200,7 @@ void PrintProfile(CLI::App& command, const ParamFlags& params)
             option->run_callback(); // checked first, as the command line would be
         }
     }
+    RequirementsMet(command);
     ParametersInForce(params);
     for (CLI::Option* option : command.get_options()) {
         if (option->get_positional()) {

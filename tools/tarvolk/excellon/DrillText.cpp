@@ -154,20 +154,29 @@ std::string ToolRange(const std::vector<int32_t>& tools)
     return range;
 }
 
+// "line 2", "lines 2 to 5".
+std::string CommentLines(const PassResult& result)
+{
+    if (result.FirstCommentLine == result.LastCommentLine) {
+        return "line " + std::to_string(result.FirstCommentLine);
+    }
+    return "lines " + std::to_string(result.FirstCommentLine) + " to " + std::to_string(result.LastCommentLine);
+}
+
 // Tools the writer's comments size, in the order they are drilled, and
 // the hole counts they give that the file does not drill.
 void NoteToolComments(const std::string& name, const PassResult& result, DrillFile& file)
 {
     if (result.ToolsInOrder && !result.CommentSized.empty()) {
         file.Notes.push_back(name + ": no tool is selected in the file; " + ToolRange(result.CommentSized) +
-                             " follow the order of the comments that size them, changing at each M00");
+                             (result.CommentSized.size() == 1 ? " follows" : " follow") +
+                             " the order of the comments that size them, changing at each M00");
     }
     if (!result.CommentSized.empty()) {
         const bool agree = result.QuantitiesGiven && result.Quantities.empty();
         file.Notes.push_back(name + ": " + Count(result.CommentSized.size(), "tool", "tools") + " (" +
-                             ToolRange(result.CommentSized) + ") sized by the writer's comments, lines " +
-                             std::to_string(result.FirstCommentLine) + " to " + std::to_string(result.LastCommentLine) +
-                             (agree ? "; the hole counts they give agree" : ""));
+                             ToolRange(result.CommentSized) + ") sized by the writer's comments, " +
+                             CommentLines(result) + (agree ? "; the hole counts they give agree" : ""));
     }
     for (const PassResult::Quantity& q : result.Quantities) {
         file.Notes.push_back("warning: " + name + ":" + std::to_string(q.Line) + ": the comment gives T" +

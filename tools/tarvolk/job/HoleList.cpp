@@ -433,7 +433,8 @@ bool ParseHoleLines(excellon::LineReader& lines, const std::string& name, Length
         return reading.Fail(TooLongForAList());
     }
     if (list.Holes.empty()) {
-        error = NoHoles(name, reading.Header, reading.Line);
+        list.NoHoles = NoHoles(name, reading.Header, reading.Line);
+        error = list.NoHoles;
         return false;
     }
     return true;

@@ -40,6 +40,7 @@ struct ListedHole {
 
 struct HoleList {
     std::vector<ListedHole> Holes;
+    std::string NoHoles; // why a list without holes gave none (also the error): a note beside other inputs
 };
 
 // Parses text; on the first malformed line returns false with the error as

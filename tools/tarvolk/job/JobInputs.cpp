@@ -122,7 +122,12 @@ bool ReadOne(const std::string& path, const InputOptions& options, JobInputs& jo
             return ParseHoleLines(lines, read.Name, options.Unit, list, error, &input);
         };
         if (!ParseInputLines(input, text, parse, error)) {
-            return false;
+            // A list without holes is a note beside other inputs, as a drill file without any is.
+            if (list.NoHoles.empty() || error != list.NoHoles) {
+                return false;
+            }
+            read.NoHoles = std::move(list.NoHoles);
+            error.clear();
         }
         read.Holes = std::move(list.Holes);
     }
@@ -141,7 +146,7 @@ bool ReadOne(const std::string& path, const InputOptions& options, JobInputs& jo
     return true;
 }
 
-// The inputs together have holes: each drill file without any is a note;
+// The inputs together have holes: each input without any is a note;
 // where none has any, the first one's reason is the error.
 bool SomeHoles(JobInputs& job, std::string& error)
 {

@@ -21,7 +21,7 @@ struct ReadInput {
     bool MillimetresAssumed = false; // a hole list read in mm for want of --mm or --inch
     std::vector<ListedHole> Holes;
     std::optional<Millimetres> Step; // a drill file's: the finest step of its numbers
-    std::string NoHoles;             // why a drill file gave none: a note beside the other inputs
+    std::string NoHoles;             // why an input gave none: a note beside the other inputs
 };
 
 struct JobInputs {

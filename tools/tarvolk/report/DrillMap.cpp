@@ -359,8 +359,10 @@ void WriteLegend(std::string& svg, const MapContent& program, const std::vector<
     Append(svg, "<text x=\"", l.Margin, "\" y=\"", l.Margin + l.Height + l.Line * 2.5, "\" font-size=\"", l.Line * 0.9,
            "\" font-weight=\"bold\">", Escaped{options.Title}, " - ", program.Holes.size(),
            program.Holes.size() == 1 ? " hole, " : " holes, ",
-           program.Slots.empty() ? "" : std::to_string(program.Slots.size()) + " slots, ", layers.size(),
-           layers.size() == 1 ? " tool" : " tools");
+           program.Slots.empty()
+               ? ""
+               : std::to_string(program.Slots.size()) + (program.Slots.size() == 1 ? " slot, " : " slots, "),
+           layers.size(), layers.size() == 1 ? " tool" : " tools");
     if (options.Panel) {
         const MapPanel& p = *options.Panel;
         Append(svg, ", panel ", p.Columns, "x", p.Rows, " at ", Fixed{p.PitchX.Value, 2}, " x ",
