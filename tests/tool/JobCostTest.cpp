@@ -156,6 +156,28 @@ TEST(JobCost, MachineValuesAreNumbersInRange)
     }
 }
 
+// Past what a machine has, a setting would make no figure of the estimate
+// (1e300 s a tool change printed a time of -9223372036854775808 s).
+TEST(JobCost, MachineValuesAreWithinWhatMachinesHave)
+{
+    double value = 0;
+    double x = 0;
+    double y = 0;
+    order::Position at;
+    std::string error;
+    EXPECT_TRUE(ParseMachineValue("--tool-change-time", "3600", true, value, error)) << error;
+    EXPECT_FALSE(ParseMachineValue("--tool-change-time", "1e300", true, value, error));
+    EXPECT_EQ(error, "--tool-change-time takes at most 3600 s, what no machine takes longer for, not '1e300'");
+    EXPECT_TRUE(ParseAxisValues("--rapid-speed", "0.001,1e6", x, y, error)) << error;
+    for (const char* text : {"1e-30", "250,1e-320", "2e6"}) {
+        EXPECT_FALSE(ParseAxisValues("--rapid-speed", text, x, y, error)) << text;
+        EXPECT_EQ(error, std::string("--rapid-speed takes 0.001 to 1000000, what machines have, not '") + text + "'");
+    }
+    EXPECT_TRUE(ParsePosition("--park", "-1e5,100000", at, error)) << error;
+    EXPECT_FALSE(ParsePosition("--park", "1e300,0", at, error));
+    EXPECT_EQ(error, "--park takes a position within 100000 mm of the zero, not '1e300,0'");
+}
+
 TEST(JobCost, TableShowsEveryOrderAndTheSettings)
 {
     const CostRow rows[] = {{"written", {10, 2, 1, 1234.56, 754}}, {"as-given", {10, 2, 7, 98765.4, 3700}}};

@@ -25,7 +25,8 @@ TEST(ToolRack, ADrillALineWithItsNumberAndDiameter)
         int32_t Number;
         int32_t Micrometres;
         int Line;
-    } expected[] = {{1, 300, 3}, {2, 800, 4}, {3, 1000, 5}, {4, 3175, 6}, {5, 3200, 8}, {9999, 787, 9}, {10, 1200, 10}, {11, 12700, 11}};
+    } expected[] = {{1, 300, 3},  {2, 800, 4},    {3, 1000, 5},   {4, 3175, 6},
+                    {5, 3200, 8}, {9999, 787, 9}, {10, 1200, 10}, {11, 12700, 11}};
     ASSERT_EQ(rack.Drills.size(), std::size(expected));
     for (std::size_t k = 0; k < rack.Drills.size(); ++k) {
         EXPECT_EQ(int32_t{rack.Drills[k].Tool.ToolNumber}, expected[k].Number);

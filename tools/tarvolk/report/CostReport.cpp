@@ -1,12 +1,20 @@
 #include "tools/tarvolk/report/CostReport.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 
 #include "tools/tarvolk/job/OptionNumber.h"
 
 namespace tarvolk {
 namespace {
+
+// Bounds of what a machine has, so that every figure of the estimate is one
+// (1e300 s a tool change printed a time of -9223372036854775808 s).
+constexpr double MostSeconds = 3600;      // a hit or a tool change
+constexpr double LeastAxisValue = 0.001;  // mm/s or mm/s^2
+constexpr double MostAxisValue = 1000000; // 1 km/s, or about 100 g
+constexpr double MostPosition = 100000;   // mm: 100 m of travel
 
 std::string Decimal(double v, int decimals)
 {
@@ -75,6 +83,11 @@ bool ParseMachineValue(const std::string& option, const std::string& text, bool 
             option + " takes a number " + (zeroAllowed ? "of 0 or more" : "greater than 0") + ", not '" + text + "'";
         return false;
     }
+    if (parsed > MostSeconds) {
+        error = option + " takes at most " + SettingText(MostSeconds) + " s, what no machine takes longer for, not '" +
+                text + "'";
+        return false;
+    }
     value = parsed;
     return true;
 }
@@ -91,6 +104,10 @@ bool ParseAxisValues(const std::string& option, const std::string& text, double&
         error = option + " takes a number greater than 0, or two (X,Y), not '" + text + "'";
         return false;
     }
+    if (std::fmin(a, b) < LeastAxisValue || std::fmax(a, b) > MostAxisValue) {
+        error = option + " takes 0.001 to 1000000" + ", what machines have, not '" + text + "'";
+        return false;
+    }
     x = a;
     y = b;
     return true;
@@ -105,6 +122,11 @@ bool ParsePosition(const std::string& option, const std::string& text, order::Po
     if (!SplitPair(text, first, second) || !ParseOptionNumber(first, NumberFloor::None, x, nullptr) ||
         !ParseOptionNumber(second, NumberFloor::None, y, nullptr)) {
         error = option + " takes a position X,Y in millimetres, not '" + text + "'";
+        return false;
+    }
+    if (std::fmax(std::fabs(x), std::fabs(y)) > MostPosition) {
+        error =
+            option + " takes a position within " + SettingText(MostPosition) + " mm of the zero, not '" + text + "'";
         return false;
     }
     position = {Millimetres(x), Millimetres(y)};

@@ -16,10 +16,7 @@ JsonWriter& Begin(JsonWriter& json, const char* source)
     return json.BeginObject().Field("version", JsonVersion).Field("command", "tools").Field("source", source);
 }
 
-double MillimetresOf(const ToolRec& tool)
-{
-    return ToMillimetres(DiameterOf(tool)).Value;
-}
+double MillimetresOf(const ToolRec& tool) { return ToMillimetres(DiameterOf(tool)).Value; }
 
 } // namespace
 
