@@ -19,8 +19,9 @@ TEST(Lengths, WholeMicrometresAndStepsAreTheDoubleTheirTextReads)
     } cases[] = {{10, 0.01}, {350, 0.35}, {800, 0.8}, {1100, 1.1}, {3180, 3.18}, {6350, 6.35}, {123450, 123.45}};
     for (const auto& c : cases) {
         EXPECT_EQ(ToMillimetres(Micrometres(c.Micrometres)), Millimetres(c.Read)) << c.Micrometres;
-        EXPECT_EQ(MillimetresOfSteps(c.Micrometres / 10), Millimetres(c.Read)) << c.Micrometres;
-        EXPECT_EQ(MicrometresOfSteps(c.Micrometres / 10), Micrometres(c.Micrometres)) << c.Micrometres;
+        const int32_t steps = c.Micrometres / 10; // of 10 um, the program's diameters: every case is whole
+        EXPECT_EQ(MillimetresOfSteps(steps), Millimetres(c.Read)) << c.Micrometres;
+        EXPECT_EQ(MicrometresOfSteps(steps), Micrometres(c.Micrometres)) << c.Micrometres;
     }
 }
 
