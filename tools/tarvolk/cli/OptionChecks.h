@@ -106,8 +106,8 @@ CLI::Option* AddParsedOption(CLI::App& app, const std::string& name, Value& valu
         .add_option_function<std::string>(
             name,
             [&value, parse](const std::string& text) {
-                std::string error;
                 if (!text.empty()) {
+                    std::string error;
                     parse(text, value, error); // checked already
                 }
             },
