@@ -221,7 +221,8 @@ std::vector<Hole> MixedHoles(int32_t digits)
 {
     std::mt19937 random(static_cast<uint32_t>(digits));
     const int32_t narrow = digits >= 9 ? INT32_MAX : static_cast<int32_t>(std::pow(10, digits)) - 1;
-    const int32_t special[] = {0, narrow, narrow + 1, INT32_MAX, -1, -narrow, INT32_MIN};
+    const int32_t wider = narrow == INT32_MAX ? INT32_MAX : narrow + 1; // the first of one more digit
+    const int32_t special[] = {0, narrow, wider, INT32_MAX, -1, -narrow, INT32_MIN};
     std::vector<Hole> holes;
     int32_t index = 1;
     for (int32_t i = 0; i < 3000; ++i) {

@@ -35,6 +35,20 @@ TEST(ReadBack, TheProgramAsWrittenIsTheJob)
     std::size_t holes = 0;
     EXPECT_EQ(Difference(Program, holes), "");
     EXPECT_EQ(holes, 3u);
+    // A drill of a third decimal (1/8 in, 3.175 mm) is written to the
+    // program's 0.01 mm: half a step off is its rounding, not a fault.
+    DrillJob inch;
+    inch.Tools = {{1, 317, 3175}};
+    inch.Holes = {{1000, 2000, 1}};
+    ReadBackOptions options;
+    options.Reading.OurDigits = 5;
+    for (const char* written : {"T317C3.17", "T317C3.18"}) {
+        const std::string program =
+            std::string("M48\nMETRIC,LZ,000.00\n") + written + "\n%\nT317\nX01000Y02000\nT0\nM30\n";
+        EXPECT_EQ(ReadBackDifference(program, inch, options, holes), "") << written;
+    }
+    const std::string wrong = "M48\nMETRIC,LZ,000.00\nT317C3.19\n%\nT317\nX01000Y02000\nT0\nM30\n";
+    EXPECT_NE(ReadBackDifference(wrong, inch, options, holes), "");
 }
 
 // Each a fault planted in the writer's output, as one byte or line altered.

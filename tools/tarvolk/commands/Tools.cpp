@@ -40,7 +40,9 @@ int ShowLibrary(const Session& session, const std::string& json)
 {
     const DriverDescr& descriptor = *session.Descriptor;
     if (!json.empty()) {
-        const auto count = static_cast<std::size_t>(std::min(descriptor.ToolCount, descriptor.MaxTools));
+        const int32_t tools = descriptor.ToolCount; // copies: the record is packed
+        const int32_t most = descriptor.MaxTools;
+        const auto count = static_cast<std::size_t>(std::min(tools, most));
         if (const int written = WriteJson(json, LibraryJson({descriptor.ToolTablePtr, count}), {});
             written != Ok || json == "-") {
             return written;

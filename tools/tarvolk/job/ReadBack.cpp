@@ -59,7 +59,9 @@ std::string DiameterDifference(const excellon::DrillFile& file, const hostkit::J
         return "";
     }
     const double read = found->second.Diameter->Value * MicrometresPerMillimetre;
-    if (std::fabs(read - tool.Diameter) <= DiameterSlack) {
+    // A half step exactly is a rounding (3175 um written 3.17 mm): the read's
+    // double may fall either side of it.
+    if (std::fabs(read - tool.Diameter) <= DiameterSlack + 1e-6) {
         return "";
     }
     std::string message = "T";

@@ -35,7 +35,8 @@ void ToolsField(JsonWriter& json, const DrillJob& job)
     }
     std::map<int32_t, const FittedTool*> fits;
     for (const FittedTool& fitted : job.Fit.Tools) {
-        fits[fitted.Tool.ToolNumber] = &fitted;
+        const int32_t number = fitted.Tool.ToolNumber; // a copy: the record is packed
+        fits[number] = &fitted;
     }
     json.Key("tools").BeginArray();
     for (const hostkit::JobTool& tool : job.Tools) {
