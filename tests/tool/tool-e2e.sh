@@ -350,7 +350,7 @@ printf '[drill]\npanel-pitch = [105, 85]\n' >>pairs.toml
 expect 0 "" -- drill --config pairs.toml --print-config --panel 3x2
 for pair in "rapid-speed='250,200'" "acceleration='2e3,1500'" "park='10,10'" "tool-change-at='0,-5'" \
   "panel-pitch='105,85'"; do
-  grep -qxF "$pair" stdout.txt || fail "an array of two in a profile is not taken as X,Y ($pair): $(cat stdout.txt)"
+  tr -d "\r" <stdout.txt | grep -qxF "$pair" || fail "an array of two in a profile is not taken as X,Y ($pair): $(cat stdout.txt)"
 done
 # tools shows the rack a profile names, of its top level or of [drill].
 for profile in shop/mill.toml "$source_dir/examples/shop.toml"; do
