@@ -244,7 +244,7 @@ struct ProfiledLine {
         mapCommand->add_option("--resolution", MapResolution);
         MapParams = AddParamFlags(*mapCommand, Options);
         AddProfileOptions(*mapCommand, MapParams);
-        App.add_subcommand("import")->add_option("--zeros");
+        App.add_subcommand("compare")->add_option("--zeros");
     }
     ~ProfiledLine()
     {
@@ -346,12 +346,12 @@ TEST(Profile, FlagsAndOptionsThatDependOnOthers)
     ProfiledLine needed;
     ASSERT_EQ(needed.Parse("map-path = true\n", {"drill", "--map", "m.svg"}), "");
     EXPECT_TRUE(needed.MapPath);
-    ProfiledLine otherCommand; // a key of drill's only leaves map alone; import reads no profile
+    ProfiledLine otherCommand; // a key of drill's only leaves map alone; compare reads no profile
     ASSERT_EQ(otherCommand.Parse("inch = true\nresolution = 0.02\nnumber-of-digits = 7\n", {"map"}), "");
     EXPECT_EQ(otherCommand.MapResolution, "0.02");
     EXPECT_EQ(otherCommand.Values(otherCommand.MapParams).at("number-of-digits"), 7);
-    ProfiledLine import;
-    EXPECT_EQ(import.Parse("frobnicate = 1\n", {"import"}), "");
+    ProfiledLine compare;
+    EXPECT_EQ(compare.Parse("frobnicate = 1\n", {"compare"}), "");
 }
 
 TEST(Profile, WhatIsRefusedNamesTheFileAndLine)
@@ -390,12 +390,22 @@ TEST(Profile, WhatIsRefusedNamesTheFileAndLine)
         {"resolution = 0.02 0.03\n", "PROFILE:1: '0' after the value: a line holds one key = value, or a [section]"},
         {"resolution = 1979-05-27\n", "PROFILE:1: '1979-05-27' is a date or a time, which no setting takes"},
         {"resolution = 01\n", "PROFILE:1: '01' is not a value of TOML: a text is written in quotes (\"01\")"},
+        {"\nresolution = 1e400\n", "PROFILE:2: '1e400' is out of range: a number too large for a double"},
         {"[[drill]]\n", "PROFILE:1: [[...]] (an array of tables) has no meaning in a profile; its sections are "
                         "[drill], [map] and so on"},
         {"[drill]\n[drill]\n",
          "PROFILE:2: the section [drill] is there twice (first on line 1); a profile has each once"},
         {"drill = { resolution = 0.02, resolution = 0.03 }\n",
          "PROFILE:1: 'resolution' is set twice in [drill] (first on line 1); a profile sets each once"},
+        {"drill.fit = \"up\"\n[drill]\nhit-time = 1\n",
+         "PROFILE:2: [drill] makes the table that line 1 made with a dotted key (drill.KEY = ...): TOML makes a "
+         "table once; write its keys under [drill]"},
+        {"drill = { fit = \"up\" }\n[drill]\nhit-time = 1\n",
+         "PROFILE:2: 'drill' is an inline table (line 1), closed at its '}': TOML adds no key to it after"},
+        {"drill = { fit = \"up\" }\ndrill.hit-time = 1\n",
+         "PROFILE:2: 'drill' is an inline table (line 1), closed at its '}': TOML adds no key to it after"},
+        {"drill.fit = \"up\"\ndrill = { hit-time = 1 }\n",
+         "PROFILE:2: 'drill' is a table already (line 1): an inline table makes its table whole, once"},
         {"inch = true\nmm = true\n", "PROFILE:1: inch and mm exclude each other"},
     };
     for (const auto& c : cases) {

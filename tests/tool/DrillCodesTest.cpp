@@ -86,6 +86,9 @@ TEST(DrillCodes, WhatIsNotFollowedIsRefusedWithItsLineAndCode)
         {Metric + "M25\nX1.0Y1.0\nM01\nM02\n", "f.drl:10: 'M02': M02 without an offset would drill the pattern on "
                                                "itself"},
         {Metric + "M02X1.0Y0\n", "f.drl:7: 'M02X1.0Y0': a pattern is repeated (M02) without one (M25 to M01)"},
+        {Metric + "M25\nX1.0Y1.0\nR150000X0.01\nM01\nR1000M02X0.0Y1.0\n",
+         "f.drl:11: 'R1000M02X0.0Y1.0': the pattern of 150001 holes repeated 1000 times makes 150001000 holes, more "
+         "than the 200000 holes a job can drill"},
         {Metric + "M97,TEXT\n", "f.drl:7: 'M97,TEXT': canned text drills letters, which this reader does not draw; it "
                                 "is not read"},
         {Metric + "G84X1.0Y1.0\n", "f.drl:7: 'G84X1.0Y1.0': a canned pattern of holes, which this reader does not "

@@ -102,6 +102,14 @@ for command in "stats" "map -o units.svg" "import -o units.csv" "drill -o units.
   grep -q "names no units" stderr.txt && fail "$command: --units mm taken, yet the units are said to be assumed"
 done
 grep -qx "105.0000,200.0000,0.8000" units.csv || fail "import --zeros lz --format 3:3 --units mm: $(cat units.csv)"
+# import reads a profile's drill-file settings as drill does, its own section over the top level.
+printf 'units = "mm"\nformat = "3:3"\nzeros = "tz"\n[import]\nzeros = "lz"\n' >import.toml
+TARVOLK_PROFILE=import.toml expect 0 "format 3:3 metric, as --zeros says" -- import \
+  "$dialects/no-units-whole-numbers.drl" -o units.csv
+grep -qx "105.0000,200.0000,0.8000" units.csv || fail "import with \$TARVOLK_PROFILE: $(cat units.csv)"
+expect 0 "format 3:3 metric, as --zeros says" -- import "$dialects/no-units-whole-numbers.drl" -o units.csv \
+  --config import.toml
+grep -qx "105.0000,200.0000,0.8000" units.csv || fail "import --config: $(cat units.csv)"
 expect 1 "--units: takes mm or inch, not 'cm'" -- stats "$dialects/no-units-whole-numbers.drl" --units cm
 # The constructs of other writers' files, each read (tests/tool/DrillDialectsTest.cpp shows their holes).
 for file in "$dialects"/*.drl; do
@@ -336,6 +344,14 @@ TARVOLK_PROFILE=panel.toml expect 1 "--panel requires --panel-pitch (panel.toml:
 expect 0 "panel 3x2 of 349 holes = 2094 holes" -- drill "$board" -o paired.exc --config pitch.toml --panel 3x2
 TARVOLK_PROFILE=panel.toml expect 0 "panel 3x2 of 349 holes = 2094 holes" -- drill "$board" -o paired.exc \
   --panel-pitch 105,85
+# TOML's own form of X,Y, an array of two numbers, is taken as the command line's X,Y.
+printf 'rapid-speed = [250, 200]\nacceleration = [2e3, 1500]\npark = [10, 10]\ntool-change-at = [0, -5]\n' >pairs.toml
+printf '[drill]\npanel-pitch = [105, 85]\n' >>pairs.toml
+expect 0 "" -- drill --config pairs.toml --print-config --panel 3x2
+for pair in "rapid-speed='250,200'" "acceleration='2e3,1500'" "park='10,10'" "tool-change-at='0,-5'" \
+  "panel-pitch='105,85'"; do
+  tr -d "\r" <stdout.txt | grep -qxF "$pair" || fail "an array of two in a profile is not taken as X,Y ($pair): $(cat stdout.txt)"
+done
 # tools shows the rack a profile names, of its top level or of [drill].
 for profile in shop/mill.toml "$source_dir/examples/shop.toml"; do
   expect 0 "" -- tools --config "$profile"
@@ -347,6 +363,7 @@ expect 0 "" -- tools --config shop/mill.toml --rack "$source_dir/examples/rack.t
 grep -q "^Rack .*examples/rack\.txt" stdout.txt || fail "tools --rack did not win over the profile's: $(cat stdout.txt)"
 printf 'rapid-speed = 100\n[drill]\nfit-tolerence = 0.2\n' >typo.toml
 printf '[drill]\nzeros = "q"\n' >zeros.toml
+printf 'park = [1, 2, 3]\n' >three.toml
 printf '[drill]\nrapid-speed = 100\n\nrapid-speed = 200\n' >twice.toml
 printf '[drill]\nrapid-speed = 1\0000\n' >control.toml
 profile_refusals=(
@@ -356,6 +373,7 @@ profile_refusals=(
   "zeros.toml:2: --zeros: takes lz (leading zeros kept) or tz (trailing zeros kept), not 'q'|--config zeros.toml"
   "twice.toml:4: 'rapid-speed' is set twice in [drill] (first on line 2); a profile sets each once|--config twice.toml"
   "control.toml:2: a control byte (\\x00) in a profile, which is text|--config control.toml"
+  "three.toml:1: park takes X,Y: an array of two numbers ([1, 2]) or the text \"1,2\", not 3 values|--config three.toml"
 )
 for entry in "${profile_refusals[@]}"; do
   read -r -a arguments <<<"${entry#*|}"
@@ -364,7 +382,7 @@ done
 TARVOLK_PROFILE=missing.toml expect 1 "missing.toml (named by \$TARVOLK_PROFILE): cannot read the profile" -- \
   drill "$board" -o x.exc
 expect 0 "" -- drill --help --config typo.toml
-TARVOLK_PROFILE=typo.toml expect 0 "" -- import example.exc -o typo.csv
+TARVOLK_PROFILE=typo.toml expect 0 "" -- compare example.exc example.exc
 [ ! -e x.exc ] || fail "a command refused for its profile wrote its output"
 expect 1 "'morse' is not a choice of Output Code; choose one of: 0 ASCII | 1 EIA" -- drill "$board" --output-code morse
 expect 1 "'9' is not allowed for Number of Digits: give a whole number from 1 to 8" -- params --number-of-digits 9

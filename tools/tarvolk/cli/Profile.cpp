@@ -239,6 +239,24 @@ std::vector<std::string> BesideProfile(const CLI::Option& option, std::vector<st
     return values;
 }
 
+// The values of an option that takes X,Y, where TOML's own form gives them as
+// an array of two ([250, 200]): one value "250,200", as the command line has it.
+std::vector<std::string> PairJoined(const Setting& setting)
+{
+    static const std::set<std::string> pairs = {"rapid-speed", "acceleration", "park", "tool-change-at", "panel-pitch"};
+    const std::vector<std::string>& values = setting.Item->inputs;
+    if (values.size() < 2 || setting.Option->get_lnames().empty() ||
+        pairs.count(setting.Option->get_lnames().front()) == 0) {
+        return values;
+    }
+    if (values.size() > 2) {
+        throw ProfileError(setting.Where + setting.Item->name + " takes X,Y: an array of two numbers ([" + values[0] +
+                           ", " + values[1] + "]) or the text \"" + values[0] + "," + values[1] + "\", not " +
+                           std::to_string(values.size()) + " values");
+    }
+    return {values[0] + "," + values[1]};
+}
+
 // Gives the setting to its option as CLI11 does with a profile's values, the
 // profile's before those of the command line, each checked as it would be
 // there.
@@ -252,7 +270,7 @@ void Apply(const Setting& setting, const std::string& profile)
     }
     try {
         option.add_result(IsFlag(option) ? std::vector<std::string>{"true"}
-                                         : BesideProfile(option, setting.Item->inputs, profile));
+                                         : BesideProfile(option, PairJoined(setting), profile));
         option.add_result(given);
         option.run_callback();
     } catch (const CLI::ParseError& refused) {
@@ -326,7 +344,7 @@ void EnableProfiles(CLI::App& app)
 {
     const char* variable = std::getenv(ProfileVariable);
     app.set_config("--config", variable != nullptr ? variable : "",
-                   "a machine profile in TOML for drill, map, stats and params (default: the file "
+                   "a machine profile in TOML for drill, import, map, stats and params (default: the file "
                    "$TARVOLK_PROFILE names; none is looked up otherwise)")
         ->type_name("FILE")
         ->expected(1)

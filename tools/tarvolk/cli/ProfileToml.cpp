@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <map>
 
 #include "tools/tarvolk/cli/Profile.h"
@@ -78,6 +79,17 @@ std::string NumberText(std::string_view token)
     return failure == std::errc{} && stop == end && wellFormed && !leadingZero ? plain : "";
 }
 
+// Whether token is a decimal number that a double cannot hold (1e400, 1e-400).
+bool OutOfRange(std::string_view token)
+{
+    std::string plain;
+    std::copy_if(token.begin(), token.end(), std::back_inserter(plain), [](char c) { return c != '_' && c != '+'; });
+    double value = 0;
+    const char* end = plain.data() + plain.size();
+    const auto [stop, failure] = std::from_chars(plain.data(), end, value);
+    return failure == std::errc::result_out_of_range && stop == end;
+}
+
 class Reader {
 public:
     Reader(std::string_view text, const std::string& source) : Text_(text), Source_(source) {}
@@ -105,6 +117,8 @@ private:
     void InlineTable(const std::vector<std::string>& table);
     std::string Scalar();
     void Add(ProfileKey key);
+    void CheckNotClosed(const std::vector<std::string>& path, std::size_t length) const;
+    void DefineTable(const std::vector<std::string>& path, char how);
 
     std::string_view Text_;
     const std::string& Source_;
@@ -113,6 +127,8 @@ private:
     std::vector<std::string> Table_;
     std::vector<ProfileKey> Keys_;
     std::map<std::string, std::size_t> Seen_; // a key's or a table's path, and its line
+    // A table's path, how it was made ('h' a [header], 'd' a dotted key, 'i' an inline table) and the line.
+    std::map<std::string, std::pair<char, std::size_t>> Tables_;
 };
 
 void Reader::SkipBlanks()
@@ -189,6 +205,40 @@ void Reader::Header()
     if (const auto [first, isNew] = Seen_.emplace(path, Line_); !isNew) {
         Fail("the section " + path + " is there twice (first on line " + std::to_string(first->second) +
              "); a profile has each once");
+    }
+    DefineTable(Table_, 'h');
+}
+
+// TOML makes a table once: a header may not reopen what a dotted key or an
+// inline table made, and an inline table is closed at its '}'.
+void Reader::CheckNotClosed(const std::vector<std::string>& path, std::size_t length) const
+{
+    const std::vector<std::string> prefix(path.begin(), path.begin() + static_cast<std::ptrdiff_t>(length));
+    const auto found = Tables_.find(CLI::detail::join(prefix, "."));
+    if (found != Tables_.end() && found->second.first == 'i') {
+        Fail("'" + CLI::detail::join(prefix, ".") + "' is an inline table (line " +
+             std::to_string(found->second.second) + "), closed at its '}': TOML adds no key to it after");
+    }
+}
+
+void Reader::DefineTable(const std::vector<std::string>& path, char how)
+{
+    for (std::size_t length = 1; length <= path.size(); ++length) {
+        CheckNotClosed(path, length);
+    }
+    const std::string name = CLI::detail::join(path, ".");
+    const auto [found, isNew] = Tables_.emplace(name, std::make_pair(how, Line_));
+    if (isNew || (how == 'd' && found->second.first == 'd')) {
+        return;
+    }
+    if (how == 'h' && found->second.first == 'd') {
+        Fail("[" + name + "] makes the table that line " + std::to_string(found->second.second) +
+             " made with a dotted key (" + name + ".KEY = ...): TOML makes a table once; write its keys under [" +
+             name + "]");
+    }
+    if (how == 'i') {
+        Fail("'" + name + "' is a table already (line " + std::to_string(found->second.second) +
+             "): an inline table makes its table whole, once");
     }
 }
 
@@ -318,13 +368,17 @@ void Reader::KeyValue(const std::vector<std::string>& table)
     ++At_;
     SkipBlanks();
     std::vector<std::string> parents = table;
-    parents.insert(parents.end(), parts.begin(), parts.end() - 1);
+    for (auto part = parts.begin(); part + 1 < parts.end(); ++part) {
+        parents.push_back(*part);
+        DefineTable(parents, 'd');
+    }
     if (Peek() == '{') {
         parents.push_back(parts.back());
         if (parents.size() > MostNesting) {
             Fail("tables nested " + std::to_string(parents.size()) + " deep: a profile's are one deep ([drill])");
         }
         InlineTable(parents);
+        DefineTable(parents, 'i'); // once read: its own keys are within it
         return;
     }
     ProfileKey key{parents, parts.back(), {}, line};
@@ -392,6 +446,12 @@ std::string Reader::Scalar()
     }
     if (std::string number = NumberText(token); !number.empty()) {
         return number;
+    }
+    if (OutOfRange(token)) {
+        Fail("'" + token + "' is out of range: a number " +
+             (token.find("e-") != std::string::npos || token.find("E-") != std::string::npos ? "too small"
+                                                                                             : "too large") +
+             " for a double");
     }
     if (token.size() >= 5 && Digit(token[0]) && (token.find('-') == 4 || token.find(':') == 2)) {
         Fail("'" + token + "' is a date or a time, which no setting takes");

@@ -3,6 +3,7 @@
 
 #include "tools/tarvolk/cli/Command.h"
 #include "tools/tarvolk/cli/DrillFileFlags.h"
+#include "tools/tarvolk/cli/Profile.h"
 #include "tools/tarvolk/files/PrintableName.h"
 #include "tools/tarvolk/files/WholeFile.h"
 #include "tools/tarvolk/job/ExcellonImport.h"
@@ -54,8 +55,10 @@ Command AddImportCommand(CLI::App& parent)
     app->add_option("-o,--output", args->Output,
                     "the hole list (\"-\" for standard output); default: FILE with .csv for its extension, "
                     "never replacing a file")
-        ->type_name("FILE");
+        ->type_name("FILE")
+        ->configurable(false); // a job's file, never a profile's
     AddDrillFileOptions(*app, {args->Options.Zeros, args->Options.Format, args->Options.Units}, args->Slots);
+    AddProfileReading(*app, ""); // the shop's units, format and zeros, read as drill reads them
     return {app, [args] { return Import(*args); }};
 }
 

@@ -74,6 +74,27 @@ bool Machine::On(const PatternRepeat& repeat, std::string& why)
     return Step(repeat.Offset, step, why) && RepeatPattern(step, repeat.Count, why);
 }
 
+namespace {
+
+// Whether count copies of a pattern of size items stay within HoleLimit
+// beside the soFar items already read; says what the repeat would make.
+bool PatternFits(int64_t size, int64_t count, std::size_t soFar, const char* items, std::string& why)
+{
+    const int64_t made = size * count;
+    if (static_cast<int64_t>(soFar) + made <= HoleLimit) {
+        return true;
+    }
+    why = "the pattern of " + std::to_string(size) + " " + items + " repeated " + std::to_string(count) +
+          " times makes " + std::to_string(made) + " " + items + ", more than the " + std::to_string(HoleLimit) +
+          " holes a job can drill";
+    if (made <= HoleLimit) {
+        why += " with the " + std::to_string(soFar) + " before it";
+    }
+    return false;
+}
+
+} // namespace
+
 bool Machine::RepeatPattern(const Position& step, int64_t count, std::string& why)
 {
     const auto hits = static_cast<int64_t>(PatternHitsEnd_ - PatternHits_);
@@ -82,8 +103,8 @@ bool Machine::RepeatPattern(const Position& step, int64_t count, std::string& wh
         return CheckRepeat(count, File_.Hits.size(), why);
     }
     // Checked before any copy is made: the counts are the file's word.
-    if ((hits > 0 && !CheckRepeat(hits * count, File_.Hits.size(), why)) ||
-        (slots > 0 && !CheckRepeat(slots * count, File_.Slots.size(), why))) {
+    if (!PatternFits(hits, count, File_.Hits.size(), "holes", why) ||
+        !PatternFits(slots, count, File_.Slots.size(), "slots", why)) {
         return false;
     }
     int64_t segments = 0; // each drills a hole at least: a route's pieces bound the copies too
