@@ -245,6 +245,19 @@ grep -qF "(load a second drill of the size and list it in single.txt, where it i
   fail "the refusal does not say what to do: $(cat stderr.txt)"
 [ ! -e single.exc ] || fail "a program was written for a job refused"
 expect 0 "3 holes, 2 tools" -- drill cad-PTH.drl cad-NPTH.drl -o single.exc --rack single.txt --merge-plating
+# Without a spare, the nearest other drill the fit allows drills the non-plated holes; one past it is named.
+printf '10,10,3.2\n20,10,1.0\n' >q-pth.csv
+printf '40,40,3.2\n' >q-npth.csv
+for run in "T16 3.2|T6 0.126in|T6 (3.2004 mm)" "T3 3.20|T7 3.15|T7 (3.15 mm)"; do
+  IFS='|' read -r first near said <<<"$run"
+  printf '%s\n%s\nT4 1.0\n' "$first" "$near" >near.txt
+  expect 0 "drills the plated holes, $said the non-plated: the rack lists no spare of the size" -- \
+    drill q-pth.csv q-npth.csv --rack near.txt -o near.exc
+  program near.exc | grep -qx "${near%% *}" || fail "$run: ${near%% *} drills no holes: $(program near.exc)"
+done
+printf 'T3 3.20\nT7 3.0\nT4 1.0\n' >far.txt
+expect 1 "the nearest other drill, T7 (3.00 mm), is 0.20 mm off, which --fit nearest within 0.1 mm does not allow" -- \
+  drill q-pth.csv q-npth.csv --rack far.txt -o far.exc
 if [ "$target" = windows ]; then # a folder named as Windows names it is no part of the name
   mkdir -p npth
   cp pads.csv npth/pads.csv
