@@ -125,6 +125,23 @@ TEST(DrillDialects, EachWritersConstructReadsAsMeant)
          "10.000,10.000 0.200 12.000,10.000 0.200 20.000,20.000 1.000",
          "z.drl: names no units; read in millimetres, the units of its tool comments (line 1; --units says "
          "otherwise)"},
+        {"a tool sized twice by its comments: the first stands",
+         ";T01 Holesize 1. = 12.000000 PLATED MILS Quantity = 1\n;T01 Holesize 2. = 40.000000 PLATED MILS Quantity = "
+         "1\n%\nG90\nT01\nX1.0Y1.0\nM30\n",
+         {},
+         "25.400,25.400 0.305",
+         "warning: z.drl:2: the comment sizes T1 1.016 mm, and the comment at line 1 0.3048 mm, which is taken"},
+        {"a comment's size against the file's definition: the definition stands",
+         "M48\n;T01 Holesize 1. = 0.500000 PLATED MM Quantity = 1\nINCH\nT01C0.040\n%\nT01\nX1.0Y1.0\nM30\n",
+         {},
+         "25.400,25.400 1.016",
+         "warning: z.drl:2: the comment sizes T1 0.50 mm, and the file's definition at line 4 1.016 mm, which is "
+         "taken"},
+        {"a comment rounded to the mil agrees with the definition",
+         "M48\n;T01 Holesize 1. = 12.000000 PLATED MILS Quantity = 1\nINCH\nT01C0.0118\n%\nT01\nX1.0Y1.0\nM30\n",
+         {},
+         "25.400,25.400 0.300",
+         ""},
     };
     for (const auto& c : cases) {
         ImportResult result;

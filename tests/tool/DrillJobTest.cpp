@@ -388,7 +388,8 @@ TEST(DrillJob, ASecondDrillOfASizeIsTheRacksSpareOrNumberedApart)
     EXPECT_EQ(Make(holes, options).Error,
               "the rack rack.txt has no second drill for plated and non-plated holes of one size, which are kept "
               "apart:\n"
-              "  T4 (1.00 mm): 1 plated and 2 non-plated holes, the first at b.csv:4\n"
+              "  T4 (1.00 mm): 1 plated and 2 non-plated holes, the first at b.csv:4; the nearest other drill, T3 "
+              "(0.80 mm), drills other holes of the job\n"
               "(load a second drill of the size and list it in rack.txt, where it is a spare of the first; or "
               "--merge-plating drills them together)");
     options.MergePlating = true;

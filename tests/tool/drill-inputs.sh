@@ -38,6 +38,11 @@ expect 1 "commas.csv:1: expected x, y, diameter (3 fields), found 6; with decima
 printf 'x,y,diameter\n0.5,0.5,0.032\n3.2,2.4,0.125\n1,2,0.04\n' >inches.csv
 expect 1 "inches.csv reads as a board in inches: with --inch every hole fits a tool" -- drill inches.csv -o list.exc
 expect 0 "3 holes, 3 tools" -- drill inches.csv -o list.exc --inch
+# Options for drill files' numbers are named as not taken for a hole list.
+expect 0 "inches.csv: --units inch not taken: it is for drill files; a hole list's units are set by --inch or --mm" \
+  -- drill inches.csv -o list.exc --inch --units inch
+expect 0 "inches.csv: --units mm, --zeros and --format not taken: they are for drill files" \
+  -- drill inches.csv -o list.exc --inch --units mm --zeros lz --format 2:4
 
 # A program punched as a tape (EIA, with a blank leader, or even parity) is
 # a drill file to drill too: it gives the program the plain text gives.
@@ -156,6 +161,16 @@ expect 1 "3.2005 mm: 1 hole, the first at past-t6.csv:2; no drill is as large, t
 expect 1 "twice.txt:2: T1 is listed twice (first on line 1)" -- tools --rack twice.txt
 expect 1 "--exact-tools excludes --rack" -- drill "$board" -o x.exc --rack "$rack" --exact-tools
 expect 1 "missing.txt: cannot open" -- drill "$board" -o x.exc --rack missing.txt
+# An inch drill file's header copied as a rack reads as drills no machine has.
+printf 'T1C0.035\nT2C0.040\nT3C0.126\n' >inch-header.txt
+for run in "tools --rack inch-header.txt" "drill inches.csv --inch -o x.exc --rack inch-header.txt"; do
+  read -r -a arguments <<<"$run"
+  "${tarvolk[@]}" "${arguments[@]}" >stdout.txt 2>stderr.txt
+  grep -qF "warning: inch-header.txt: every drill is smaller than the driver's smallest tool" stderr.txt &&
+    grep -qF "write 'in' after each (T1 0.035 in, line 1)" stderr.txt || fail "$run: no word of inches: $(cat stderr.txt)"
+done
+expect 0 "" -- tools --rack "$rack"
+! grep -q "smaller than the driver's smallest tool" stderr.txt || fail "a rack of drills was taken for inches"
 
 # Panels: the board repeated, the whole panel ordered, the map showing it.
 expect 0 "panel 3x2 of 349 holes = 2094 holes, 7 tools" -- drill "$board" -o panel.exc --panel 3x2 \
@@ -230,6 +245,19 @@ grep -qF "(load a second drill of the size and list it in single.txt, where it i
   fail "the refusal does not say what to do: $(cat stderr.txt)"
 [ ! -e single.exc ] || fail "a program was written for a job refused"
 expect 0 "3 holes, 2 tools" -- drill cad-PTH.drl cad-NPTH.drl -o single.exc --rack single.txt --merge-plating
+# Without a spare, the nearest other drill the fit allows drills the non-plated holes; one past it is named.
+printf '10,10,3.2\n20,10,1.0\n' >q-pth.csv
+printf '40,40,3.2\n' >q-npth.csv
+for run in "T16 3.2|T6 0.126in|T6 (3.2004 mm)" "T3 3.20|T7 3.15|T7 (3.15 mm)"; do
+  IFS='|' read -r first near said <<<"$run"
+  printf '%s\n%s\nT4 1.0\n' "$first" "$near" >near.txt
+  expect 0 "drills the plated holes, $said the non-plated: the rack lists no spare of the size" -- \
+    drill q-pth.csv q-npth.csv --rack near.txt -o near.exc
+  program near.exc | grep -qx "${near%% *}" || fail "$run: ${near%% *} drills no holes: $(program near.exc)"
+done
+printf 'T3 3.20\nT7 3.0\nT4 1.0\n' >far.txt
+expect 1 "the nearest other drill, T7 (3.00 mm), is 0.20 mm off, which --fit nearest within 0.1 mm does not allow" -- \
+  drill q-pth.csv q-npth.csv --rack far.txt -o far.exc
 if [ "$target" = windows ]; then # a folder named as Windows names it is no part of the name
   mkdir -p npth
   cp pads.csv npth/pads.csv

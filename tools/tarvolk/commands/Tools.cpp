@@ -60,12 +60,17 @@ int ShowLibrary(const Session& session, const std::string& json)
 }
 
 // The rack as fitting sees it: each drill with its line, the spares marked.
-int ShowRack(const std::string& path, const std::string& json)
+int ShowRack(const Session& session, const std::string& path, const std::string& json)
 {
     ToolRack rack;
     std::string error;
     if (!ReadToolRack(path, rack, error)) {
         return Fail(error);
+    }
+    const DriverDescr& descriptor = *session.Descriptor;
+    const auto count = static_cast<std::size_t>(std::min(descriptor.ToolCount, descriptor.MaxTools));
+    if (const std::string inches = RackInInches(rack, AtHand({descriptor.ToolTablePtr, count})); !inches.empty()) {
+        Note("warning: " + inches);
     }
     if (!json.empty()) {
         if (const int written = WriteJson(json, RackJson(rack), {path}); written != Ok || json == "-") {
@@ -98,8 +103,9 @@ Command AddToolsCommand(CLI::App& parent, Session& session)
     AddJsonOption(*app, *json);
     AddLibraryOption(*app);
     AddProfileReading(*app, "drill"); // the rack a profile names is the one drill fits to
-    return {app,
-            [rack, json, &session] { return rack->empty() ? ShowLibrary(session, *json) : ShowRack(*rack, *json); }};
+    return {app, [rack, json, &session] {
+                return rack->empty() ? ShowLibrary(session, *json) : ShowRack(session, *rack, *json);
+            }};
 }
 
 } // namespace tarvolk

@@ -102,6 +102,7 @@ private:
     void UnitsFrom(UnitsSource source, bool inch);
     bool FirstToolInOrder();
     bool NextToolInOrder();
+    void CheckCommentSizes();
     void ToolsFromComments();
 
     bool On(const std::monostate&, std::string&) { return true; }

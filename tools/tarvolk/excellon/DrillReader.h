@@ -75,6 +75,15 @@ struct PassResult {
         std::size_t Drilled;
     };
     std::vector<Quantity> Quantities;
+    struct SizeClash { // a comment's size that another line gives otherwise
+        int32_t Tool;
+        int Line;
+        Millimetres Said;
+        int OtherLine;
+        Millimetres Other; // which stands
+        bool OtherIsComment;
+    };
+    std::vector<SizeClash> SizeClashes;
 };
 
 // Reads the lines into file; on a line that cannot be read, returns false

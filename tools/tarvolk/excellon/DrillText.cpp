@@ -8,6 +8,7 @@
 #include "tools/tarvolk/excellon/NumberWords.h"
 #include "tools/tarvolk/excellon/ReaderChecks.h"
 #include "tools/tarvolk/excellon/ScaleCheck.h"
+#include "tools/tarvolk/lengths/LengthText.h"
 
 namespace tarvolk::excellon {
 namespace {
@@ -182,6 +183,12 @@ void NoteToolComments(const std::string& name, const PassResult& result, DrillFi
         file.Notes.push_back("warning: " + name + ":" + std::to_string(q.Line) + ": the comment gives T" +
                              std::to_string(q.Tool) + " " + Count(static_cast<std::size_t>(q.Said), "hole", "holes") +
                              ", and the file drills " + std::to_string(q.Drilled) + " with it");
+    }
+    for (const PassResult::SizeClash& c : result.SizeClashes) {
+        const std::string other = c.OtherIsComment ? "the comment at line " : "the file's definition at line ";
+        file.Notes.push_back("warning: " + name + ":" + std::to_string(c.Line) + ": the comment sizes T" +
+                             std::to_string(c.Tool) + " " + MillimetresText(c.Said) + " mm, and " + other +
+                             std::to_string(c.OtherLine) + " " + MillimetresText(c.Other) + " mm, which is taken");
     }
 }
 

@@ -2,6 +2,7 @@
 // the file defines none, the order they are drilled in where the file
 // selects none, and the hole counts they give checked.
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "tools/tarvolk/excellon/DrillMachine.h"
@@ -33,8 +34,44 @@ bool Machine::NextToolInOrder()
     return true;
 }
 
+namespace {
+
+// Writers round the sizes of their comments (12 mils for a 0.0118 in drill).
+bool SameSize(Millimetres a, Millimetres b)
+{
+    const double apart = std::fabs(a.Value - b.Value);
+    return apart <= std::max(0.01, 0.02 * std::max(a.Value, b.Value));
+}
+
+} // namespace
+
+// A comment's size that the file's definition of the tool, or an earlier
+// comment of it, gives otherwise: the one that stands is said beside it.
+void Machine::CheckCommentSizes()
+{
+    std::map<int32_t, const ToolComment*> first;
+    for (const ToolComment& comment : CommentTools_) {
+        const int32_t number = comment.Number.value_or(comment.Index);
+        const auto defined = File_.Tools.find(number);
+        const auto earlier = first.find(number);
+        if (defined != File_.Tools.end() && defined->second.Diameter.has_value()) {
+            if (!SameSize(comment.Diameter, *defined->second.Diameter)) {
+                Result_.SizeClashes.push_back(
+                    {number, comment.Line, comment.Diameter, defined->second.Line, *defined->second.Diameter, false});
+            }
+        } else if (earlier != first.end()) {
+            if (!SameSize(comment.Diameter, earlier->second->Diameter)) {
+                Result_.SizeClashes.push_back(
+                    {number, comment.Line, comment.Diameter, earlier->second->Line, earlier->second->Diameter, true});
+            }
+        }
+        first.emplace(number, &comment);
+    }
+}
+
 void Machine::ToolsFromComments()
 {
+    CheckCommentSizes();
     std::map<int32_t, std::size_t> drilled;
     for (const DrillHit& hit : File_.Hits) {
         ++drilled[hit.Tool];

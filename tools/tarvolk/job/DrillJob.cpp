@@ -315,13 +315,15 @@ std::string LackingDrills(const Building& b, const DrillJob& job)
     const std::string& rack = b.Options.Rack->Name;
     std::string message = "the rack " + rack + " has no second drill for plated and non-plated holes of one size, " +
                           "which are kept apart:";
-    for (const int32_t index : job.Plating.Lacking) {
+    for (std::size_t k = 0; k < job.Plating.Lacking.size(); ++k) {
+        const int32_t index = job.Plating.Lacking[k];
         const Count& count = counts[static_cast<std::size_t>(index)];
         std::string where = b.Where(count.First);
         where.resize(where.size() - 2);
         message += "\n  " + NamedTool(job.Fit.Tools[static_cast<std::size_t>(index - 1)].Tool) + ": " +
                    std::to_string(count.Plated) + " plated and " + std::to_string(count.NonPlated) +
-                   (count.NonPlated == 1 ? " non-plated hole" : " non-plated holes") + ", the first at " + where;
+                   (count.NonPlated == 1 ? " non-plated hole" : " non-plated holes") + ", the first at " + where +
+                   "; " + job.Plating.LackingWhy[k];
     }
     return message + "\n(load a second drill of " + (job.Plating.Lacking.size() == 1 ? "the" : "each") +
            " size and list it in " + rack +
@@ -338,7 +340,7 @@ bool FitPlating(const Building& b, DrillJob& job, std::string& error)
         job.Plating.Shared = SharedTools(b.Plated, b.NonPlated, job.Fit);
         return true;
     }
-    if (KeepPlatingApart(b.Plated, b.NonPlated, b.Options.Rack, b.Options.Fit.MaxTools, job.Fit, job.Plating, error)) {
+    if (KeepPlatingApart(b.Plated, b.NonPlated, b.Options.Rack, b.Options.Fit, job.Fit, job.Plating, error)) {
         return true;
     }
     if (!job.Plating.Lacking.empty()) {

@@ -82,6 +82,12 @@ bool ToolsAtHand(Run& run)
         return run.Refuse(error);
     }
     run.Tools = run.Rack.Fitting();
+    const DriverDescr& descriptor = *run.Driver.Descriptor;
+    if (const std::string inches =
+            RackInInches(run.Rack, AtHand({descriptor.ToolTablePtr, static_cast<std::size_t>(descriptor.ToolCount)}));
+        !inches.empty()) {
+        run.Warn(inches);
+    }
     return true;
 }
 

@@ -65,6 +65,31 @@ bool ReadDrillFile(TextInput& input, std::string& text, const InputOptions& opti
     return true;
 }
 
+// --units, --zeros and --format say how a drill file's numbers read; a hole
+// list's numbers are decimals, and --inch or --mm gives their units.
+void NoteDrillFileOptions(const std::string& name, const ImportOptions& given, std::vector<std::string>& notes)
+{
+    std::vector<std::string> named;
+    if (given.Units.has_value()) {
+        named.emplace_back(given.Units == LengthUnit::Inch ? "--units inch" : "--units mm");
+    }
+    if (given.Zeros.has_value()) {
+        named.emplace_back("--zeros");
+    }
+    if (given.Format.has_value()) {
+        named.emplace_back("--format");
+    }
+    if (named.empty()) {
+        return;
+    }
+    std::string said = named.front();
+    for (std::size_t i = 1; i < named.size(); ++i) {
+        said += (i + 1 == named.size() ? " and " : ", ") + named[i];
+    }
+    notes.push_back(name + ": " + said + " not taken: " + (named.size() == 1 ? "it is" : "they are") +
+                    " for drill files; a hole list's units are set by --inch or --mm");
+}
+
 // One file named twice would drill every hole of it twice, over itself.
 bool NamedOnce(const std::vector<std::string>& paths, std::string& error)
 {
@@ -116,6 +141,7 @@ bool ReadOne(const std::string& path, const InputOptions& options, JobInputs& jo
         }
     } else {
         read.MillimetresAssumed = !options.UnitGiven;
+        NoteDrillFileOptions(read.Name, options.DrillFiles, job.Notes);
         HoleList list;
         list.Holes.reserve(std::min<std::size_t>(input.SizeHint() / 16, HoleLimit + 1));
         const auto parse = [&](excellon::LineReader& lines) {

@@ -1,6 +1,9 @@
 #include "tools/tarvolk/job/PlatingApart.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "tools/tarvolk/lengths/LengthText.h"
 
 namespace tarvolk {
 namespace {
@@ -58,6 +61,56 @@ bool SecondDrill(const ToolRec& first, const ToolRack* rack, const ToolFit& fit,
     return true;
 }
 
+struct NearDrill {
+    const RackDrill* Drill = nullptr;
+    bool Fits = false;
+};
+
+// Where the rack has no spare of the size: the other drill nearest to it,
+// and whether it is free and the rule and tolerance allow it for the
+// non-plated holes it would drill.
+NearDrill NearestOther(const FittedTool& tool, const std::vector<Millimetres>& asked, const ToolRack& rack,
+                       const FitOptions& options, const ToolFit& fit, const ToolFit& apart)
+{
+    NearDrill best;
+    double bestApart = 0;
+    for (const RackDrill& drill : rack.Drills) {
+        const int32_t number = drill.Tool.ToolNumber;
+        if (number == tool.Tool.ToolNumber || drill.SpareOf != 0) {
+            continue;
+        }
+        const bool free = !NumberTaken(fit.Tools, number) && !NumberTaken(apart.Tools, number);
+        const ToolAtHand one{drill.Tool, drill.Diameter};
+        ToolFit alone;
+        std::string error;
+        const bool fits = free && FitTools(asked, std::span(&one, 1), options, alone, error);
+        const double off = std::fabs(drill.Diameter.Value - tool.Diameter.Value);
+        if (best.Drill == nullptr || (fits && !best.Fits) || (fits == best.Fits && off < bestApart)) {
+            best = {&drill, fits};
+            bestApart = off;
+        }
+    }
+    return best;
+}
+
+std::string WhyNotTaken(const NearDrill& near, const FittedTool& tool, const ToolFit& fit, const ToolFit& apart,
+                        const FitOptions& options)
+{
+    if (near.Drill == nullptr) {
+        return "the rack has no other drill";
+    }
+    const RackDrill& drill = *near.Drill;
+    const int32_t number = drill.Tool.ToolNumber;
+    const std::string named = ToolLabel(number) + " (" + MillimetresText(drill.Diameter) + " mm)";
+    if (NumberTaken(fit.Tools, number) || NumberTaken(apart.Tools, number)) {
+        return "the nearest other drill, " + named + ", drills other holes of the job";
+    }
+    return "the nearest other drill, " + named + ", is " +
+           MillimetresText(Millimetres(std::fabs(drill.Diameter.Value - tool.Diameter.Value))) +
+           " mm off, which --fit " + (options.Rule == FitRule::Up ? "up" : "nearest") + " within " +
+           DescribeTolerance(options.Tolerance) + " does not allow";
+}
+
 void IndexDiameters(std::span<const Millimetres> plated, std::span<const Millimetres> nonPlated,
                     const std::vector<int32_t>& platedIndex, const std::vector<int32_t>& nonPlatedIndex, ToolFit& fit,
                     PlatingSplit& split)
@@ -78,7 +131,7 @@ void IndexDiameters(std::span<const Millimetres> plated, std::span<const Millime
 } // namespace
 
 bool KeepPlatingApart(std::span<const Millimetres> plated, std::span<const Millimetres> nonPlated, const ToolRack* rack,
-                      int32_t maxTools, ToolFit& fit, PlatingSplit& split, std::string& error)
+                      const FitOptions& options, ToolFit& fit, PlatingSplit& split, std::string& error)
 {
     split = PlatingSplit{};
     const std::vector<bool> usedPlated = ToolsUsed(plated, fit);
@@ -99,19 +152,25 @@ bool KeepPlatingApart(std::span<const Millimetres> plated, std::span<const Milli
             continue;
         }
         ToolRec drill = tool.Tool;
+        NearDrill near;
         if (usedPlated[i] && !SecondDrill(tool.Tool, rack, fit, apart, drill)) {
-            split.Lacking.push_back(tool.Index);
-            continue;
+            near = NearestOther(tool, AskedAmong(tool, nonPlated), *rack, options, fit, apart);
+            if (!near.Fits) {
+                split.Lacking.push_back(tool.Index);
+                split.LackingWhy.push_back(WhyNotTaken(near, tool, fit, apart, options));
+                continue;
+            }
+            drill = near.Drill->Tool;
         }
-        if (apart.Tools.size() == static_cast<std::size_t>(maxTools)) {
-            const std::string most = std::to_string(maxTools);
+        if (apart.Tools.size() == static_cast<std::size_t>(options.MaxTools)) {
+            const std::string most = std::to_string(options.MaxTools);
             error = "the holes need more than " + most +
                     " tools with the plated and the non-plated apart; a job can have at most " + most +
                     " (--merge-plating drills them together)";
             return false;
         }
         if (usedPlated[i]) {
-            split.Twins.push_back({tool.Tool, drill});
+            split.Twins.push_back({tool.Tool, drill, near.Fits, near.Fits ? near.Drill->Diameter : tool.Diameter});
         }
         nonPlatedIndex[i] = static_cast<int32_t>(apart.Tools.size() + 1);
         split.NonPlatedTools.push_back(nonPlatedIndex[i]);

@@ -35,6 +35,10 @@ namespace tarvolk {
 struct PlatingTwin {
     ToolRec Plated;
     ToolRec NonPlated; // the second drill of its size
+    // A rack without a spare of the size: the nearest other drill the fit
+    // allows, its diameter as read.
+    bool Near = false;
+    Millimetres NearDiameter;
 };
 
 struct PlatingSplit {
@@ -47,6 +51,7 @@ struct PlatingSplit {
     // Not apart: the fit's indexes of the rack's drills that plated and
     // non-plated holes would share, for want of a spare.
     std::vector<int32_t> Lacking;
+    std::vector<std::string> LackingWhy; // beside each: the nearest other drill, and why it is not taken
     // With --merge-plating: the tools that drill holes of both.
     std::vector<ToolRec> Shared;
 };
@@ -54,10 +59,12 @@ struct PlatingSplit {
 // plated and nonPlated: the distinct diameters of each (ascending), which
 // fit gave tools to (fit.Refused empty). Rewrites fit as the job's tools
 // with the non-plated holes apart; rack, where the tools are a rack's,
-// gives the second drills. Fails with split.Lacking, or where the job
-// would need more than maxTools tools (error says so).
+// gives the second drills: a spare of the size, else the nearest other
+// drill that options' rule and tolerance allow for the non-plated holes.
+// Fails with split.Lacking, or where the job would need more than
+// options.MaxTools tools (error says so).
 bool KeepPlatingApart(std::span<const Millimetres> plated, std::span<const Millimetres> nonPlated, const ToolRack* rack,
-                      int32_t maxTools, ToolFit& fit, PlatingSplit& split, std::string& error);
+                      const FitOptions& options, ToolFit& fit, PlatingSplit& split, std::string& error);
 
 // --merge-plating: the tools of fit that drill holes of both.
 std::vector<ToolRec> SharedTools(std::span<const Millimetres> plated, std::span<const Millimetres> nonPlated,

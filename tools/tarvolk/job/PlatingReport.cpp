@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "tools/tarvolk/lengths/LengthText.h"
+
 namespace tarvolk {
 namespace {
 
@@ -74,6 +76,13 @@ std::vector<std::string> PlatingReport(const DrillJob& job, std::span<const JobI
     }
     lines.push_back(NonPlatedLine(job, nonPlatedLast));
     for (const PlatingTwin& twin : job.Plating.Twins) {
+        if (twin.Near) {
+            lines.push_back(NamedTool(twin.Plated) + " drills the plated holes, " +
+                            ToolLabel(twin.NonPlated.ToolNumber) + " (" + MillimetresText(twin.NearDiameter) +
+                            " mm) the non-plated: the rack lists no spare of the size, and it is the nearest "
+                            "other drill within the fit");
+            continue;
+        }
         lines.push_back(NamedTool(twin.Plated) + " drills the plated holes, " + NamedTool(twin.NonPlated) +
                         " the non-plated of its size");
     }

@@ -237,6 +237,29 @@ std::string ToolRack::SpareNote(const RackDrill& spare) const
            MillimetresText(DiameterOf(spare.Tool)) + " mm): " + first + " drills those holes";
 }
 
+std::string RackInInches(const ToolRack& rack, std::span<const ToolAtHand> library)
+{
+    if (rack.Drills.empty() || library.empty()) {
+        return {};
+    }
+    const auto bounds =
+        std::minmax_element(library.begin(), library.end(),
+                            [](const ToolAtHand& x, const ToolAtHand& y) { return x.Diameter < y.Diameter; });
+    const ToolAtHand& smallest = *bounds.first;
+    const Millimetres largest = bounds.second->Diameter;
+    const bool inches = std::all_of(rack.Drills.begin(), rack.Drills.end(), [&](const RackDrill& drill) {
+        return drill.Diameter < smallest.Diameter && !(largest < ReadAsInches(drill.Diameter));
+    });
+    if (!inches) {
+        return {};
+    }
+    const RackDrill& first = rack.Drills.front();
+    return rack.Name + ": every drill is smaller than the driver's smallest tool, " + NamedTool(smallest.Tool) +
+           ": if the diameters are inches, as an inch drill file's header gives them, write 'in' after each (" +
+           ToolLabel(first.Tool.ToolNumber) + " " + MillimetresText(first.Diameter) + " in, line " +
+           std::to_string(first.Line) + ")";
+}
+
 bool ParseToolRack(std::string_view text, const std::string& name, ToolRack& rack, std::string& error)
 {
     std::string decoded;

@@ -22,6 +22,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +50,12 @@ struct ToolRack {
 };
 
 constexpr int32_t LargestRackToolNumber = 9999;
+
+// Where every drill of the rack is smaller than the smallest tool of the
+// library and would read as the library's sizes in inches (the lines of an
+// inch drill file's header copied as they stand), why and how to say
+// inches; else empty.
+std::string RackInInches(const ToolRack& rack, std::span<const ToolAtHand> library);
 
 bool ParseToolRack(std::string_view text, const std::string& name, ToolRack& rack, std::string& error);
 
