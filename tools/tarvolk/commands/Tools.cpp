@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <span>
 
 #include "hostkit/RecordText.h"
 #include "tools/tarvolk/cli/Command.h"
@@ -36,15 +37,19 @@ int WriteJson(const std::string& path, const std::string& json, const std::vecto
     return Ok;
 }
 
+// The library's tools, as many as the descriptor says and its table holds.
+std::span<const ToolRec> LibraryOf(const DriverDescr& descriptor)
+{
+    const int32_t tools = descriptor.ToolCount; // copies: the record is packed
+    const int32_t most = descriptor.MaxTools;
+    return {descriptor.ToolTablePtr, static_cast<std::size_t>(std::max(0, std::min(tools, most)))};
+}
+
 int ShowLibrary(const Session& session, const std::string& json)
 {
     const DriverDescr& descriptor = *session.Descriptor;
     if (!json.empty()) {
-        const int32_t tools = descriptor.ToolCount; // copies: the record is packed
-        const int32_t most = descriptor.MaxTools;
-        const auto count = static_cast<std::size_t>(std::min(tools, most));
-        if (const int written = WriteJson(json, LibraryJson({descriptor.ToolTablePtr, count}), {});
-            written != Ok || json == "-") {
+        if (const int written = WriteJson(json, LibraryJson(LibraryOf(descriptor)), {}); written != Ok || json == "-") {
             return written;
         }
     }
@@ -67,9 +72,7 @@ int ShowRack(const Session& session, const std::string& path, const std::string&
     if (!ReadToolRack(path, rack, error)) {
         return Fail(error);
     }
-    const DriverDescr& descriptor = *session.Descriptor;
-    const auto count = static_cast<std::size_t>(std::min(descriptor.ToolCount, descriptor.MaxTools));
-    if (const std::string inches = RackInInches(rack, AtHand({descriptor.ToolTablePtr, count})); !inches.empty()) {
+    if (const std::string inches = RackInInches(rack, AtHand(LibraryOf(*session.Descriptor))); !inches.empty()) {
         Note("warning: " + inches);
     }
     if (!json.empty()) {
