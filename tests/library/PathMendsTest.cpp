@@ -1,7 +1,7 @@
 // Where the body must not follow 32-bit wrap-around or the "no value"
 // marker: a real coordinate or tool number is never lost, and an R line
 // never sends the machine anywhere but to the holes drilled.
-#include "tests/host/HostFixture.h"
+#include "tests/library/HostFixture.h"
 
 namespace hosttest {
 namespace {

@@ -3,7 +3,7 @@
 // arguments, and checks afterwards what the callee removed and preserved.
 #include <cstring>
 
-#include "tests/host/HostFixture.h"
+#include "tests/library/HostFixture.h"
 
 extern "C" {
 

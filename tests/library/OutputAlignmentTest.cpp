@@ -5,8 +5,8 @@
 // in its frame, which faults on a stack the ABI does not promise.
 #include <cstring>
 
-#include "tests/host/HostFixture.h"
-#include "tests/host/SseOutput.h"
+#include "tests/library/HostFixture.h"
+#include "tests/library/SseOutput.h"
 
 extern "C" void CallWithStackAt(void (*function)(), uint32_t offset);
 

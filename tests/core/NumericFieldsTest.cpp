@@ -5,7 +5,7 @@
 #include "DLL_Util/IntegerText.h"
 #include "Tarvolk/NumericFields.h"
 #include "Tarvolk/Parameters.h"
-#include "tests/unit/CaptureOutput.h"
+#include "tests/core/CaptureOutput.h"
 
 namespace unittest {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "Tarvolk/NumericFields.h"
-#include "tests/unit/CaptureOutput.h"
+#include "tests/core/CaptureOutput.h"
 
 namespace unittest {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <thread>
 
-#include "tests/tool/OutputFolder.h"
+#include "tests/tarvolk/files/OutputFolder.h"
 #include "tools/tarvolk/files/TextInput.h"
 #include "tools/tarvolk/files/WholeFile.h"
 

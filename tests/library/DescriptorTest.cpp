@@ -1,5 +1,5 @@
 // The descriptor and the parameter table, read in place by offset.
-#include "tests/host/HostFixture.h"
+#include "tests/library/HostFixture.h"
 
 extern "C" int TarvolkHeaderSizesFromC(void);
 

@@ -2,7 +2,7 @@
 #include <cmath>
 #include <random>
 
-#include "tests/host/HostFixture.h"
+#include "tests/library/HostFixture.h"
 #include "tests/support/TapeReference.h"
 
 namespace hosttest {

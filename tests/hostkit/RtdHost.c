@@ -2,7 +2,7 @@
  * callee-pops. The C API's calls and its sink keep their own convention,
  * pinned in tarvolk_host.h, so this code calls them, and is called back,
  * right. It calls nothing of the C library (its declarations are not pinned). */
-#include "tests/host-api/RtdHost.h"
+#include "tests/hostkit/RtdHost.h"
 
 static void TARVOLK_HOST_CALL Keep(void* context, const char* bytes, size_t count)
 {

@@ -1,4 +1,4 @@
-#include "tests/host/HostFixture.h"
+#include "tests/library/HostFixture.h"
 
 #include "hostkit/RecordText.h"
 

@@ -1,7 +1,7 @@
 // The bytes the host receives for each output code, line code and parity.
 #include <cstdio>
 
-#include "tests/host/HostFixture.h"
+#include "tests/library/HostFixture.h"
 
 namespace hosttest {
 namespace {

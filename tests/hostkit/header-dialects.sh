@@ -14,7 +14,7 @@ flags=("$@")
 rm -rf "$work"
 mkdir -p "$work"
 failures=0
-unit="$source_dir/tests/host-api/Dialects.c"
+unit="$source_dir/tests/hostkit/Dialects.c"
 for dialect in c89 c99 c11 c17 c++98 c++03 c++11 c++14 c++17 c++20; do
   compiler=$cc
   language=c

@@ -4,7 +4,7 @@
 #include "Tarvolk/Parameters.h"
 #include "Tarvolk/TapeCode.h"
 #include "tests/support/TapeReference.h"
-#include "tests/unit/CaptureOutput.h"
+#include "tests/core/CaptureOutput.h"
 
 namespace unittest {
 namespace {

@@ -4,7 +4,7 @@
  * Called with a misaligned stack, it faults. */
 #include <emmintrin.h>
 
-#include "tests/host/SseOutput.h"
+#include "tests/library/SseOutput.h"
 
 SseOutputLog SseOutputReceived;
 

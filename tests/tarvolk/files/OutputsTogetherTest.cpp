@@ -3,7 +3,7 @@
 // of one run (see files/WholeFile.h).
 #include <gtest/gtest.h>
 
-#include "tests/tool/OutputFolder.h"
+#include "tests/tarvolk/files/OutputFolder.h"
 #include "tools/tarvolk/files/WholeFile.h"
 
 #if !defined(_WIN32)

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "tests/host/HostFixture.h"
+#include "tests/library/HostFixture.h"
 
 namespace hosttest {
 namespace {

@@ -1,5 +1,5 @@
 // Recording a job: the hole buffer, the per-tool counts and the one error.
-#include "tests/host/HostFixture.h"
+#include "tests/library/HostFixture.h"
 
 namespace hosttest {
 namespace {

@@ -1,6 +1,6 @@
 // The whole program around the body: leader, headers, end codes and the
 // M47 tool statistics, in every format style and coding.
-#include "tests/host/HostFixture.h"
+#include "tests/library/HostFixture.h"
 #include "tests/support/TapeReference.h"
 
 namespace hosttest {

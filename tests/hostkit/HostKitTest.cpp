@@ -8,7 +8,7 @@
 
 #include "hostkit/Job.h"
 #include "hostkit/RecordText.h"
-#include "tests/host/HostFixture.h"
+#include "tests/library/HostFixture.h"
 
 namespace hosttest {
 namespace {

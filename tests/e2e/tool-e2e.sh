@@ -111,7 +111,7 @@ expect 0 "format 3:3 metric, as --zeros says" -- import "$dialects/no-units-whol
   --config import.toml
 grep -qx "105.0000,200.0000,0.8000" units.csv || fail "import --config: $(cat units.csv)"
 expect 1 "--units: takes mm or inch, not 'cm'" -- stats "$dialects/no-units-whole-numbers.drl" --units cm
-# The constructs of other writers' files, each read (tests/tool/DrillDialectsTest.cpp shows their holes).
+# The constructs of other writers' files, each read (tests/tarvolk/excellon/DrillDialectsTest.cpp shows their holes).
 for file in "$dialects"/*.drl; do
   case $file in
   *routes-only*)

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "tarvolk_host.h"
-#include "tests/host-api/RtdHost.h"
-#include "tests/host/HostFixture.h"
+#include "tests/hostkit/RtdHost.h"
+#include "tests/library/HostFixture.h"
 
 namespace {
 
