@@ -6,6 +6,7 @@
 
 #include "tools/tarvolk/cli/CommandLine.h"
 #include "tools/tarvolk/cli/OptionChecks.h"
+#include "tools/tarvolk/cli/OrderWords.h"
 #include "tools/tarvolk/cli/Profile.h"
 #include "tools/tarvolk/cli/Unexpected.h"
 #include "tools/tarvolk/excellon/NumberFormat.h"
@@ -186,7 +187,7 @@ TEST(WordOptions, EachWordReadsAndWritesBackAndOthersAreRefused)
             AddWordOption(app, "--format", format, excellon::ParseFormatOption, excellon::FormatWord, ""),
             AddWordOption(app, "--units", units, excellon::ParseDrillUnits, excellon::DrillUnitsWord, ""),
             AddWordOption(app, "--order", order.Order, ParseHoleOrder, HoleOrderWord, ""),
-            AddWordOption(app, "--metric", order.Metric, order::ParseMetric, order::MetricWord, "")};
+            AddWordOption(app, "--metric", order.Metric, ParseMetric, MetricWord, "")};
         std::vector<const char*> argv = c.Arguments;
         argv.insert(argv.begin(), "drill");
         std::string says;

@@ -38,6 +38,27 @@ CLI::Validator CheckedWhereGiven(bool (*parse)(const std::string& text, Value& v
 // A parser's refusal as CLI11 reports a check's: "--zeros: takes ...".
 [[noreturn]] void Refuse(const std::string& error);
 
+// The wiring of a word option: assign reads the last word given (false with
+// error refuses it, naming the option), shown writes the value back for
+// --print-config.
+template <typename Assign, typename Shown>
+CLI::Option* AddWordWiring(CLI::App& app, const std::string& name, Assign assign, Shown shown,
+                           const std::string& description)
+{
+    CLI::Option* option = app.add_option(
+        name,
+        [assign](const CLI::results_t& words) {
+            std::string error;
+            if (!assign(words.back(), error)) {
+                Refuse(error);
+            }
+            return true;
+        },
+        description);
+    option->default_function(shown);
+    return option;
+}
+
 // An option whose word becomes its type as it is read, from the command
 // line or a profile, and only there: parse refuses a wrong word, naming the
 // option; word writes the value back for --print-config. The option's
@@ -47,18 +68,9 @@ CLI::Option* AddWordOption(CLI::App& app, const std::string& name, Value& value,
                            bool (*parse)(const std::string& text, Value& value, std::string& error), Word word,
                            const std::string& description)
 {
-    CLI::Option* option = app.add_option(
-        name,
-        [&value, parse](const CLI::results_t& words) {
-            std::string error;
-            if (!parse(words.back(), value, error)) {
-                Refuse(error);
-            }
-            return true;
-        },
-        description);
-    option->default_function([&value, word] { return std::string(word(value)); });
-    return option;
+    return AddWordWiring(
+        app, name, [&value, parse](const std::string& text, std::string& error) { return parse(text, value, error); },
+        [&value, word] { return std::string(word(value)); }, description);
 }
 
 // The same for a value that may be not said: an empty word (as
@@ -68,25 +80,20 @@ CLI::Option* AddWordOption(CLI::App& app, const std::string& name, std::optional
                            bool (*parse)(const std::string& text, Value& value, std::string& error), Word word,
                            const std::string& description)
 {
-    CLI::Option* option = app.add_option(
-        name,
-        [&value, parse](const CLI::results_t& words) {
-            std::string error;
-            Value parsed{};
-            if (words.back().empty()) {
-                value.reset();
-            } else if (parse(words.back(), parsed, error)) {
-                value = parsed;
-            } else {
-                Refuse(error);
-            }
-            return true;
-        },
-        description);
+    const auto assign = [&value, parse](const std::string& text, std::string& error) {
+        Value parsed{};
+        if (text.empty()) {
+            value.reset();
+        } else if (parse(text, parsed, error)) {
+            value = parsed;
+        } else {
+            return false;
+        }
+        return true;
+    };
     // Unset, it is written as an empty word, as a text option's is.
-    option->default_function([&value, word] { return value.has_value() ? std::string(word(*value)) : std::string(); })
-        ->run_callback_for_default();
-    return option;
+    const auto shown = [&value, word] { return value.has_value() ? std::string(word(*value)) : std::string(); };
+    return AddWordWiring(app, name, assign, shown, description)->run_callback_for_default();
 }
 
 // --json [FILE]: the report as JSON, on standard output ("-", and --json

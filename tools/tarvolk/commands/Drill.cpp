@@ -10,6 +10,7 @@
 #include "tools/tarvolk/cli/DriverSettings.h"
 #include "tools/tarvolk/cli/MachineOptions.h"
 #include "tools/tarvolk/cli/OptionChecks.h"
+#include "tools/tarvolk/cli/OrderWords.h"
 #include "tools/tarvolk/cli/ParamFlags.h"
 #include "tools/tarvolk/cli/StandardOutput.h"
 #include "tools/tarvolk/job/DrillRun.h"
@@ -115,9 +116,9 @@ void AddOrderOptions(CLI::App& app, HoleOrderChoice& order)
                   "shortest (default: tools ascending, each a short path), by-tool (as listed within a tool) or "
                   "as-given")
         ->type_name("ORDER:" + HoleOrderWords());
-    AddWordOption(app, "--metric", order.Metric, order::ParseMetric, order::MetricWord,
+    AddWordOption(app, "--metric", order.Metric, ParseMetric, MetricWord,
                   "what the shortest order minimises: time (default: the machine's time by its model) or distance")
-        ->type_name("METRIC:" + order::MetricWords());
+        ->type_name("METRIC:" + MetricWords());
     // Read by the parser every number option has (OptionNumber.h), not by CLI11's own.
     app.add_option_function<std::string>(
            "--optimise-seconds",

@@ -1,16 +1,11 @@
 #include "tools/tarvolk/job/HoleOrder.h"
 
-#include <array>
 #include <utility>
 
 #include "tools/tarvolk/order/DrillOrder.h"
 
 namespace tarvolk {
 namespace {
-
-// In the order help lists them.
-constexpr std::array<std::pair<HoleOrder, const char*>, 3> Words = {
-    {{HoleOrder::Shortest, "shortest"}, {HoleOrder::AsGiven, "as-given"}, {HoleOrder::ByTool, "by-tool"}}};
 
 void Reorder(std::vector<hostkit::JobHole>& holes, const std::vector<uint32_t>& order)
 {
@@ -23,38 +18,6 @@ void Reorder(std::vector<hostkit::JobHole>& holes, const std::vector<uint32_t>& 
 }
 
 } // namespace
-
-bool ParseHoleOrder(const std::string& text, HoleOrder& order, std::string& error)
-{
-    for (const auto& [value, word] : Words) {
-        if (text == word) {
-            order = value;
-            return true;
-        }
-    }
-    error = "--order " + text + " not in " + HoleOrderWords();
-    return false;
-}
-
-const char* HoleOrderWord(HoleOrder order)
-{
-    for (const auto& [value, word] : Words) {
-        if (value == order) {
-            return word;
-        }
-    }
-    return "";
-}
-
-std::string HoleOrderWords()
-{
-    std::string words;
-    for (const auto& [value, word] : Words) {
-        words += words.empty() ? '{' : ',';
-        words += word;
-    }
-    return words + "}";
-}
 
 bool OrderHoles(const HoleOrderChoice& choice, std::vector<hostkit::JobHole>& holes)
 {

@@ -17,12 +17,6 @@ namespace tarvolk {
 // --order: tools ascending, each a short path; as listed within a tool; as listed.
 enum class HoleOrder { Shortest, ByTool, AsGiven };
 
-// "shortest", "by-tool" or "as-given"; error names --order and the words it takes.
-bool ParseHoleOrder(const std::string& text, HoleOrder& order, std::string& error);
-const char* HoleOrderWord(HoleOrder order);
-// "{shortest,as-given,by-tool}", as help lists them.
-std::string HoleOrderWords();
-
 struct HoleOrderChoice {
     HoleOrder Order = HoleOrder::Shortest;
     order::Metric Metric = order::Metric::Time; // what shortest minimises: the machine model's time, or distance
