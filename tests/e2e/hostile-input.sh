@@ -117,6 +117,20 @@ if [ "$target" = linux ]; then
   } >words.drl
   (ulimit -v 300000 && exec "${tarvolk[@]}" drill words.drl -o words.exc >/dev/null 2>stderr.txt) ||
     fail "a long comment of short words did not drill in 300 MB: $(cat stderr.txt)"
+  # Drill text that never ends its line stops at 64 MiB with that said,
+  # from a file or a pipe, within about twice what it read: the text is not
+  # copied into twice its room, nor a tape's bytes kept beside their text.
+  { printf 'M48\nMETRIC\n;'; yes X | tr -d '\n' | head -c 70000000; } >endless.drl
+  for source in file pipe; do
+    if [ "$source" = file ]; then
+      (ulimit -v 250000 && exec "${tarvolk[@]}" import endless.drl -o endless.csv >/dev/null 2>stderr.txt)
+    else
+      (ulimit -v 250000 && exec "${tarvolk[@]}" import - -o endless.csv <endless.drl >/dev/null 2>stderr.txt)
+    fi
+    grep -qF "goes on past 64 MiB" stderr.txt ||
+      fail "an endless line of drill text from a $source did not stop at 64 MiB in 250 MB: $(cat stderr.txt)"
+  done
+  rm -f endless.drl
 fi
 [ "$failures" -eq 0 ] && echo "hostile input: all cases pass"
 [ "$failures" -eq 0 ]

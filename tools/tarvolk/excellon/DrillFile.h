@@ -70,6 +70,7 @@ struct DrillFile {
     bool HasHeader = false;
     bool HeaderOpen = false; // M48 without the % that ends it
     bool Ended = false;      // M30 or M00
+    bool Empty = false;      // not a byte in the file but a byte-order mark
     // What the file says of the plating of every tool that does not say
     // its own (a TF.FileFunction attribute; see Plating.h).
     std::optional<bool> Plated;

@@ -18,10 +18,15 @@ constexpr std::size_t FirstBlock = 4096; // enough to tell the coding
 // The text of the input in its coding, decoded as more of it is read.
 class Source {
 public:
+    // A tape's bytes are dropped once decoded (a byte is a character): the
+    // text is given the room the bytes had, and only the text is kept.
     Source(DrillInput& input, const TapeCoding& coding) : Input_(input), Coding_(coding)
     {
         if (!Plain()) {
+            Decoded_.reserve(Input_.Bytes.capacity());
             DecodeTapeInto(Input_.Bytes, 0, Coding_, Decoded_, Error_);
+            Offset_ = Input_.Bytes.size();
+            std::string().swap(Input_.Bytes);
         }
     }
 
@@ -35,9 +40,10 @@ public:
             return Input_.More;
         }
         return [this](std::string& text) {
-            const std::size_t before = Input_.Bytes.size();
-            return Input_.More(Input_.Bytes) &&
-                   DecodeTapeInto(std::string_view(Input_.Bytes).substr(before), before, Coding_, text, Error_);
+            Input_.Bytes.clear();
+            const bool more = Input_.More(Input_.Bytes) && DecodeTapeInto(Input_.Bytes, Offset_, Coding_, text, Error_);
+            Offset_ += Input_.Bytes.size();
+            return more;
         };
     }
     const std::string& Error() const { return Error_; }
@@ -47,6 +53,7 @@ private:
 
     DrillInput& Input_;
     TapeCoding Coding_;
+    std::size_t Offset_ = 0; // of the bytes not yet read, in the whole input
     std::string Decoded_;
     std::string Error_;
 };
@@ -328,6 +335,7 @@ bool ReadDrillText(DrillInput& input, const std::string& name, const ReadOptions
     while (input.Bytes.size() < FirstBlock && input.More && input.More(input.Bytes)) {
     }
     input.Bytes.erase(0, input.Bytes.size() - WithoutByteOrderMark(input.Bytes).size());
+    const bool empty = input.Bytes.empty();
     const TapeCoding coding = DetectCoding(std::string_view(input.Bytes).substr(0, FirstBlock), options.Coding);
     Source source(input, coding);
     PassResult result;
@@ -361,6 +369,7 @@ bool ReadDrillText(DrillInput& input, const std::string& name, const ReadOptions
         file.Notes.insert(file.Notes.begin(), name + ": " + OtherCodingNote(coding));
     }
     file.Coding = coding;
+    file.Empty = empty;
     return true;
 }
 

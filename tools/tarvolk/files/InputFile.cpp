@@ -1,5 +1,6 @@
 #include "tools/tarvolk/files/InputFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -52,14 +53,14 @@ bool InputFile::Open(const TextSource& source, std::string& error)
     return true;
 }
 
-bool InputFile::ReadMore(std::string& text)
+bool InputFile::ReadMore(std::string& text, std::size_t most)
 {
     if (Fd_ < 0) {
         return false;
     }
-    char block[65536];
+    char block[BlockBytes];
     for (;;) {
-        const int got = ReadSome(Fd_, block, sizeof block);
+        const int got = ReadSome(Fd_, block, std::min(most, sizeof block));
         if (got > 0) {
             text.append(block, static_cast<std::size_t>(got));
             return true;

@@ -40,9 +40,11 @@ public:
     // A directory, or a name that cannot be opened, is an error with the
     // system's reason.
     bool Open(const TextSource& source, std::string& error);
-    // Appends the next block to text; false at the end and on a read error,
-    // which Error() then says.
-    bool ReadMore(std::string& text);
+    // The most bytes one ReadMore appends.
+    static constexpr std::size_t BlockBytes = 65536;
+    // Appends the next block, of at most most bytes, to text; false at the
+    // end and on a read error, which Error() then says.
+    bool ReadMore(std::string& text, std::size_t most = BlockBytes);
     // The size of a regular file, 0 for a stream: a first allocation.
     std::size_t SizeHint() const { return SizeHint_; }
     const std::string& Error() const { return Error_; }

@@ -29,6 +29,31 @@ bool TextInput::Open(const TextSource& source, std::string& error)
     return true;
 }
 
+namespace {
+
+// Room in text for a piece of piece bytes, growing it as a string does but
+// never past most: a text near its cap is not copied into twice its room,
+// which would hold three times the cap at once. (A string's reserve doubles
+// the room too, where that is more: a string of the room asked for is made.)
+void MakeRoom(std::string& text, std::size_t piece, std::size_t most)
+{
+    if (text.capacity() - text.size() >= piece) {
+        return;
+    }
+    const std::size_t room =
+        std::min(std::max(text.size() + piece, 2 * text.capacity()), std::max(most, text.size() + piece));
+    if (room >= 2 * text.capacity()) {
+        text.reserve(room);
+        return;
+    }
+    std::string roomier;
+    roomier.reserve(room);
+    roomier.append(text);
+    text.swap(roomier);
+}
+
+} // namespace
+
 bool TextInput::More(std::string& text)
 {
     if (Ended_ || Given_ > MostBytes_) {
@@ -38,11 +63,16 @@ bool TextInput::More(std::string& text)
     const bool utf16 = Coding_ != TextCoding::Utf8;
     std::string& bytes = utf16 ? Raw_ : text;
     const std::size_t before = text.size();
+    // At most one byte past the cap (half as many again where UTF-16 is
+    // decoded into UTF-8's up to three bytes a character).
+    const std::size_t read = std::min(MostBytes_ + 1 - Given_, InputFile::BlockBytes);
+    const std::size_t piece = utf16 ? read + read / 2 + 4 : read;
+    MakeRoom(text, piece, text.size() + (MostBytes_ + 1 - Given_) + piece);
     Raw_.clear();
     if (!Start_.empty()) {
         bytes += Start_;
         Start_.clear();
-    } else if (!File_.ReadMore(bytes)) {
+    } else if (!File_.ReadMore(bytes, read)) {
         Ended_ = true;
         if (utf16) {
             Decoder_.Finish(text);

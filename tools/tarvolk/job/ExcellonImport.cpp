@@ -87,7 +87,7 @@ bool ImportExcellon(excellon::DrillInput& input, const std::string& name, Import
     if (!excellon::ReadDrillText(input, name, reading, file, error)) {
         return false;
     }
-    if (input.Bytes.empty()) {
+    if (file.Empty) {
         error = NoHoles(file, name, true);
         return false;
     }
