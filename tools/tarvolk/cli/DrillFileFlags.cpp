@@ -9,22 +9,20 @@ namespace tarvolk {
 
 namespace {
 
-void AddSlotOptions(CLI::App& app, SlotFlags& flags)
+void AddSlotOptions(CLI::App& app, SlotOptions& slots)
 {
     char cusp[32];
     std::snprintf(cusp, sizeof cusp, "%g", SlotOptions{}.Cusp.Value);
-    app.add_option("--slots", flags.Choice,
-                   "what a drill file's slots (G85) and routes become: refuse (the default: naming each line), "
-                   "drill (each straight one a row of overlapping hits of its tool) or skip (left out, with a list "
-                   "of their lines)")
-        ->type_name("WHAT")
-        ->check(Checked(ParseSlotChoice));
-    app.add_option("--slot-cusp", flags.Cusp,
-                   std::string("with --slots drill, the highest ridge two neighbouring hits may leave on a slot's "
-                               "wall, in mm (default ") +
-                       cusp + "); the step between hits follows from it and the tool's size")
-        ->type_name("MM")
-        ->check(CheckedWhereGiven(ParseSlotCusp));
+    AddParsedOption(app, "--slots", slots.Choice, ParseSlotChoice, "refuse",
+                    "what a drill file's slots (G85) and routes become: refuse (the default: naming each line), "
+                    "drill (each straight one a row of overlapping hits of its tool) or skip (left out, with a list "
+                    "of their lines)")
+        ->type_name("WHAT");
+    AddParsedOption(app, "--slot-cusp", slots.Cusp, ParseSlotCusp, "",
+                    std::string("with --slots drill, the highest ridge two neighbouring hits may leave on a slot's "
+                                "wall, in mm (default ") +
+                        cusp + "); the step between hits follows from it and the tool's size")
+        ->type_name("MM");
 }
 
 } // namespace
@@ -44,16 +42,10 @@ void AddDrillNumberOptions(CLI::App& app, const DrillNumberFlags& numbers)
         ->type_name("mm|inch");
 }
 
-void AddDrillFileOptions(CLI::App& app, const DrillNumberFlags& numbers, SlotFlags& slots)
+void AddDrillFileOptions(CLI::App& app, const DrillNumberFlags& numbers, SlotOptions& slots)
 {
     AddDrillNumberOptions(app, numbers);
     AddSlotOptions(app, slots);
-}
-
-bool SlotOptionsOf(const SlotFlags& flags, SlotOptions& options, std::string& error)
-{
-    return ParseSlotChoice(flags.Choice, options.Choice, error) &&
-           (flags.Cusp.empty() || ParseSlotCusp(flags.Cusp, options.Cusp, error));
 }
 
 } // namespace tarvolk

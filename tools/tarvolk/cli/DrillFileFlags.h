@@ -13,11 +13,6 @@
 
 namespace tarvolk {
 
-struct SlotFlags {
-    std::string Choice = "refuse";
-    std::string Cusp; // empty: the default
-};
-
 // What the user says of a drill file's numbers, over what it says itself.
 struct DrillNumberFlags {
     std::optional<excellon::ZerosKept>& Zeros;
@@ -28,8 +23,6 @@ struct DrillNumberFlags {
 // Values are checked as they are read, so that a profile's is named by its
 // file and line.
 void AddDrillNumberOptions(CLI::App& app, const DrillNumberFlags& numbers);
-void AddDrillFileOptions(CLI::App& app, const DrillNumberFlags& numbers, SlotFlags& slots);
-
-bool SlotOptionsOf(const SlotFlags& flags, SlotOptions& options, std::string& error);
+void AddDrillFileOptions(CLI::App& app, const DrillNumberFlags& numbers, SlotOptions& slots);
 
 } // namespace tarvolk

@@ -1,108 +1,76 @@
 #include "tools/tarvolk/cli/MachineOptions.h"
 
+#include <optional>
+
 #include "tools/tarvolk/cli/OptionChecks.h"
 #include "tools/tarvolk/report/CostReport.h"
 
 namespace tarvolk {
 namespace {
 
-// Checks made as the options are parsed, so that a profile's bad value is
-// named by its line.
-CLI::Validator MachineValue(const char* option, bool zeroAllowed)
+// A parser of one setting, naming its option in what it refuses.
+auto Setting(const char* option, bool zeroAllowed)
 {
-    return Checked([option, zeroAllowed](const std::string& text, std::string& error) {
-        double value = 0;
+    return [option, zeroAllowed](const std::string& text, double& value, std::string& error) {
         return ParseMachineValue(option, text, zeroAllowed, value, error);
-    });
-}
-
-CLI::Validator AxisValues(const char* option)
-{
-    return Checked([option](const std::string& text, std::string& error) {
-        double x = 0;
-        double y = 0;
-        return ParseAxisValues(option, text, x, y, error);
-    });
-}
-
-CLI::Validator MachinePosition(const char* option)
-{
-    return Checked([option](const std::string& text, std::string& error) {
-        order::Position at;
-        return text.empty() || ParsePosition(option, text, at, error);
-    });
-}
-
-} // namespace
-
-void AddMachineOptions(CLI::App& app, MachineFlags& flags)
-{
-    const MachineSettings typical;
-    // Their typical values, so that a profile written from them says them.
-    flags.RapidSpeed = SettingText(typical.X.Speed);
-    flags.Acceleration = SettingText(typical.X.Acceleration);
-    flags.HitTime = SettingText(typical.HitTime);
-    flags.ToolChangeTime = SettingText(typical.ToolChangeTime);
-    const std::string group =
-        "Machine (for the time estimate and the order drill minimises; the defaults are typical values)";
-    app.add_option("--rapid-speed", flags.RapidSpeed,
-                   "rapid speed of each axis, mm/s, or X,Y for each its own (default " + SettingText(typical.X.Speed) +
-                       ")")
-        ->type_name("MM/S")
-        ->check(AxisValues("--rapid-speed"))
-        ->group(group);
-    app.add_option("--acceleration", flags.Acceleration,
-                   "acceleration and braking of each axis, mm/s^2, or X,Y (default " +
-                       SettingText(typical.X.Acceleration) + ", about 0.2 g)")
-        ->type_name("MM/S2")
-        ->check(AxisValues("--acceleration"))
-        ->group(group);
-    app.add_option("--hit-time", flags.HitTime,
-                   "seconds for one hole: down, drill, up (default " + SettingText(typical.HitTime) + ")")
-        ->type_name("S")
-        ->check(MachineValue("--hit-time", true))
-        ->group(group);
-    app.add_option("--tool-change-time", flags.ToolChangeTime,
-                   "seconds for a tool change (default " + SettingText(typical.ToolChangeTime) + ")")
-        ->type_name("S")
-        ->check(MachineValue("--tool-change-time", true))
-        ->group(group);
-    app.add_option("--tool-change-at", flags.ToolChangeAt,
-                   "where the machine goes to change tools, in mm (default: where it is)")
-        ->type_name("X,Y")
-        ->check(MachinePosition("--tool-change-at"))
-        ->group(group);
-    app.add_option("--park", flags.Park, "where the machine goes after the last hole, in mm (default: it stays)")
-        ->type_name("X,Y")
-        ->check(MachinePosition("--park"))
-        ->group(group);
-}
-
-bool MachineOf(const MachineFlags& flags, MachineSettings& machine, std::string& error)
-{
-    const auto set = [&](const char* option, const std::string& text, bool zeroAllowed, double& value) {
-        return text.empty() || ParseMachineValue(option, text, zeroAllowed, value, error);
     };
-    const auto axes = [&](const char* option, const std::string& text, double& x, double& y) {
-        return text.empty() || ParseAxisValues(option, text, x, y, error);
+}
+
+// Both axes' limits at once: "250", or X,Y.
+auto Axes(const char* option, double order::AxisLimits::*limit)
+{
+    return [option, limit](const std::string& text, MachineSettings& machine, std::string& error) {
+        return ParseAxisValues(option, text, machine.X.*limit, machine.Y.*limit, error);
     };
-    const auto position = [&](const char* option, const std::string& text, std::optional<order::Position>& at) {
+}
+
+auto Place(const char* option)
+{
+    return [option](const std::string& text, std::optional<order::Position>& at, std::string& error) {
         order::Position parsed;
-        if (text.empty()) {
-            return true;
-        }
         if (!ParsePosition(option, text, parsed, error)) {
             return false;
         }
         at = parsed;
         return true;
     };
-    return axes("--rapid-speed", flags.RapidSpeed, machine.X.Speed, machine.Y.Speed) &&
-           axes("--acceleration", flags.Acceleration, machine.X.Acceleration, machine.Y.Acceleration) &&
-           set("--hit-time", flags.HitTime, true, machine.HitTime) &&
-           set("--tool-change-time", flags.ToolChangeTime, true, machine.ToolChangeTime) &&
-           position("--tool-change-at", flags.ToolChangeAt, machine.ToolChangeAt) &&
-           position("--park", flags.Park, machine.Park);
+}
+
+} // namespace
+
+void AddMachineOptions(CLI::App& app, MachineSettings& machine)
+{
+    const MachineSettings typical;
+    const std::string group =
+        "Machine (for the time estimate and the order drill minimises; the defaults are typical values)";
+    AddParsedOption(
+        app, "--rapid-speed", machine, Axes("--rapid-speed", &order::AxisLimits::Speed), SettingText(typical.X.Speed),
+        "rapid speed of each axis, mm/s, or X,Y for each its own (default " + SettingText(typical.X.Speed) + ")")
+        ->type_name("MM/S")
+        ->group(group);
+    AddParsedOption(app, "--acceleration", machine, Axes("--acceleration", &order::AxisLimits::Acceleration),
+                    SettingText(typical.X.Acceleration),
+                    "acceleration and braking of each axis, mm/s^2, or X,Y (default " +
+                        SettingText(typical.X.Acceleration) + ", about 0.2 g)")
+        ->type_name("MM/S2")
+        ->group(group);
+    AddParsedOption(app, "--hit-time", machine.HitTime, Setting("--hit-time", true), SettingText(typical.HitTime),
+                    "seconds for one hole: down, drill, up (default " + SettingText(typical.HitTime) + ")")
+        ->type_name("S")
+        ->group(group);
+    AddParsedOption(app, "--tool-change-time", machine.ToolChangeTime, Setting("--tool-change-time", true),
+                    SettingText(typical.ToolChangeTime),
+                    "seconds for a tool change (default " + SettingText(typical.ToolChangeTime) + ")")
+        ->type_name("S")
+        ->group(group);
+    AddParsedOption(app, "--tool-change-at", machine.ToolChangeAt, Place("--tool-change-at"), "",
+                    "where the machine goes to change tools, in mm (default: where it is)")
+        ->type_name("X,Y")
+        ->group(group);
+    AddParsedOption(app, "--park", machine.Park, Place("--park"), "",
+                    "where the machine goes after the last hole, in mm (default: it stays)")
+        ->type_name("X,Y")
+        ->group(group);
 }
 
 } // namespace tarvolk

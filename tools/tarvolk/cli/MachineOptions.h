@@ -10,19 +10,9 @@
 
 namespace tarvolk {
 
-struct MachineFlags {
-    std::string RapidSpeed;
-    std::string Acceleration;
-    std::string HitTime;
-    std::string ToolChangeTime;
-    std::string ToolChangeAt;
-    std::string Park;
-};
-
-// The options, each given its typical value as text to begin with.
-void AddMachineOptions(CLI::App& app, MachineFlags& flags);
-
-// The settings given, typical values for the rest.
-bool MachineOf(const MachineFlags& flags, MachineSettings& machine, std::string& error);
+// The options, each read into machine as it is given (a profile's value is
+// then named by its line); machine's own values, the typical ones, stand
+// for the rest.
+void AddMachineOptions(CLI::App& app, MachineSettings& machine);
 
 } // namespace tarvolk

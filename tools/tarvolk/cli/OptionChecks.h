@@ -1,7 +1,8 @@
-// CLI11 checks made from the parsers the commands use after parsing
-// (ParseResolution, ParseFitTolerance, ParseMachineValue, a parameter's
-// value), so that a wrong value is refused while the command line, or a
-// profile, is read: a profile's value is then named by its file and line.
+// Options read into their types as they are given, from the command line
+// or a profile, and only there: each value is parsed once, and a wrong one
+// is refused as it is read, so that a profile's is named by its file and
+// line. Checked makes a plain CLI11 check of a parser, for an option whose
+// text is kept (a driver parameter's value, which the driver reads).
 #pragma once
 
 #include <CLI/CLI.hpp>
@@ -21,17 +22,6 @@ CLI::Validator Checked(bool (*parse)(const std::string& text, Value& value, std:
     return Checked([parse](const std::string& text, std::string& error) {
         Value value{};
         return parse(text, value, error);
-    });
-}
-
-// The same, where an empty value is the option left unset, as --print-config
-// writes such an option: rack="", panel="".
-template <typename Value>
-CLI::Validator CheckedWhereGiven(bool (*parse)(const std::string& text, Value& value, std::string& error))
-{
-    return Checked([parse](const std::string& text, std::string& error) {
-        Value value{};
-        return text.empty() || parse(text, value, error);
     });
 }
 
@@ -100,27 +90,36 @@ CLI::Option* AddWordOption(CLI::App& app, const std::string& name, std::optional
 // alone) or into FILE.
 CLI::Option* AddJsonOption(CLI::App& app, std::string& path);
 
-// An option whose text becomes its type as it is read: check (one of the
-// above, made from parse) refuses a wrong value first, then parse sets
-// value; an empty text leaves value as it is. unset is what --print-config
-// writes for the option where it is not given.
-template <typename Value>
-CLI::Option* AddParsedOption(CLI::App& app, const std::string& name, Value& value,
-                             bool (*parse)(const std::string& text, Value& value, std::string& error),
-                             const CLI::Validator& check, const std::string& unset, const std::string& help)
+// An option whose text becomes its type as it is read, parsed once: parse
+// refuses a wrong value, naming the option; an empty text leaves value as
+// it is. unset is what --print-config writes for the option where it is
+// not given.
+template <typename Value, typename Parse>
+CLI::Option* AddParsedOption(CLI::App& app, const std::string& name, Value& value, Parse parse,
+                             const std::string& unset, const std::string& help)
 {
-    return app
-        .add_option_function<std::string>(
-            name,
-            [&value, parse](const std::string& text) {
-                if (!text.empty()) {
-                    std::string error;
-                    parse(text, value, error); // checked already
-                }
-            },
-            help)
-        ->default_function([unset] { return unset; })
-        ->check(check);
+    CLI::Option* option = AddWordWiring(
+        app, name,
+        [&value, parse](const std::string& text, std::string& error) {
+            return text.empty() || parse(text, value, error);
+        },
+        [unset] { return unset; }, help);
+    // Unset and without a value, it is written as an empty word, as a text
+    // option's is.
+    return unset.empty() ? option->run_callback_for_default() : option;
+}
+
+// parse made a parser of an optional value: a value parsed sets it.
+template <typename Value> auto Optionally(bool (*parse)(const std::string& text, Value& value, std::string& error))
+{
+    return [parse](const std::string& text, std::optional<Value>& value, std::string& error) {
+        Value parsed{};
+        if (!parse(text, parsed, error)) {
+            return false;
+        }
+        value = parsed;
+        return true;
+    };
 }
 
 } // namespace tarvolk

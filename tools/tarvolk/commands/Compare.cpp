@@ -23,8 +23,7 @@ struct CompareArgs {
     std::string Tolerance, DiameterTolerance, MovedWithin;
     bool Inch = false;
     bool Millimetre = false;
-    ImportOptions DrillFiles;
-    SlotFlags Slots;
+    ImportOptions DrillFiles; // --slots and --slot-cusp too
     std::string Map;
     std::string Json; // "-": standard output
     bool JsonGiven = false;
@@ -92,8 +91,8 @@ bool ReadSides(const CompareArgs& args, CompareOutcome& outcome, std::vector<std
     std::vector<std::string> a, b;
     InputOptions reading{args.Inch ? LengthUnit::Inch : LengthUnit::Millimetre, args.Inch || args.Millimetre,
                          args.DrillFiles};
-    if (!SidesOf(args, a, b, error) || !SlotOptionsOf(args.Slots, reading.DrillFiles.Slots, error) ||
-        !ReadCompareSide(a, reading, outcome.A, error) || !ReadCompareSide(b, reading, outcome.B, error)) {
+    if (!SidesOf(args, a, b, error) || !ReadCompareSide(a, reading, outcome.A, error) ||
+        !ReadCompareSide(b, reading, outcome.B, error)) {
         return false;
     }
     inputs = a;
@@ -205,7 +204,8 @@ Command AddCompareCommand(CLI::App& parent)
     CLI::Option* inch =
         app->add_flag("--inch", args->Inch, "the hole lists are in inches (drill files say their units)");
     app->add_flag("--mm", args->Millimetre, "the hole lists are in millimetres (the default)")->excludes(inch);
-    AddDrillFileOptions(*app, {args->DrillFiles.Zeros, args->DrillFiles.Format, args->DrillFiles.Units}, args->Slots);
+    AddDrillFileOptions(*app, {args->DrillFiles.Zeros, args->DrillFiles.Format, args->DrillFiles.Units},
+                        args->DrillFiles.Slots);
     app->add_option("--map", args->Map, "also draw both sides on one board, the differences marked, as an SVG page")
         ->type_name("FILE.svg")
         ->configurable(false);

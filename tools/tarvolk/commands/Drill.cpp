@@ -43,9 +43,8 @@ struct DrillArgs {
     std::string RackPath;
     std::optional<PanelLayout> Panel; // its columns and rows; the pitch below, in the list's unit
     std::string PanelPitch;           // read once --inch is known (and the panel, which its limits follow)
-    MachineFlags Machine;
-    ImportOptions DrillFiles; // --zeros, --format and --units of drill files
-    SlotFlags Slots;
+    MachineSettings Machine;
+    ImportOptions DrillFiles; // --zeros, --format, --units, --slots and --slot-cusp of drill files
     ParamFlags Params;
 };
 
@@ -57,11 +56,11 @@ LengthUnit ListUnit(const DrillArgs& args) { return args.Inch ? LengthUnit::Inch
 int Request(DrillArgs& args, Session& session, const std::string& profile, DrillRequest& request, DrillDriver& driver)
 {
     std::string error;
-    if (!ApplyParamFlags(session, args.Params, error) || !MachineOf(args.Machine, request.Machine, error) ||
-        (args.Panel && !ParsePanelPitch(args.PanelPitch, ListUnit(args), *args.Panel, error)) ||
-        !SlotOptionsOf(args.Slots, args.DrillFiles.Slots, error)) {
+    if (!ApplyParamFlags(session, args.Params, error) ||
+        (args.Panel && !ParsePanelPitch(args.PanelPitch, ListUnit(args), *args.Panel, error))) {
         return Fail(error);
     }
+    request.Machine = args.Machine;
     request.Inputs = args.Inputs;
     request.Reading = {ListUnit(args), args.Inch || args.Millimetre, args.DrillFiles};
     request.RackPath = args.RackPath;
@@ -143,19 +142,10 @@ void AddRackAndPanelOptions(CLI::App& app, DrillArgs& args, CLI::Option* exact)
                    "program their tool numbers")
         ->type_name("FILE")
         ->excludes(exact);
-    CLI::Option* panel = app.add_option_function<std::string>(
-                                "--panel",
-                                [&args](const std::string& text) {
-                                    std::string error;
-                                    args.Panel = PanelLayout{};
-                                    if (text.empty() || !ParsePanel(text, *args.Panel, error)) {
-                                        args.Panel.reset(); // "": unset, as --print-config writes it
-                                    }
-                                },
-                                "repeat the board in COLUMNSxROWS (3x2) at --panel-pitch")
+    CLI::Option* panel = AddParsedOption(app, "--panel", args.Panel, Optionally(ParsePanel), "",
+                                         "repeat the board in COLUMNSxROWS (3x2) at --panel-pitch")
                              ->type_name("CxR")
-                             ->default_function([] { return std::string(); })
-                             ->check(CheckedWhereGiven(ParsePanel));
+                             ->run_callback_for_default(false); // a profile written holds no panel='': it needs a pitch
     CLI::Option* pitch =
         app.add_option("--panel-pitch", args.PanelPitch,
                        "from one board of the panel to the next: DX,DY in the list's unit (or 60mm,45mm, 2.5in,1.8in)")
@@ -182,16 +172,16 @@ void AddDrillOptions(CLI::App& app, DrillArgs& args)
     app.add_flag("--map-path", args.MapPath, "draw the drill path in the map: a thin line per tool")->needs(map);
     CLI::Option* inch = app.add_flag("--inch", args.Inch, "the hole lists are in inches (drill files say their units)");
     app.add_flag("--mm", args.Millimetre, "the hole lists are in millimetres (the default)")->excludes(inch);
-    AddParsedOption(app, "--resolution", args.Units, ParseResolution, Checked(ParseResolution), "0.01",
+    AddParsedOption(app, "--resolution", args.Units, ParseResolution, "0.01",
                     "millimetres per coordinate unit (default 0.01)")
         ->type_name("MM");
     CLI::Option* exact =
         app.add_flag("--exact-tools", args.Fit.Exact,
                      "a tool for each diameter, numbered in 10 um units, instead of the nearest library tool");
-    AddParsedOption(app, "--fit", args.Fit.Rule, ParseFitRule, Checked(ParseFitRule), "nearest",
+    AddParsedOption(app, "--fit", args.Fit.Rule, ParseFitRule, "nearest",
                     "which library tool drills a diameter: nearest (default), or up, the nearest not smaller")
         ->type_name("RULE");
-    AddParsedOption(app, "--fit-tolerance", args.Fit.Tolerance, ParseFitTolerance, Checked(ParseFitTolerance), "0.1",
+    AddParsedOption(app, "--fit-tolerance", args.Fit.Tolerance, ParseFitTolerance, "0.1",
                     "how far that tool may be from the hole, in mm or as a percentage (5%); default 0.1 mm; a hole "
                     "beyond it is refused")
         ->type_name("TOL");
@@ -203,7 +193,8 @@ void AddDrillOptions(CLI::App& app, DrillArgs& args)
                  "the non-plated holes have tools of their own, after the plated)");
     app.add_flag("--allow-header-mismatch", args.AllowHeaderMismatch,
                  "write the program even where the header's METRIC,LZ,000.00 misdescribes its coordinates");
-    AddDrillFileOptions(app, {args.DrillFiles.Zeros, args.DrillFiles.Format, args.DrillFiles.Units}, args.Slots);
+    AddDrillFileOptions(app, {args.DrillFiles.Zeros, args.DrillFiles.Format, args.DrillFiles.Units},
+                        args.DrillFiles.Slots);
     AddMachineOptions(app, args.Machine);
 }
 

@@ -14,17 +14,13 @@ namespace {
 struct ImportArgs {
     std::string Input;
     std::string Output;
-    ImportOptions Options;
-    SlotFlags Slots;
+    ImportOptions Options; // --slots and --slot-cusp too
 };
 
 int Import(const ImportArgs& args)
 {
     std::string error;
-    ImportOptions options = args.Options;
-    if (!SlotOptionsOf(args.Slots, options.Slots, error)) {
-        return Fail(error);
-    }
+    const ImportOptions& options = args.Options;
     ImportResult imported;
     if (!ImportExcellonFile(args.Input, imported, error, options)) {
         return Fail(error);
@@ -57,7 +53,7 @@ Command AddImportCommand(CLI::App& parent)
                     "never replacing a file")
         ->type_name("FILE")
         ->configurable(false); // a job's file, never a profile's
-    AddDrillFileOptions(*app, {args->Options.Zeros, args->Options.Format, args->Options.Units}, args->Slots);
+    AddDrillFileOptions(*app, {args->Options.Zeros, args->Options.Format, args->Options.Units}, args->Options.Slots);
     AddProfileReading(*app, ""); // the shop's units, format and zeros, read as drill reads them
     return {app, [args] { return Import(*args); }};
 }

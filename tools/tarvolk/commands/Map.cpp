@@ -18,7 +18,7 @@ namespace {
 struct MapArgs {
     std::string Input;
     std::string Output;
-    std::string Resolution;                   // empty: not given
+    std::optional<Resolution> Step;           // --resolution; not said: the default
     std::optional<excellon::ZerosKept> Zeros; // of another writer's file: --zeros, --format, --units
     std::optional<excellon::DigitPair> Format;
     std::optional<LengthUnit> Units;
@@ -29,10 +29,9 @@ struct MapArgs {
 
 int Map(const MapArgs& args, Session& session)
 {
-    Resolution resolution; // the default unless --resolution is given
+    const Resolution resolution = args.Step.value_or(Resolution{});
     std::string error;
-    if ((!args.Resolution.empty() && !ParseResolution(args.Resolution, resolution, error)) ||
-        !ApplyParamFlags(session, args.Params, error)) {
+    if (!ApplyParamFlags(session, args.Params, error)) {
         return Fail(error);
     }
     std::string bytes;
@@ -46,7 +45,7 @@ int Map(const MapArgs& args, Session& session)
         return Fail(list);
     }
     ProgramMapRequest request;
-    request.Reading = session.OurReading(resolution, !args.Resolution.empty());
+    request.Reading = session.OurReading(resolution, args.Step.has_value());
     request.Reading.Zeros = args.Zeros;
     request.Reading.Format = args.Format;
     request.Reading.Units = args.Units;
@@ -78,9 +77,9 @@ Command AddMapCommand(CLI::App& parent, Session& session)
                     "the map (\"-\" for standard output); default: PROGRAM with .svg for its extension")
         ->type_name("FILE")
         ->configurable(false); // a job's file, never a profile's
-    app->add_option("--resolution", args->Resolution, "millimetres per coordinate unit (default 0.01)")
-        ->type_name("MM")
-        ->check(Checked(ParseResolution));
+    AddParsedOption(*app, "--resolution", args->Step, Optionally(ParseResolution), "",
+                    "millimetres per coordinate unit (default 0.01)")
+        ->type_name("MM");
     AddDrillNumberOptions(*app, {args->Zeros, args->Format, args->Units});
     app->add_flag("--map-path", args->DrawPath, "draw the drill path: a thin line per tool in the program's order");
     return WithDriverSettings(*app, session, args->Params, [args, &session](const std::string& profile) {

@@ -24,26 +24,25 @@ namespace {
 
 struct StatsArgs {
     std::string Input;
-    std::string Resolution;                   // empty: not given
+    std::optional<Resolution> Step;           // --resolution; not said: the default
     std::optional<excellon::ZerosKept> Zeros; // of another writer's file: --zeros, --format, --units
     std::optional<excellon::DigitPair> Format;
     std::optional<LengthUnit> Units;
     bool Import = false;
     std::string Json; // "-": standard output, in place of the text report
-    MachineFlags Machine;
+    MachineSettings Machine;
     ParamFlags Params;
 };
 
 int Stats(const StatsArgs& args, Session& session)
 {
-    Resolution resolution; // the default unless --resolution is given
-    MachineSettings machine;
+    const Resolution resolution = args.Step.value_or(Resolution{});
+    const MachineSettings& machine = args.Machine;
     std::string error;
-    if ((!args.Resolution.empty() && !ParseResolution(args.Resolution, resolution, error)) ||
-        !MachineOf(args.Machine, machine, error) || !ApplyParamFlags(session, args.Params, error)) {
+    if (!ApplyParamFlags(session, args.Params, error)) {
         return Fail(error);
     }
-    excellon::ReadOptions reading = session.OurReading(resolution, !args.Resolution.empty());
+    excellon::ReadOptions reading = session.OurReading(resolution, args.Step.has_value());
     reading.Writer = args.Import ? excellon::Expect::Other : excellon::Expect::Any;
     reading.Zeros = args.Zeros;
     reading.Format = args.Format;
@@ -96,9 +95,9 @@ Command AddStatsCommand(CLI::App& parent, Session& session)
     app->add_flag("--import", args->Import,
                   "the program is another writer's: read it so from its start (also chosen at the first code ours "
                   "never has)");
-    app->add_option("--resolution", args->Resolution, "millimetres per coordinate unit of our program (default 0.01)")
-        ->type_name("MM")
-        ->check(Checked(ParseResolution));
+    AddParsedOption(*app, "--resolution", args->Step, Optionally(ParseResolution), "",
+                    "millimetres per coordinate unit of our program (default 0.01)")
+        ->type_name("MM");
     AddDrillNumberOptions(*app, {args->Zeros, args->Format, args->Units});
     AddJsonOption(*app, args->Json);
     AddMachineOptions(*app, args->Machine);
