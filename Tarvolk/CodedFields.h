@@ -63,25 +63,40 @@ inline void PutCodedDigits(uint32_t magnitude, int32_t width, uint8_t* end, cons
     }
 }
 
-// The coordinate field of value, as CoordText writes it, coded at at;
-// digits is at most MaxDirectDigits. Returns the end of the field.
-inline uint8_t* PutCodedCoord(uint8_t* at, int32_t value, int32_t digits, bool trailingZeroes, const CodingRec& coding)
+// The sign and the digits of a coordinate field, coded at at: digits, or
+// as many as the magnitude has when more (at most TextCapacity where the
+// field goes into a text). Returns the field's end.
+inline uint8_t* PutCodedCoordDigits(uint8_t* at, int32_t value, int32_t digits, const CodingRec& coding)
 {
-    uint8_t* const start = at;
     if (value < 0) {
         at = PutCodedChar(at, '-', coding);
     }
     const uint32_t magnitude = DLL_Util::Magnitude(value);
     const int32_t width = FieldWidth(magnitude, digits);
-    uint8_t* end = at + width;
+    uint8_t* const end = at + width;
     PutCodedDigits(magnitude, width, end, coding);
-    if (!trailingZeroes) {
-        const uint8_t zero = (*coding.Pairs)[0][0];
-        while (end - start > 1 && end[-1] == zero) {
-            --end;
-        }
+    return end;
+}
+
+// The end of the field from start to end without its trailing zeros, one
+// character kept: the end alone is looked at, never the sign.
+inline uint8_t* DropCodedTrailingZeros(const uint8_t* start, uint8_t* end, const CodingRec& coding)
+{
+    const uint8_t zero = (*coding.Pairs)[0][0];
+    while (end - start > 1 && end[-1] == zero) {
+        --end;
     }
     return end;
+}
+
+// The coordinate field of value, coded at at, every line's coordinates
+// are written by: the digits parameter's width, the trailing zeros left
+// out where the settings say so. digits is at most MaxDirectDigits here;
+// AppendCoordText is the same field for a text. Returns the field's end.
+inline uint8_t* PutCodedCoord(uint8_t* at, int32_t value, int32_t digits, bool trailingZeroes, const CodingRec& coding)
+{
+    uint8_t* const end = PutCodedCoordDigits(at, value, digits, coding);
+    return trailingZeroes ? end : DropCodedTrailingZeros(at, end, coding);
 }
 
 // The Width digits of magnitude (below 10^Width) ending just before end,
@@ -103,6 +118,41 @@ DRV_ALWAYS_INLINE void PutFixedDigits(uint8_t* end, uint32_t magnitude, const Co
     } else {
         end[-1] = pairs[magnitude][1];
     }
+}
+
+// The letter and the Width digits of magnitude (below 10^Width), the
+// field of a plain line; returns the field's end. The same bytes as the
+// letter and PutCodedCoord of Width digits, from the triples.
+template <int32_t Width>
+DRV_ALWAYS_INLINE uint8_t* PutPlainAxis(uint8_t* at, uint8_t letter, uint32_t magnitude, const CodedTriple* triples,
+                                        const std::array<uint8_t, 2>* pairs)
+{
+    PutFixedDigits<Width>(at + 1 + Width, magnitude, triples, pairs);
+    *at = letter;
+    return at + 1 + Width;
+}
+
+// An axis of a plain line whose coordinate is wider than the program's
+// digits, with as many as it has from the same tables, or signed (the
+// general field), by the coding taken last; out of the plain lines' way.
+DRV_NO_INLINE uint8_t* PutWideAxis(uint8_t* at, char letter, int32_t value, int32_t digits);
+
+// The field of value in a plain line: Width digits (at most 8), one more
+// inline (a board a little wider than the digits parameter), else the
+// wide field. code is the letter's byte in the coding taken last.
+template <int32_t Width>
+DRV_ALWAYS_INLINE uint8_t* PutPlainOrWideAxis(uint8_t* at, uint8_t code, char letter, int32_t value,
+                                              const CodedTriple* triples, const std::array<uint8_t, 2>* pairs)
+{
+    static_assert(Width >= 1 && Width + 1 < 10, "PowersOfTen holds 10^(Width + 1)");
+    const uint32_t magnitude = static_cast<uint32_t>(value);
+    if (magnitude < PowersOfTen[Width]) {
+        return PutPlainAxis<Width>(at, code, magnitude, triples, pairs);
+    }
+    if (magnitude < PowersOfTen[Width + 1]) {
+        return PutPlainAxis<Width + 1>(at, code, magnitude, triples, pairs);
+    }
+    return PutWideAxis(at, letter, value, Width);
 }
 
 } // namespace Tarvolk

@@ -1,7 +1,7 @@
 #include "Tarvolk/Job.h"
 
 #include "DLL_Util/ByteOutput.h"
-#include "platform/Platform.h"
+#include "Tarvolk/PlatformHooks.h"
 
 namespace Tarvolk {
 

@@ -3,53 +3,27 @@
 #include <cmath>
 
 #include "DLL_Util/IntegerText.h"
+#include "Tarvolk/CodedFields.h"
 #include "Tarvolk/ExactDecimal.h"
-#include "Tarvolk/Parameters.h"
+#include "Tarvolk/TapeCode.h"
 
 namespace Tarvolk {
-namespace {
-
-// The trailing zeros of the field that starts at from removed, one
-// character kept: the end alone is looked at, never the sign.
-void DropTrailingZeros(DrvTypes::ProgramText& text, int32_t from)
-{
-    while (text.Length - from > 1 && text.Chars[text.Length - 1] == '0') {
-        --text.Length;
-    }
-}
-
-} // namespace
-
-void CoordText(int32_t value, int32_t digits, DrvTypes::ProgramText& out)
-{
-    DLL_Util::ZeroPadSigned(value, digits, out);
-    if (!TrailingZeroesIncluded()) {
-        DropTrailingZeros(out, 0);
-    }
-}
 
 void AppendCoordText(int32_t value, int32_t digits, bool trailingZeroes, DrvTypes::ProgramText& line)
 {
-    // The longest field: the padding (at most the capacity) or the digits,
-    // and a sign.
+    // A sign and at most a text's capacity of digits.
+    uint8_t field[1 + DrvTypes::TextCapacity];
     const int32_t width = digits > DrvTypes::TextCapacity ? DrvTypes::TextCapacity : digits;
-    const int32_t longest = (width > 10 ? width : 10) + 1;
-    if (line.Length + longest > DrvTypes::TextCapacity) {
-        // Near the capacity the field is cut on its own first, then again
-        // where the line ends.
-        DrvTypes::ProgramText field;
-        DLL_Util::ZeroPadSigned(value, digits, field);
-        if (!trailingZeroes) {
-            DropTrailingZeros(field, 0);
-        }
-        DrvTypes::AppendText(line, field);
-        return;
+    uint8_t* end = PutCodedCoordDigits(field, value, width, TextCoding);
+    // The zeros are dropped from the field as a text holds it: a sign and
+    // a full text of zeros keep the sign alone.
+    if (end - field > DrvTypes::TextCapacity) {
+        end = field + DrvTypes::TextCapacity;
     }
-    const int32_t start = line.Length;
-    DLL_Util::AppendZeroPadSigned(value, digits, line);
     if (!trailingZeroes) {
-        DropTrailingZeros(line, start);
+        end = DropCodedTrailingZeros(field, end, TextCoding);
     }
+    DrvTypes::AppendChars(line, reinterpret_cast<const char*>(field), static_cast<int32_t>(end - field));
 }
 
 namespace {

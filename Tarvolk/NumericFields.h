@@ -7,13 +7,11 @@
 
 namespace Tarvolk {
 
-// ZeroPadSigned of value to digits, with the trailing zeros removed when the
-// trailing-zeroes parameter says omitted.
-void CoordText(int32_t value, int32_t digits, DrvTypes::ProgramText& out);
-
-// CoordText appended to line (cut where the line is full), as a hole line
-// is built: the same characters without composing the field on its own,
-// with the trailing zeros as the writer's settings say.
+// The coordinate field of value appended to line, as a hole line is
+// built: PutCodedCoord's field in the text's own coding, the sign and the
+// digits (at most a text's capacity of them) cut where a text is full,
+// then without its trailing zeros unless trailingZeroes, then cut again
+// where the line ends.
 void AppendCoordText(int32_t value, int32_t digits, bool trailingZeroes, DrvTypes::ProgramText& line);
 
 // Fixed point with exactly two decimals, '.' as separator, "-" whenever the

@@ -139,7 +139,7 @@ DRV_OUT_OF_LINE void WriteToolChange(int32_t toolNumber)
     // field of no set width has as many digits as the number, never cut.
     CodedLine line;
     uint8_t* at = PutCodedChar(line.Bytes, 'T', Coding);
-    at = PutCodedCoord(at, toolNumber, 0, true, Coding);
+    at = PutCodedCoordDigits(at, toolNumber, 0, Coding);
     at = PutCodedLineEnd(at, Coding);
     line.Length = static_cast<int32_t>(at - line.Bytes);
     PutLine(line);
@@ -241,68 +241,6 @@ DRV_NO_INLINE const HoleRec* HoldBackRun(const HoleRec* hole, const HoleRec* end
     Path.NextY = nextY;
     Path.RepeatCount += static_cast<int32_t>(hole - first);
     return hole;
-}
-
-// The letter and the Width digits of magnitude; returns the field's end.
-template <int32_t Width>
-DRV_ALWAYS_INLINE uint8_t* PutPlainAxis(uint8_t* at, uint8_t letter, uint32_t magnitude, const CodedTriple* triples,
-                                        const std::array<uint8_t, 2>* pairs)
-{
-    PutFixedDigits<Width>(at + 1 + Width, magnitude, triples, pairs);
-    *at = letter;
-    return at + 1 + Width;
-}
-
-// An axis of a plain line whose coordinate is wider than the program's
-// digits, with as many as it has from the same tables, or signed (the
-// general field); out of the plain lines' way.
-DRV_NO_INLINE uint8_t* PutWideAxis(uint8_t* at, char letter, int32_t value, int32_t digits)
-{
-    if (value < 0) {
-        return PutCodedCoord(PutCodedChar(at, letter, Coding), value, digits, true, Coding);
-    }
-    const uint32_t magnitude = static_cast<uint32_t>(value);
-    const uint8_t code = (*Coding.Code)[static_cast<uint8_t>(letter)];
-    const CodedTriple* const triples = Coding.Triples->data();
-    const std::array<uint8_t, 2>* const pairs = Coding.Pairs->data();
-    switch (FieldWidth(magnitude, digits)) {
-    case 1:
-        return PutPlainAxis<1>(at, code, magnitude, triples, pairs);
-    case 2:
-        return PutPlainAxis<2>(at, code, magnitude, triples, pairs);
-    case 3:
-        return PutPlainAxis<3>(at, code, magnitude, triples, pairs);
-    case 4:
-        return PutPlainAxis<4>(at, code, magnitude, triples, pairs);
-    case 5:
-        return PutPlainAxis<5>(at, code, magnitude, triples, pairs);
-    case 6:
-        return PutPlainAxis<6>(at, code, magnitude, triples, pairs);
-    case 7:
-        return PutPlainAxis<7>(at, code, magnitude, triples, pairs);
-    case 8:
-        return PutPlainAxis<8>(at, code, magnitude, triples, pairs);
-    case 9:
-        return PutPlainAxis<9>(at, code, magnitude, triples, pairs);
-    default:
-        return PutPlainAxis<10>(at, code, magnitude, triples, pairs);
-    }
-}
-
-// The field of value in a plain line: Width digits, one more inline (a
-// board a little wider than the digits parameter), else the wide field.
-template <int32_t Width>
-DRV_ALWAYS_INLINE uint8_t* PutPlainOrWideAxis(uint8_t* at, uint8_t code, char letter, int32_t value,
-                                              const CodedTriple* triples, const std::array<uint8_t, 2>* pairs)
-{
-    const uint32_t magnitude = static_cast<uint32_t>(value);
-    if (magnitude < PowersOfTen[Width]) {
-        return PutPlainAxis<Width>(at, code, magnitude, triples, pairs);
-    }
-    if (magnitude < PowersOfTen[Width + 1]) {
-        return PutPlainAxis<Width + 1>(at, code, magnitude, triples, pairs);
-    }
-    return PutWideAxis(at, letter, value, Width);
 }
 
 // SelectTool within the plain lines: the tool change, where the number

@@ -86,10 +86,13 @@ constexpr std::array<CodedTriple, 1000> PlainTriples = MakeTriples(Identity);
 constexpr std::array<CodedTriple, 1000> ParityTriples = MakeTriples(WithParity);
 constexpr std::array<CodedTriple, 1000> EiaTriples = MakeTriples(EiaCodes);
 
+constexpr CodingRec PlainText = {&Identity, &PlainPairs, &PlainTriples, {'\n', 0}, 1};
+
 } // namespace
 
 constinit const std::array<uint8_t, 256> EiaTable = EiaCodes;
-constinit CodingRec Coding = {&Identity, &PlainPairs, &PlainTriples, {'\n', 0}, 1};
+constinit const CodingRec TextCoding = PlainText;
+constinit CodingRec Coding = PlainText;
 
 void TakeCoding()
 {

@@ -35,6 +35,10 @@ struct CodingRec {
 
 extern DRV_INTERNAL CodingRec Coding;
 
+// Program text as it is composed, before a coding: ASCII without parity,
+// LF line ends. A field written in it is its own text.
+extern DRV_INTERNAL const CodingRec TextCoding;
+
 // Coding from the output code, line code and parity parameters as they
 // stand at this call.
 void TakeCoding();

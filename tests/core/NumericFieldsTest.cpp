@@ -4,7 +4,6 @@
 
 #include "DLL_Util/IntegerText.h"
 #include "Tarvolk/NumericFields.h"
-#include "Tarvolk/Parameters.h"
 #include "tests/core/CaptureOutput.h"
 
 namespace unittest {
@@ -20,13 +19,6 @@ std::string Padded(int32_t v, int32_t w)
 {
     DrvTypes::ProgramText t;
     DLL_Util::ZeroPadSigned(v, w, t);
-    return String(t);
-}
-std::string Coord(int32_t v, int32_t digits, bool trailingZeroes)
-{
-    Tarvolk::StoreParamValue(TARVOLK_PARAM_TRAILING_ZEROES, trailingZeroes ? 1 : 0);
-    DrvTypes::ProgramText t;
-    Tarvolk::CoordText(v, digits, t);
     return String(t);
 }
 std::string Float2(double v)
@@ -83,31 +75,6 @@ TEST(IntegerText, WidthsAboveTheCapacityCountAsTheCapacity)
     EXPECT_EQ(Padded(5, 300), std::string(254, '0') + "5");
     // With a sign the text would grow past 255 characters: it is cut at the end.
     EXPECT_EQ(Padded(-5, 1000), "-" + std::string(254, '0'));
-}
-
-TEST(CoordText, TrailingZeroesIncludedAndOmitted)
-{
-    const struct {
-        int32_t Value, Digits;
-        const char *Included, *Omitted;
-    } cases[] = {
-        {1230, 5, "01230", "0123"},     {0, 5, "00000", "0"},
-        {-1200, 5, "-01200", "-012"},   {100000, 5, "100000", "1"},
-        {12345, 5, "12345", "12345"},   {-1000, 5, "-01000", "-01"},
-        {500, 8, "00000500", "000005"}, {-10, 1, "-10", "-1"},
-        {1000, 3, "1000", "1"},         {INT32_MIN, 5, "-2147483648", "-2147483648"},
-        {-20, 0, "-20", "-2"},          {0, -4, "0", "0"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(Coord(c.Value, c.Digits, true), c.Included) << c.Value << " digits " << c.Digits;
-        EXPECT_EQ(Coord(c.Value, c.Digits, false), c.Omitted) << c.Value << " digits " << c.Digits;
-    }
-    // Only the low byte of the setting counts: 256 means omitted.
-    Tarvolk::StoreParamValue(TARVOLK_PARAM_TRAILING_ZEROES, 256);
-    DrvTypes::ProgramText t;
-    Tarvolk::CoordText(1230, 5, t);
-    EXPECT_EQ(String(t), "0123");
-    Tarvolk::StoreParamValue(TARVOLK_PARAM_TRAILING_ZEROES, 1);
 }
 
 TEST(FloatText2, TwoDecimalsRoundedFromTheDecimalText)
