@@ -3,8 +3,8 @@
 #include "DLL_Util/ByteOutput.h"
 #include "Tarvolk/Parameters.h"
 #include "Tarvolk/TapeCode.h"
-#include "tests/support/TapeReference.h"
 #include "tests/core/CaptureOutput.h"
+#include "tests/support/TapeReference.h"
 
 namespace unittest {
 namespace {
