@@ -24,7 +24,8 @@ struct CompareArgs {
     bool Inch = false;
     bool Millimetre = false;
     ImportOptions DrillFiles;
-    SlotFlags Slots;
+    std::string Slots = "compare";
+    std::string SlotCusp; // empty: drill's default
     std::string Map;
     std::string Json; // "-": standard output
     bool JsonGiven = false;
@@ -56,6 +57,17 @@ bool ParseMovedWithin(const std::string& text, Millimetres& length, std::string&
     return ParseLength("--moved-within", text, length, error);
 }
 
+// Slots compared as slots (the default), or left out of the drill files.
+bool ParseCompareSlots(const std::string& text, SlotChoice& choice, std::string& error)
+{
+    if (text == "compare" || text == "skip") {
+        choice = text == "skip" ? SlotChoice::Skip : SlotChoice::Keep;
+        return true;
+    }
+    error = "--slots takes compare or skip, not '" + text + "'";
+    return false;
+}
+
 // The files of each side: A and B, or -a and -b, never both ways.
 bool SidesOf(const CompareArgs& args, std::vector<std::string>& a, std::vector<std::string>& b, std::string& error)
 {
@@ -84,7 +96,8 @@ bool Settings(const CompareArgs& args, CompareOutcome& outcome, std::string& err
         t.Position = DefaultPositionTolerance(outcome.A, outcome.B, outcome.PositionFrom);
     }
     return (args.DiameterTolerance.empty() || ParseDiameterTolerance(args.DiameterTolerance, t.Diameter, error)) &&
-           (args.MovedWithin.empty() || ParseMovedWithin(args.MovedWithin, t.MovedWithin, error));
+           (args.MovedWithin.empty() || ParseMovedWithin(args.MovedWithin, t.MovedWithin, error)) &&
+           (args.SlotCusp.empty() || ParseSlotCusp(args.SlotCusp, t.SlotCusp, error));
 }
 
 bool ReadSides(const CompareArgs& args, CompareOutcome& outcome, std::vector<std::string>& inputs, std::string& error)
@@ -92,7 +105,7 @@ bool ReadSides(const CompareArgs& args, CompareOutcome& outcome, std::vector<std
     std::vector<std::string> a, b;
     InputOptions reading{args.Inch ? LengthUnit::Inch : LengthUnit::Millimetre, args.Inch || args.Millimetre,
                          args.DrillFiles};
-    if (!SidesOf(args, a, b, error) || !SlotOptionsOf(args.Slots, reading.DrillFiles.Slots, error) ||
+    if (!SidesOf(args, a, b, error) || !ParseCompareSlots(args.Slots, reading.DrillFiles.Slots.Choice, error) ||
         !ReadCompareSide(a, reading, outcome.A, error) || !ReadCompareSide(b, reading, outcome.B, error)) {
         return false;
     }
@@ -162,7 +175,7 @@ int Compare(const CompareArgs& args)
     if (!args.Map.empty()) {
         Note("compare map -> " + Destination(args.Map));
     }
-    return outcome.Comparison.Same() ? Same : Different;
+    return outcome.Same() ? Same : Different;
 }
 
 void AddToleranceOptions(CLI::App& app, CompareArgs& args)
@@ -182,6 +195,21 @@ void AddToleranceOptions(CLI::App& app, CompareArgs& args)
                    "extra, in mm (default 1)")
         ->type_name("MM")
         ->check(Checked(ParseMovedWithin));
+}
+
+void AddSlotOptions(CLI::App& app, CompareArgs& args)
+{
+    app.add_option("--slots", args.Slots,
+                   "compare (the default): a drill file's slots (G85) and routes as slots, each held to a slot of "
+                   "the other side or to the row of hits that drills it there (hits on its ends and its centre line, "
+                   "one size, spaced as drill --slots drill spaces them), and reported as one; skip: left out")
+        ->type_name("compare|skip")
+        ->check(Checked(ParseCompareSlots));
+    app.add_option("--slot-cusp", args.SlotCusp,
+                   "the highest ridge a row of hits may leave on a slot's wall, in mm, as drill --slot-cusp (default "
+                   "0.01): the widest step between hits follows from it and their drill's size")
+        ->type_name("MM")
+        ->check(CheckedWhereGiven(ParseSlotCusp));
 }
 
 } // namespace
@@ -205,7 +233,8 @@ Command AddCompareCommand(CLI::App& parent)
     CLI::Option* inch =
         app->add_flag("--inch", args->Inch, "the hole lists are in inches (drill files say their units)");
     app->add_flag("--mm", args->Millimetre, "the hole lists are in millimetres (the default)")->excludes(inch);
-    AddDrillFileOptions(*app, {args->DrillFiles.Zeros, args->DrillFiles.Format, args->DrillFiles.Units}, args->Slots);
+    AddDrillNumberOptions(*app, {args->DrillFiles.Zeros, args->DrillFiles.Format, args->DrillFiles.Units});
+    AddSlotOptions(*app, *args);
     app->add_option("--map", args->Map, "also draw both sides on one board, the differences marked, as an SVG page")
         ->type_name("FILE.svg")
         ->configurable(false);

@@ -104,10 +104,7 @@ void Counts(JsonWriter& json, const CompareOutcome& o)
 std::string CompareJson(const CompareOutcome& o)
 {
     JsonWriter json;
-    json.BeginObject()
-        .Field("version", CompareJsonVersion)
-        .Field("command", "compare")
-        .Field("same", o.Comparison.Same());
+    json.BeginObject().Field("version", CompareJsonVersion).Field("command", "compare").Field("same", o.Same());
     json.Key("a");
     Side(json, o.A);
     json.Key("b");

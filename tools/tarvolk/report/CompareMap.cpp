@@ -174,7 +174,7 @@ std::string CompareMapSvg(const CompareOutcome& o, const std::string& title)
     WriteSame(svg, o);
     WriteDifferences(svg, o, page);
     svg += "</g>\n";
-    const std::string verdict = o.Comparison.Same() ? "same"
+    const std::string verdict = o.Same() ? "same"
                                 : o.Comparison.Transform.Kind != TransformKind::None
                                     ? "different: " + TransformText(o.Comparison.Transform)
                                     : "different";
