@@ -127,6 +127,9 @@ compare 1 "slots: 0 missing, 0 extra, 1 moved, 0 resized, 0 gapped; 1 the same" 
 report | grep -qF "slots.drl:$slot_line -> slot-moved.drl:$slot_line" || fail "a slot against a slot: $(report)"
 compare 1 "extra (in B, not in A): 65" slots.drl slots.nc --slots skip
 expect 2 "--slots: takes compare or skip, not 'drill'" -- compare slots.drl slots.nc --slots drill
+compare 1 "" slots.drl slot-moved.nc --map slots.svg
+grep -q 'class="slot-moved"' slots.svg && grep -q 'class="slot-same"' slots.svg ||
+  fail "the map does not draw the slots by their verdicts"
 compare 1 "" slots.drl slot-moved.nc --json
 report >slots.json
 python3 - slots.json "$slot_line" <<'PY' || fail "the slots' JSON is not the report's"
