@@ -165,6 +165,9 @@ SlotComparison CompareSlots(SlotSide a, SlotSide b, const BoardTransform& transf
     SlotComparison result;
     result.ClaimedA.assign(a.Holes.size(), false);
     result.ClaimedB.assign(b.Holes.size(), false);
+    if (a.Slots.empty() && b.Slots.empty()) {
+        return result; // no grids of the holes for nothing
+    }
     SlotPaths paths;
     for (const CompareSlot& slot : a.Slots) {
         paths.A.push_back(PathIn(slot.Segments, transform));
