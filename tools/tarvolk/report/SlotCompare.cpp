@@ -178,13 +178,13 @@ SlotComparison CompareSlots(SlotSide a, SlotSide b, const BoardTransform& transf
     std::vector<std::optional<SlotMatch>> ofA(a.Slots.size());
     std::vector<bool> pairedB(b.Slots.size());
     SlotToSlot(a, b, paths, t, ofA, pairedB);
-    std::vector<Point> pointsA, pointsB;
-    for (const CompareHole& hole : a.Holes) {
-        pointsA.push_back(Apply(transform, {hole.X, hole.Y}));
-    }
-    for (const CompareHole& hole : b.Holes) {
-        pointsB.push_back({hole.X, hole.Y});
-    }
+    std::vector<Point> pointsA(a.Holes.size()), pointsB(b.Holes.size());
+    std::transform(a.Holes.begin(), a.Holes.end(), pointsA.begin(), [&](const CompareHole& hole) {
+        return Apply(transform, {hole.X, hole.Y});
+    });
+    std::transform(b.Holes.begin(), b.Holes.end(), pointsB.begin(), [](const CompareHole& hole) {
+        return Point{hole.X, hole.Y};
+    });
     const HitsNear nearA(pointsA, t.Position, t.MovedWithin);
     const HitsNear nearB(pointsB, t.Position, t.MovedWithin);
     const Holding inA{a.Holes, nearA, result.ClaimedA, t};
