@@ -4,6 +4,9 @@
 #include "Tarvolk/Job.h"
 #include "Tarvolk/Parameters.h"
 #include "Tarvolk/ProgramWriter.h"
+#ifdef TARVOLK_PLANT_FAULT
+#include "Tarvolk/PlantedFault.h"
+#endif
 
 // An export that calls the host's output procedure realigns the stack it was
 // called with to the platform's ABI, which that procedure may rely on (a
@@ -21,6 +24,9 @@ void DRV_CALL SetParamValue(int32_t index, int32_t value) { Tarvolk::StoreParamV
 void DRV_CALL OpenEquip(TarvolkOutputProc output, int32_t /*unused1*/, int32_t /*unused2*/, int32_t /*unusedStack1*/,
                         int32_t /*unusedStack2*/)
 {
+#ifdef TARVOLK_PLANT_FAULT
+    Tarvolk::ReadPlantedFault();
+#endif
     Tarvolk::StartJob(output);
 }
 
@@ -28,7 +34,15 @@ void DRV_CALL OpenLayer(int32_t /*unused1*/, int32_t /*unused2*/) {}
 
 void DRV_CALL Comment(int32_t /*unused*/) {}
 
-void DRV_CALL DrillHole(int32_t x, int32_t y, int32_t toolIndex) { Tarvolk::RecordHole(x, y, toolIndex); }
+void DRV_CALL DrillHole(int32_t x, int32_t y, int32_t toolIndex)
+{
+#ifdef TARVOLK_PLANT_FAULT
+    if (!Tarvolk::PlantFault(x)) {
+        return;
+    }
+#endif
+    Tarvolk::RecordHole(x, y, toolIndex);
+}
 
 DRV_ALIGNS_STACK void DRV_CALL CloseEquip(void) { Tarvolk::WriteProgram(); }
 

@@ -1,7 +1,8 @@
 # Checks the built library's dynamic interface with the toolchain's binary
 # tools: the eight exports by their plain names, and (Windows) nothing
-# imported but Windows' own DLLs.
-#   cmake -DLIBRARY=... -DOBJDUMP=... -DTARGET_WINDOWS=ON|OFF -P CheckLibraryInterface.cmake
+# imported but Windows' own DLLs; and none of the fault that the test
+# build PLANTED plants (Tarvolk/PlantedFault.h).
+#   cmake -DLIBRARY=... [-DPLANTED=...] -DOBJDUMP=... -DTARGET_WINDOWS=ON|OFF -P CheckLibraryInterface.cmake
 cmake_minimum_required(VERSION 3.25)
 set(exports GetDescrPtr440 GetParamPtr SetParamValue OpenEquip OpenLayer Comment DrillHole CloseEquip)
 list(SORT exports)
@@ -46,4 +47,18 @@ else()
   list(TRANSFORM functions REPLACE "^[0-9a-f]+ T " "")
   check_exports("${functions}")
   message(STATUS "exports: ${functions}")
+endif()
+
+# The test build's fault is read from $TARVOLK_PLANTED_FAULT: the name is in
+# that build, so its absence from the shipped library says the fault is too.
+if(DEFINED PLANTED)
+  file(STRINGS ${PLANTED} planted_names REGEX "TARVOLK_PLANTED_FAULT")
+  if(NOT planted_names)
+    message(FATAL_ERROR "${PLANTED} does not read TARVOLK_PLANTED_FAULT: the check of the shipped library would prove nothing")
+  endif()
+  file(STRINGS ${LIBRARY} shipped_names REGEX "TARVOLK_PLANTED_FAULT")
+  if(shipped_names)
+    message(FATAL_ERROR "${LIBRARY} holds the planted fault of the test build (TARVOLK_PLANTED_FAULT)")
+  endif()
+  message(STATUS "no planted fault in ${LIBRARY}")
 endif()

@@ -90,6 +90,61 @@ for i in $(seq 0 29); do added+=("add=$((i * 3)),90,0.5"); done
 writer metric-decimal many.drl "${added[@]}"
 compare 1 "  ... and 10 more holes (--json lists them all)" exact.nc many.drl
 
+# Slots: a CAD file with a G85 slot and a routed L, drilled with its slots
+# as rows of hits. Compared as slots, the program is the file; a fault
+# planted (in the copy its program is drilled from) is one difference a
+# slot, naming the slot's line and the hits' lines.
+cp "$source_dir/tests/e2e/compare-slots.drl" slots.drl
+slot_line=$(grep -n 'G85' slots.drl | cut -d: -f1)
+route_line=$(grep -n '^M15' slots.drl | cut -d: -f1) # a route starts where the router goes down
+drill_slots() { expect 0 "" -- drill "$1" --slots drill --exact-tools -o "$2"; }
+drill_slots slots.drl slots.nc
+compare 0 "same: 7 holes and 2 slots on each side, within the tolerances" slots.drl slots.nc
+report | grep -qF "2 slots of A drilled as rows of 65 holes of B" || fail "the rows are not counted: $(report)"
+compare 0 "same: 7 holes and 2 slots on each side" slots.nc slots.drl
+expect 0 "" -- drill slots.drl --slots drill -o fitted-slots.nc
+compare 0 "same: 7 holes and 2 slots" slots.drl fitted-slots.nc --diameter-tolerance 0.1
+holes_same="0 missing, 0 extra, 0 moved, 0 resized; 7 holes the same; slots:"
+# fault | sed planting it | the verdict's slots | the difference's line (SLOT, ROUTE: their lines)
+while IFS='|' read -r fault plant verdict said; do
+  sed "$plant" slots.drl >"slot-$fault.drl"
+  drill_slots "slot-$fault.drl" "slot-$fault.nc"
+  said=${said//SLOT/$slot_line}
+  said=${said//ROUTE/$route_line}
+  compare 1 "different: $holes_same $verdict" slots.drl "slot-$fault.nc"
+  report | grep -qF -- "$said" || fail "$fault: the report does not say '$said': $(report)"
+  compare 1 "different: $holes_same ${verdict/1 missing, 0 extra/0 missing, 1 extra}" "slot-$fault.nc" slots.drl
+done <<'FAULTS'
+moved|s/^X20.0Y25.0G85X24.0Y25.0/X20.3Y25.0G85X24.3Y25.0/|0 missing, 0 extra, 1 moved, 0 resized, 0 gapped; 1 the same|slot (20.0000, 25.0000) -> (24.0000, 25.0000) 1.000 mm by (0.3000, 0.0000) mm  slots.drl:SLOT -> slot-moved.nc:
+removed|/^G00X30/,/^M16/d|1 missing, 0 extra, 0 moved, 0 resized, 0 gapped; 1 the same|route of 2 segments (30.0000, 30.0000) -> (36.0000, 34.0000) 1.500 mm  slots.drl:ROUTE
+resized|s/^T4C1.500/T4C1.600/|0 missing, 0 extra, 0 moved, 1 resized, 0 gapped; 1 the same|1.500 mm -> 1.600 mm  slots.drl:ROUTE -> slot-resized.nc:
+FAULTS
+# The CAD's slot longer than the program drills it; CAD against CAD, slot against slot.
+sed 's/^X20.0Y25.0G85X24.0Y25.0/X20.0Y25.0G85X25.0Y25.0/' slots.drl >longer.drl
+compare 1 "slots: 0 missing, 0 extra, 0 moved, 0 resized, 1 gapped; 1 the same" longer.drl slots.nc
+report | grep -qF ": no hit at its end (25.0000, 25.0000)" || fail "the end not reached is not said: $(report)"
+compare 1 "slots: 0 missing, 0 extra, 1 moved, 0 resized, 0 gapped; 1 the same" slots.drl slot-moved.drl
+report | grep -qF "slots.drl:$slot_line -> slot-moved.drl:$slot_line" || fail "a slot against a slot: $(report)"
+compare 1 "extra (in B, not in A): 65" slots.drl slots.nc --slots skip
+expect 2 "--slots: takes compare or skip, not 'drill'" -- compare slots.drl slots.nc --slots drill
+compare 1 "" slots.drl slot-moved.nc --map slots.svg
+grep -q 'class="slot-moved"' slots.svg && grep -q 'class="slot-same"' slots.svg ||
+  fail "the map does not draw the slots by their verdicts"
+compare 1 "" slots.drl slot-moved.nc --json
+report >slots.json
+python3 - slots.json "$slot_line" <<'PY' || fail "the slots' JSON is not the report's"
+import json, sys
+doc = json.load(open(sys.argv[1]))
+slots = doc["slots"]
+assert not doc["same"] and doc["a"]["slots"] == 2 and doc["b"]["slots"] == 0
+assert slots["counts"] == {"same": 1, "missing": 0, "extra": 0, "moved": 1, "resized": 0, "gapped": 0}
+moved = slots["moved"][0]
+assert moved["a"]["line"] == int(sys.argv[2]) and moved["a"]["kind"] == "slot"
+assert moved["b"]["file"] == "slot-moved.nc" and moved["b"]["hits"] == 22, moved["b"]
+assert abs(moved["dx_mm"] - 0.3) < 1e-9 and moved["dy_mm"] == 0
+assert [(s["diameter_mm"], s["a"], s["b"]) for s in slots["sizes"]] == [(1, 1, 1), (1.5, 1, 1)]
+PY
+
 # Trouble is exit 2, as diff and cmp have it.
 expect 2 "nothere.drl: cannot open" -- compare exact.nc nothere.drl
 expect 2 "--tolerance" -- compare exact.nc exact.nc --tolerance fast

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "tools/tarvolk/job/Slots.h"
+#include "tools/tarvolk/report/CompareReport.h"
 
 namespace tarvolk {
 namespace {
@@ -158,6 +162,230 @@ TEST(HoleCompare, CountsSizesAndGroupsResizedHolesBySizePair)
     EXPECT_EQ(sizes[1].B, 12u);
     EXPECT_EQ(sizes[2].A, 1u);
     EXPECT_EQ(sizes[2].B, 1u);
+}
+
+// Slots: a CAD side with a G85 slot and a routed L beside the board's
+// holes, against the program drill makes of it (each slot a row of hits
+// at drill's step, rounded to the program's 0.01 mm), a fault planted in
+// a copy; and against a CAD side with the slots as slots.
+using excellon::RouteSegment;
+
+RouteSegment Segment(double x0, double y0, double x1, double y1)
+{
+    RouteSegment s;
+    s.From = {Millimetres(x0), Millimetres(y0)};
+    s.To = {Millimetres(x1), Millimetres(y1)};
+    return s;
+}
+
+std::vector<CompareSlot> CadSlots()
+{
+    return {{{Segment(20, 85, 26, 85)}, Millimetres(1.0), 0, 70, false},
+            {{Segment(30, 85, 36, 85), Segment(36, 85, 36, 89)}, Millimetres(1.5), 0, 74, true}};
+}
+
+// The hits drill makes of a slot with this drill, in the program's unit.
+Holes RowOf(const CompareSlot& slot, double drill, double cusp = 0.01)
+{
+    Holes hits;
+    for (std::size_t k = 0; k < slot.Segments.size(); ++k) {
+        const std::vector<excellon::Position> along =
+            HitsAlong(slot.Segments[k], SlotStep(Millimetres(drill), Millimetres(cusp)));
+        for (std::size_t i = k == 0 ? 0 : 1; i < along.size(); ++i) {
+            hits.push_back(At(std::round(along[i].X.Value * 100) / 100, std::round(along[i].Y.Value * 100) / 100, drill,
+                              500 + static_cast<int>(hits.size())));
+        }
+    }
+    return hits;
+}
+
+struct SlotSides {
+    Holes HolesA, HolesB;
+    std::vector<CompareSlot> SlotsA, SlotsB;
+    Holes Rows[2]; // the program's rows of the two slots, before they join HolesB
+};
+
+SlotSides CadAndProgram()
+{
+    SlotSides s{Board(), Board(), CadSlots(), {}, {RowOf(CadSlots()[0], 1.0), RowOf(CadSlots()[1], 1.5)}};
+    return s;
+}
+
+struct SlotsFound {
+    std::size_t Same = 0, Missing = 0, Extra = 0, Moved = 0, Resized = 0, Gapped = 0;
+    std::size_t HolesDiffering = 0; // holes missing, extra, moved or resized
+    TransformKind Transform = TransformKind::None;
+};
+
+CompareOutcome Compared(const SlotSides& s)
+{
+    CompareOutcome o;
+    o.A.Files = {{"cad.drl", true, s.HolesA.size(), s.SlotsA.size(), std::nullopt}};
+    o.B.Files = {{"board.nc", true, s.HolesB.size(), s.SlotsB.size(), std::nullopt}};
+    o.A.Holes = s.HolesA;
+    o.B.Holes = s.HolesB;
+    for (const Holes& row : s.Rows) {
+        o.B.Holes.insert(o.B.Holes.end(), row.begin(), row.end());
+    }
+    o.A.Slots = s.SlotsA;
+    o.B.Slots = s.SlotsB;
+    CompareSides(o);
+    return o;
+}
+
+void Move(Holes& holes, double dx, double dy)
+{
+    for (CompareHole& h : holes) {
+        h.X += Millimetres(dx), h.Y += Millimetres(dy);
+    }
+}
+
+TEST(HoleCompare, HoldsEachSlotToTheRowOfHitsThatDrillsItAndFindsEachFaultAsOne)
+{
+    const struct {
+        const char* Name;
+        std::function<void(SlotSides&)> Plant;
+        SlotsFound Found;
+    } cases[] = {
+        {"the program as drill makes it", [](SlotSides&) {}, {2}},
+        {"the rows drilled the other way", [](SlotSides& s) { std::reverse(s.Rows[1].begin(), s.Rows[1].end()); }, {2}},
+        {"a finer step (a smaller --slot-cusp)", [](SlotSides& s) { s.Rows[0] = RowOf(s.SlotsA[0], 1.0, 0.002); }, {2}},
+        {"a slot moved", [](SlotSides& s) { Move(s.Rows[0], 0.3, 0); }, {1, 0, 0, 1}},
+        {"a route moved", [](SlotSides& s) { Move(s.Rows[1], 0, -0.5); }, {1, 0, 0, 1}},
+        {"a slot moved beyond --moved-within",
+         [](SlotSides& s) { Move(s.Rows[0], 0, 3); },
+         {1, 1, 0, 0, 0, 0, 32}}, // its 32 hits extra holes
+        {"a slot removed", [](SlotSides& s) { s.Rows[0].clear(); }, {1, 1}},
+        {"a route drilled with another drill",
+         [](SlotSides& s) { s.Rows[1] = RowOf(s.SlotsA[1], 1.2); },
+         {1, 0, 0, 0, 1}},
+        {"a hit left out of a row", [](SlotSides& s) { s.Rows[0].erase(s.Rows[0].begin() + 6); }, {1, 0, 0, 0, 0, 1}},
+        {"a row that stops short",
+         [](SlotSides& s) { s.Rows[1].erase(s.Rows[1].end() - 3, s.Rows[1].end()); },
+         {1, 0, 0, 0, 0, 1}},
+        {"every other hit of a row",
+         [](SlotSides& s) { s.Rows[0] = RowOf(s.SlotsA[0], 1.0, 0.04); },
+         {1, 0, 0, 0, 0, 1}},
+        {"a hole drilled on a slot's end as well",
+         [](SlotSides& s) { s.HolesB.push_back(At(20, 85, 1.0, 99)); },
+         {2, 0, 0, 0, 0, 0, 1}},
+        {"the program shifted whole",
+         [](SlotSides& s) {
+             Move(s.HolesB, 1.27, 0);
+             Move(s.Rows[0], 1.27, 0);
+             Move(s.Rows[1], 1.27, 0);
+         },
+         {2, 0, 0, 0, 0, 0, 0, TransformKind::Shift}},
+        {"the program drills A's slots and A drills B's",
+         [](SlotSides& s) {
+             std::swap(s.HolesA, s.HolesB);
+             s.HolesA.insert(s.HolesA.end(), s.Rows[0].begin(), s.Rows[0].end());
+             s.HolesA.insert(s.HolesA.end(), s.Rows[1].begin(), s.Rows[1].end());
+             s.Rows[0].clear(), s.Rows[1].clear();
+             std::swap(s.SlotsA, s.SlotsB);
+         },
+         {2}},
+        {"A's program without a slot B has",
+         [](SlotSides& s) {
+             s.HolesA.insert(s.HolesA.end(), s.Rows[1].begin(), s.Rows[1].end());
+             s.Rows[0].clear(), s.Rows[1].clear();
+             std::swap(s.SlotsA, s.SlotsB);
+         },
+         {1, 0, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        SlotSides sides = CadAndProgram();
+        c.Plant(sides);
+        const CompareOutcome o = Compared(sides);
+        const SlotComparison& slots = o.Slots;
+        EXPECT_EQ(slots.Count(SlotVerdict::Same), c.Found.Same);
+        EXPECT_EQ(slots.Count(SlotVerdict::Missing), c.Found.Missing);
+        EXPECT_EQ(slots.Count(SlotVerdict::Extra), c.Found.Extra);
+        EXPECT_EQ(slots.Count(SlotVerdict::Moved), c.Found.Moved);
+        EXPECT_EQ(slots.Count(SlotVerdict::Resized), c.Found.Resized);
+        EXPECT_EQ(slots.Count(SlotVerdict::Gapped), c.Found.Gapped);
+        const HoleComparison& holes = o.Comparison;
+        EXPECT_EQ(holes.Missing.size() + holes.Extra.size() + holes.Moved.size() + holes.Resized.size(),
+                  c.Found.HolesDiffering);
+        EXPECT_EQ(holes.Transform.Kind, c.Found.Transform);
+        EXPECT_EQ(holes.Matched, 60u);
+    }
+}
+
+TEST(HoleCompare, SaysWhereARowOfHitsFailsItsSlot)
+{
+    SlotSides short_ = CadAndProgram();
+    short_.Rows[0].pop_back();
+    SlotSides gapped = CadAndProgram();
+    gapped.Rows[0].erase(gapped.Rows[0].begin() + 6);
+    SlotSides moved = CadAndProgram();
+    Move(moved.Rows[1], -0.25, 0.5);
+    for (SlotSides* sides : {&short_, &gapped, &moved}) {
+        const CompareOutcome o = Compared(*sides);
+        const SlotMatch& m = o.Slots.Matches[sides == &moved ? 1 : 0];
+        if (sides == &short_) {
+            EXPECT_EQ(m.Verdict, SlotVerdict::Gapped);
+            EXPECT_EQ(m.Gap.Value, 0); // no hit at the end
+            EXPECT_NEAR(m.Where.X.Value, 26, 1e-9);
+        } else if (sides == &gapped) {
+            EXPECT_EQ(m.Verdict, SlotVerdict::Gapped);
+            EXPECT_GT(m.Gap.Value, m.Step.Value);
+            EXPECT_NEAR(m.Where.Y.Value, 85, 1e-9);
+        } else {
+            EXPECT_EQ(m.Verdict, SlotVerdict::Moved);
+            EXPECT_NEAR(m.Offset.X.Value, -0.25, 1e-9);
+            EXPECT_NEAR(m.Offset.Y.Value, 0.5, 1e-9);
+        }
+        EXPECT_EQ(m.OtherSlot, HolePair::None);
+        EXPECT_EQ(o.B.Holes[m.Hits.front()].Line, 500); // the row's first hit, in file order
+        const std::string text = CompareText(o);
+        EXPECT_NE(text.find("cad.drl:" + std::to_string(o.A.Slots[m.Slot].Line) + " -> board.nc:500-"),
+                  std::string::npos)
+            << text;
+    }
+}
+
+TEST(HoleCompare, HoldsASlotToASlotEitherWayRound)
+{
+    const auto reversed = [](CompareSlot slot) {
+        std::reverse(slot.Segments.begin(), slot.Segments.end());
+        for (RouteSegment& s : slot.Segments) {
+            std::swap(s.From, s.To);
+        }
+        return slot;
+    };
+    const struct {
+        const char* Name;
+        std::function<void(std::vector<CompareSlot>&)> Plant;
+        SlotVerdict Found;
+    } cases[] = {
+        {"the same", [](std::vector<CompareSlot>&) {}, SlotVerdict::Same},
+        {"routed the other way", [&](std::vector<CompareSlot>& b) { b[1] = reversed(b[1]); }, SlotVerdict::Same},
+        {"moved",
+         [](std::vector<CompareSlot>& b) {
+             for (RouteSegment& s : b[1].Segments) {
+                 s.From.X += Millimetres(0.2), s.To.X += Millimetres(0.2);
+             }
+         },
+         SlotVerdict::Moved},
+        {"resized", [](std::vector<CompareSlot>& b) { b[1].Diameter = Millimetres(1.6); }, SlotVerdict::Resized},
+        {"a corner moved",
+         [](std::vector<CompareSlot>& b) {
+             b[1].Segments[0].To.Y += Millimetres(0.3), b[1].Segments[1].From.Y += Millimetres(0.3);
+         },
+         SlotVerdict::Missing},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        SlotSides sides{Board(), Board(), CadSlots(), CadSlots(), {}};
+        c.Plant(sides.SlotsB);
+        const CompareOutcome o = Compared(sides);
+        EXPECT_EQ(o.Slots.Matches[0].Verdict, SlotVerdict::Same);
+        EXPECT_EQ(o.Slots.Matches[1].Verdict, c.Found);
+        EXPECT_EQ(o.Slots.Matches.size(), c.Found == SlotVerdict::Missing ? 3u : 2u); // and B's as extra
+        EXPECT_EQ(o.Same(), c.Found == SlotVerdict::Same);
+    }
 }
 
 } // namespace

@@ -20,10 +20,11 @@ namespace {
 struct CompareArgs {
     std::string A, B;                      // one file a side
     std::vector<std::string> ManyA, ManyB; // -a, -b: several a side
-    std::string Tolerance, DiameterTolerance, MovedWithin;
+    std::optional<Millimetres> Tolerance;  // not said: the coarser unit of the two sides
+    CompareTolerances Within;              // --diameter-tolerance, --moved-within, --slot-cusp
     bool Inch = false;
     bool Millimetre = false;
-    ImportOptions DrillFiles; // --slots and --slot-cusp too
+    ImportOptions DrillFiles; // --slots too: compare (slots kept) or skip
     std::string Map;
     std::string Json; // "-": standard output
     bool JsonGiven = false;
@@ -55,6 +56,17 @@ bool ParseMovedWithin(const std::string& text, Millimetres& length, std::string&
     return ParseLength("--moved-within", text, length, error);
 }
 
+// Slots compared as slots (the default), or left out of the drill files.
+bool ParseCompareSlots(const std::string& text, SlotChoice& choice, std::string& error)
+{
+    if (text == "compare" || text == "skip") {
+        choice = text == "skip" ? SlotChoice::Skip : SlotChoice::Keep;
+        return true;
+    }
+    error = "--slots takes compare or skip, not '" + text + "'";
+    return false;
+}
+
 // The files of each side: A and B, or -a and -b, never both ways.
 bool SidesOf(const CompareArgs& args, std::vector<std::string>& a, std::vector<std::string>& b, std::string& error)
 {
@@ -73,17 +85,13 @@ bool SidesOf(const CompareArgs& args, std::vector<std::string>& a, std::vector<s
     return true;
 }
 
-bool Settings(const CompareArgs& args, CompareOutcome& outcome, std::string& error)
+void Settings(const CompareArgs& args, CompareOutcome& outcome)
 {
     CompareTolerances& t = outcome.Tolerances;
-    outcome.PositionGiven = !args.Tolerance.empty();
-    if (outcome.PositionGiven) {
-        ParsePositionTolerance(args.Tolerance, t.Position, error); // checked as read
-    } else {
-        t.Position = DefaultPositionTolerance(outcome.A, outcome.B, outcome.PositionFrom);
-    }
-    return (args.DiameterTolerance.empty() || ParseDiameterTolerance(args.DiameterTolerance, t.Diameter, error)) &&
-           (args.MovedWithin.empty() || ParseMovedWithin(args.MovedWithin, t.MovedWithin, error));
+    t = args.Within;
+    outcome.PositionGiven = args.Tolerance.has_value();
+    t.Position =
+        outcome.PositionGiven ? *args.Tolerance : DefaultPositionTolerance(outcome.A, outcome.B, outcome.PositionFrom);
 }
 
 bool ReadSides(const CompareArgs& args, CompareOutcome& outcome, std::vector<std::string>& inputs, std::string& error)
@@ -97,7 +105,8 @@ bool ReadSides(const CompareArgs& args, CompareOutcome& outcome, std::vector<std
     }
     inputs = a;
     inputs.insert(inputs.end(), b.begin(), b.end());
-    return Settings(args, outcome, error);
+    Settings(args, outcome);
+    return true;
 }
 
 // --json takes the next argument as its file, so `compare --json a.drl
@@ -161,26 +170,37 @@ int Compare(const CompareArgs& args)
     if (!args.Map.empty()) {
         Note("compare map -> " + Destination(args.Map));
     }
-    return outcome.Comparison.Same() ? Same : Different;
+    return outcome.Same() ? Same : Different;
 }
 
 void AddToleranceOptions(CLI::App& app, CompareArgs& args)
 {
-    app.add_option("--tolerance", args.Tolerance,
-                   "how far apart two holes may be and be the same, in mm (default: the coarser unit of the two "
-                   "sides, such as our program's 0.01 mm or a 2:4 inch file's 0.00254 mm; the report says it)")
-        ->type_name("MM")
-        ->check(Checked(ParsePositionTolerance));
-    app.add_option("--diameter-tolerance", args.DiameterTolerance,
-                   "how far apart two diameters may be and be the same, in mm (default 0.01: the step our "
-                   "programs write diameters in)")
-        ->type_name("MM")
-        ->check(Checked(ParseDiameterTolerance));
-    app.add_option("--moved-within", args.MovedWithin,
-                   "how near a hole of B must be to one of A to be it moved, rather than one missing and one "
-                   "extra, in mm (default 1)")
-        ->type_name("MM")
-        ->check(Checked(ParseMovedWithin));
+    AddParsedOption(app, "--tolerance", args.Tolerance, Optionally(ParsePositionTolerance), "",
+                    "how far apart two holes may be and be the same, in mm (default: the coarser unit of the two "
+                    "sides, such as our program's 0.01 mm or a 2:4 inch file's 0.00254 mm; the report says it)")
+        ->type_name("MM");
+    AddParsedOption(app, "--diameter-tolerance", args.Within.Diameter, ParseDiameterTolerance, "",
+                    "how far apart two diameters may be and be the same, in mm (default 0.01: the step our "
+                    "programs write diameters in)")
+        ->type_name("MM");
+    AddParsedOption(app, "--moved-within", args.Within.MovedWithin, ParseMovedWithin, "",
+                    "how near a hole of B must be to one of A to be it moved, rather than one missing and one "
+                    "extra, in mm (default 1)")
+        ->type_name("MM");
+}
+
+void AddSlotOptions(CLI::App& app, CompareArgs& args)
+{
+    args.DrillFiles.Slots.Choice = SlotChoice::Keep;
+    AddParsedOption(app, "--slots", args.DrillFiles.Slots.Choice, ParseCompareSlots, "compare",
+                    "compare (the default): a drill file's slots (G85) and routes as slots, each held to a slot of "
+                    "the other side or to the row of hits that drills it there (hits on its ends and its centre "
+                    "line, one size, spaced as drill --slots drill spaces them), and reported as one; skip: left out")
+        ->type_name("compare|skip");
+    AddParsedOption(app, "--slot-cusp", args.Within.SlotCusp, ParseSlotCusp, "",
+                    "the highest ridge a row of hits may leave on a slot's wall, in mm, as drill --slot-cusp "
+                    "(default 0.01): the widest step between hits follows from it and their drill's size")
+        ->type_name("MM");
 }
 
 } // namespace
@@ -204,8 +224,8 @@ Command AddCompareCommand(CLI::App& parent)
     CLI::Option* inch =
         app->add_flag("--inch", args->Inch, "the hole lists are in inches (drill files say their units)");
     app->add_flag("--mm", args->Millimetre, "the hole lists are in millimetres (the default)")->excludes(inch);
-    AddDrillFileOptions(*app, {args->DrillFiles.Zeros, args->DrillFiles.Format, args->DrillFiles.Units},
-                        args->DrillFiles.Slots);
+    AddDrillNumberOptions(*app, {args->DrillFiles.Zeros, args->DrillFiles.Format, args->DrillFiles.Units});
+    AddSlotOptions(*app, *args);
     app->add_option("--map", args->Map, "also draw both sides on one board, the differences marked, as an SVG page")
         ->type_name("FILE.svg")
         ->configurable(false);

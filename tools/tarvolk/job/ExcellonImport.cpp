@@ -52,14 +52,16 @@ bool HolesOfDrillFile(const excellon::DrillFile& file, const std::string& name, 
     std::vector<excellon::DrillHit> hits = file.Hits;
     std::map<int32_t, Millimetres> diameters;
     if (!ApplySlots(file, name, slots, hits, result.Notes, error) ||
-        !ToolDiameters(file, name, hits, diameters, error)) {
+        !ToolDiameters(file, name, hits, diameters, error) ||
+        (slots.Choice == SlotChoice::Keep && !KeptSlots(file, name, result.Slots, error))) {
         return false;
     }
-    if (hits.empty() && noneNoted && file.Ended && !file.HeaderOpen) {
+    const bool none = hits.empty() && result.Slots.empty(); // slots kept alone are something to compare
+    if (none && noneNoted && file.Ended && !file.HeaderOpen) {
         result.NoHoles = NoHoles(file, name, false);
         return true;
     }
-    if (hits.empty()) {
+    if (none) {
         error = NoHoles(file, name, false);
         return false;
     }

@@ -17,6 +17,7 @@ namespace tarvolk {
 
 struct ImportResult {
     std::vector<ListedHole> Holes; // millimetres
+    std::vector<ListedSlot> Slots; // under SlotChoice::Keep
     Millimetres Step{0.001};       // the finest step the file's numbers were written in
     std::vector<std::string> Notes;
     std::string NoHoles; // why a whole file gave none, where that is a note

@@ -59,6 +59,7 @@ bool ReadDrillFile(TextInput& input, std::string& text, const InputOptions& opti
         return false;
     }
     read.Holes = std::move(imported.Holes);
+    read.Slots = std::move(imported.Slots);
     read.NoHoles = std::move(imported.NoHoles);
     read.Step = imported.Step;
     notes.insert(notes.end(), imported.Notes.begin(), imported.Notes.end());
@@ -176,8 +177,8 @@ bool ReadOne(const std::string& path, const InputOptions& options, JobInputs& jo
 // where none has any, the first one's reason is the error.
 bool SomeHoles(JobInputs& job, std::string& error)
 {
-    const bool some =
-        std::any_of(job.Inputs.begin(), job.Inputs.end(), [](const ReadInput& input) { return !input.Holes.empty(); });
+    const bool some = std::any_of(job.Inputs.begin(), job.Inputs.end(),
+                                  [](const ReadInput& input) { return !input.Holes.empty() || !input.Slots.empty(); });
     for (const ReadInput& input : job.Inputs) {
         if (input.NoHoles.empty()) {
             continue;

@@ -20,6 +20,7 @@ struct ReadInput {
     bool DrillFile = false;
     bool MillimetresAssumed = false; // a hole list read in mm for want of --mm or --inch
     std::vector<ListedHole> Holes;
+    std::vector<ListedSlot> Slots;   // a drill file's, kept as slots (SlotChoice::Keep)
     std::optional<Millimetres> Step; // a drill file's: the finest step of its numbers
     std::string NoHoles;             // why an input gave none: a note beside the other inputs
 };

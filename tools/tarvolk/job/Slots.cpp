@@ -64,6 +64,24 @@ double HitCount(const DrillSlot& slot, Millimetres step)
     return count;
 }
 
+// The diameter of a slot's tool, checked as a hole's is.
+bool SlotDiameter(const DrillSlot& slot, const excellon::DrillFile& file, const std::string& name,
+                  Millimetres& diameter, std::string& error)
+{
+    const auto tool = file.Tools.find(slot.Tool);
+    if (tool == file.Tools.end() || !tool->second.Diameter.has_value()) {
+        error = name + ":" + std::to_string(slot.Line) + ": tool T" + std::to_string(slot.Tool) +
+                " of the slot has no diameter in the file";
+        return false;
+    }
+    if (!CheckDiameter(*tool->second.Diameter, error)) { // before a step is made of it
+        error = name + ":" + std::to_string(tool->second.Line) + ": " + error;
+        return false;
+    }
+    diameter = *tool->second.Diameter;
+    return true;
+}
+
 // The hits of one slot, each with its tool and line, the step following
 // the drill that cuts it; counted first against the driver's limit.
 bool DrillSlotHits(const DrillSlot& slot, const excellon::DrillFile& file, const std::string& name,
@@ -75,16 +93,11 @@ bool DrillSlotHits(const DrillSlot& slot, const excellon::DrillFile& file, const
                 ": a curved route (G02, G03) cannot be drilled as a row of hits; --slots skip leaves it out";
         return false;
     }
-    const auto tool = file.Tools.find(slot.Tool);
-    if (tool == file.Tools.end() || !tool->second.Diameter.has_value()) {
-        error = where + "tool T" + std::to_string(slot.Tool) + " of the slot has no diameter in the file";
+    Millimetres diameter(0);
+    if (!SlotDiameter(slot, file, name, diameter, error)) {
         return false;
     }
-    if (!CheckDiameter(*tool->second.Diameter, error)) { // before a step is made of it
-        error = name + ":" + std::to_string(tool->second.Line) + ": " + error;
-        return false;
-    }
-    const Millimetres cutter = options.Cutter ? options.Cutter(*tool->second.Diameter) : *tool->second.Diameter;
+    const Millimetres cutter = options.Cutter ? options.Cutter(diameter) : diameter;
     const Millimetres step = SlotStep(cutter, options.Cusp);
     const double count = HitCount(slot, step);
     if (!(static_cast<double>(holesBefore + out.Made.size()) + count <= static_cast<double>(HoleLimit))) {
@@ -204,6 +217,20 @@ Millimetres RidgeBetween(Millimetres diameter, Millimetres spacing)
     return Millimetres(half >= r ? r : r - std::sqrt(r * r - half * half));
 }
 
+bool KeptSlots(const excellon::DrillFile& file, const std::string& name, std::vector<ListedSlot>& slots,
+               std::string& error)
+{
+    slots.clear();
+    for (const DrillSlot& slot : file.Slots) {
+        Millimetres diameter(0);
+        if (!SlotDiameter(slot, file, name, diameter, error)) {
+            return false;
+        }
+        slots.push_back({slot, diameter});
+    }
+    return true;
+}
+
 bool ApplySlots(const excellon::DrillFile& file, const std::string& name, const SlotOptions& options,
                 std::vector<excellon::DrillHit>& hits, std::vector<std::string>& notes, std::string& error)
 {
@@ -219,6 +246,8 @@ bool ApplySlots(const excellon::DrillFile& file, const std::string& name, const 
         return false;
     case SlotChoice::Skip:
         notes.push_back(name + ": left out " + Kinds(slots) + " (--slots skip), at " + Lines(slots));
+        return true;
+    case SlotChoice::Keep:
         return true;
     case SlotChoice::Drill:
         break;

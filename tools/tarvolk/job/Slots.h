@@ -1,6 +1,7 @@
 // Slots and routes of a drill file as the user chooses: refused (the
 // default: a program without its slots drills a board that is not the one
-// designed), drilled as rows of overlapping hits, or left out with a word.
+// designed), drilled as rows of overlapping hits, left out with a word, or
+// kept as slots for a command that compares them (compare).
 #pragma once
 
 #include <functional>
@@ -12,7 +13,14 @@
 
 namespace tarvolk {
 
-enum class SlotChoice { Refuse, Drill, Skip };
+// Keep: no hits made, no word; the slots come back as ListedSlot.
+enum class SlotChoice { Refuse, Drill, Skip, Keep };
+
+// A slot or route kept as one (SlotChoice::Keep), with its tool's diameter.
+struct ListedSlot {
+    excellon::DrillSlot Path;
+    Millimetres Diameter;
+};
 
 struct SlotOptions {
     SlotChoice Choice = SlotChoice::Refuse;
@@ -44,6 +52,11 @@ std::vector<excellon::Position> HitsAlong(const excellon::RouteSegment& segment,
 
 // The ridge that two hits of a drill of this diameter leave, spacing apart.
 Millimetres RidgeBetween(Millimetres diameter, Millimetres spacing);
+
+// The file's slots with their tools' diameters, for SlotChoice::Keep;
+// fails for a tool without one, at its line.
+bool KeptSlots(const excellon::DrillFile& file, const std::string& name, std::vector<ListedSlot>& slots,
+               std::string& error);
 
 // The file's slots under the choice: hits (with the slot's tool and line)
 // put among hits where the file drills them, or a note saying which were

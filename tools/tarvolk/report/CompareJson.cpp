@@ -1,18 +1,24 @@
 #include "tools/tarvolk/report/CompareJson.h"
 
 #include "tools/tarvolk/report/JsonWriter.h"
+#include "tools/tarvolk/report/SlotJson.h"
 
 namespace tarvolk {
 namespace {
 
 void Side(JsonWriter& json, const CompareSide& side)
 {
-    json.BeginObject().Field("holes", static_cast<int64_t>(side.Holes.size())).Key("inputs").BeginArray();
+    json.BeginObject()
+        .Field("holes", static_cast<int64_t>(side.Holes.size()))
+        .Field("slots", static_cast<int64_t>(side.Slots.size()))
+        .Key("inputs")
+        .BeginArray();
     for (const CompareFile& file : side.Files) {
         json.BeginObject()
             .Field("file", file.Name)
             .Field("kind", file.DrillFile ? "drill file" : "hole list")
             .Field("holes", static_cast<int64_t>(file.Holes))
+            .Field("slots", static_cast<int64_t>(file.Slots))
             .Key("unit_mm");
         file.Step ? json.Number(file.Step->Value) : json.Null();
         json.EndObject();
@@ -104,10 +110,7 @@ void Counts(JsonWriter& json, const CompareOutcome& o)
 std::string CompareJson(const CompareOutcome& o)
 {
     JsonWriter json;
-    json.BeginObject()
-        .Field("version", CompareJsonVersion)
-        .Field("command", "compare")
-        .Field("same", o.Comparison.Same());
+    json.BeginObject().Field("version", CompareJsonVersion).Field("command", "compare").Field("same", o.Same());
     json.Key("a");
     Side(json, o.A);
     json.Key("b");
@@ -126,6 +129,7 @@ std::string CompareJson(const CompareOutcome& o)
     Pairs(json, "extra", o, o.Comparison.Extra, false);
     Pairs(json, "moved", o, o.Comparison.Moved, true);
     Pairs(json, "resized", o, o.Comparison.Resized, false);
+    SlotsJson(json.Key("slots"), o);
     return json.EndObject().Text();
 }
 

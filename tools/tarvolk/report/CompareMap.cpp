@@ -4,6 +4,8 @@
 #include <cmath>
 #include <map>
 
+#include "tools/tarvolk/report/SlotPaths.h"
+#include "tools/tarvolk/report/SlotReport.h"
 #include "tools/tarvolk/report/TextPieces.h"
 
 namespace tarvolk {
@@ -55,6 +57,16 @@ Page PageOf(const CompareOutcome& o)
     for (const CompareHole& hole : o.B.Holes) {
         include({hole.X, hole.Y}, hole.Diameter);
     }
+    for (const CompareSlot& slot : o.A.Slots) {
+        for (const Point& end : SlotEnds({slot})) {
+            include(Apply(o.Comparison.Transform, end), slot.Diameter);
+        }
+    }
+    for (const CompareSlot& slot : o.B.Slots) {
+        for (const Point& end : SlotEnds({slot})) {
+            include(end, slot.Diameter);
+        }
+    }
     const double size = std::max(page.Width(), page.Height());
     page.Margin = std::max(4.0, 0.06 * size);
     page.Line = std::max(0.6, 0.022 * size);
@@ -69,6 +81,11 @@ void WriteSame(std::string& svg, const CompareOutcome& o)
     for (const auto* pairs : {&o.Comparison.Extra, &o.Comparison.Moved, &o.Comparison.Resized}) {
         for (const HolePair& pair : *pairs) {
             differs[pair.B] = true;
+        }
+    }
+    for (const SlotMatch& m : o.Slots.Matches) {
+        for (const std::size_t j : m.OfA&& m.Verdict != SlotVerdict::Same ? m.Hits : std::vector<std::size_t>{}) {
+            differs[j] = true; // drawn with their slot
         }
     }
     std::map<int64_t, std::string> paths; // by micrometres
@@ -124,6 +141,56 @@ void WriteDifferences(std::string& svg, const CompareOutcome& o, const Page& pag
     }
 }
 
+// The path of a slot's centre line, arcs as arcs (the page's y runs up: a
+// clockwise arc sweeps the negative way).
+std::string SlotStroke(const std::vector<excellon::RouteSegment>& segments, const BoardTransform& transform)
+{
+    std::string d;
+    for (const excellon::RouteSegment& s : PathIn(segments, transform)) {
+        Append(d, "M", Fixed{s.From.X.Value, 4}, " ", Fixed{s.From.Y.Value, 4});
+        if (s.Arc) {
+            const double r = std::hypot((s.From.X - s.Centre.X).Value, (s.From.Y - s.Centre.Y).Value);
+            const double a0 = std::atan2((s.From.Y - s.Centre.Y).Value, (s.From.X - s.Centre.X).Value);
+            const double a1 = std::atan2((s.To.Y - s.Centre.Y).Value, (s.To.X - s.Centre.X).Value);
+            double sweep = s.Clockwise ? a0 - a1 : a1 - a0;
+            sweep += sweep <= 0 ? 2 * std::acos(-1.0) : 0;
+            Append(d, "A", Fixed{r, 4}, " ", Fixed{r, 4}, " 0 ", sweep > std::acos(-1.0) ? 1 : 0, " ",
+                   s.Clockwise ? 0 : 1, " ", Fixed{s.To.X.Value, 4}, " ", Fixed{s.To.Y.Value, 4});
+        } else {
+            Append(d, "L", Fixed{s.To.X.Value, 4}, " ", Fixed{s.To.Y.Value, 4});
+        }
+    }
+    return d;
+}
+
+// Each slot as a stroke of its size, coloured as its verdict; a gap or an
+// end not reached ringed.
+void WriteSlots(std::string& svg, const CompareOutcome& o, const Page& page)
+{
+    static constexpr const char* Kinds[] = {"slot-same",   "slot-moved",   "slot-resized",
+                                            "slot-gapped", "slot-missing", "slot-extra"};
+    static constexpr const char* Colour[] = {Colours::Same,    Colours::Moved,   Colours::Resized,
+                                             Colours::Missing, Colours::Missing, Colours::Extra};
+    for (const SlotMatch& m : o.Slots.Matches) {
+        const CompareSlot& slot = (m.OfA ? o.A : o.B).Slots[m.Slot];
+        const auto verdict = static_cast<std::size_t>(m.Verdict);
+        Append(svg, "<path class=\"", Kinds[verdict], "\" stroke=\"", Colour[verdict], "\" stroke-opacity=\"0.45\" ",
+               "stroke-width=\"", Fixed{slot.Diameter.Value, 3}, "\" d=\"",
+               SlotStroke(slot.Segments, m.OfA ? o.Comparison.Transform : BoardTransform{}), "\"/>\n");
+        if (m.OfA && m.Verdict != SlotVerdict::Same && !m.Hits.empty()) { // B's row, in the verdict's colour
+            std::string dots;
+            for (const std::size_t j : m.Hits) {
+                Append(dots, "M", Fixed{o.B.Holes[j].X.Value, 4}, " ", Fixed{o.B.Holes[j].Y.Value, 4}, "h0");
+            }
+            Append(svg, "<path class=\"slot-hits\" stroke=\"", Colour[verdict], "\" stroke-width=\"",
+                   Fixed{m.OtherDiameter.Value, 3}, "\" d=\"", dots, "\"/>\n");
+        }
+        if (m.Verdict == SlotVerdict::Gapped) {
+            Ring(svg, "gapped", Colours::Missing, m.Where, std::max(page.Mark, slot.Diameter.Value), page);
+        }
+    }
+}
+
 void WriteLegend(std::string& svg, const CompareOutcome& o, const Page& page, double top)
 {
     const HoleComparison& c = o.Comparison;
@@ -145,6 +212,10 @@ void WriteLegend(std::string& svg, const CompareOutcome& o, const Page& page, do
                Fixed{y, 3}, "\">", Escaped{row.Text}, "</text>\n");
         y += page.Line * 1.3;
     }
+    if (o.HasSlots()) {
+        Append(svg, "<text x=\"", Fixed{page.Margin, 3}, "\" y=\"", Fixed{y, 3}, "\">",
+               Escaped{"slots (strokes): " + SlotCounts(o.Slots)}, "</text>\n");
+    }
     svg += "</g>\n";
 }
 
@@ -155,7 +226,7 @@ std::string CompareMapSvg(const CompareOutcome& o, const std::string& title)
     const Page page = PageOf(o);
     const double legendTop = 2 * page.Margin + page.Height() + page.Line * 2.5;
     const double viewWidth = std::max(page.Width() + 2 * page.Margin, 30 * page.Line);
-    const double viewHeight = legendTop + page.Line * 7 + page.Margin / 2;
+    const double viewHeight = legendTop + page.Line * (o.HasSlots() ? 8.3 : 7) + page.Margin / 2;
     const double pixelsPerMm = std::clamp(1000.0 / viewWidth, 1.0, 20.0);
     std::string svg;
     Append(svg, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"",
@@ -171,10 +242,11 @@ std::string CompareMapSvg(const CompareOutcome& o, const std::string& title)
            Fixed{page.Line * 0.05, 4}, "\"/>\n");
     Append(svg, "<g class=\"holes\" transform=\"matrix(1 0 0 -1 ", Fixed{page.Margin - page.MinX, 4}, " ",
            Fixed{page.MaxY + page.Margin, 4}, ")\" fill=\"none\" stroke-linecap=\"round\">\n");
+    WriteSlots(svg, o, page);
     WriteSame(svg, o);
     WriteDifferences(svg, o, page);
     svg += "</g>\n";
-    const std::string verdict = o.Comparison.Same() ? "same"
+    const std::string verdict = o.Same() ? "same"
                                 : o.Comparison.Transform.Kind != TransformKind::None
                                     ? "different: " + TransformText(o.Comparison.Transform)
                                     : "different";

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "tools/tarvolk/lengths/LengthText.h"
+#include "tools/tarvolk/report/SlotReport.h"
 #include "tools/tarvolk/report/TextPieces.h"
 
 namespace tarvolk {
@@ -19,7 +20,11 @@ std::string SideLine(const char* label, const CompareSide& side)
     for (std::size_t i = 0; i < side.Files.size(); ++i) {
         const CompareFile& file = side.Files[i];
         Append(line, i == 0 ? " " : ", ", file.Name, " (", file.DrillFile ? "drill file, " : "hole list, ",
-               Holes(file.Holes), ")");
+               Holes(file.Holes));
+        if (file.Slots > 0) {
+            Append(line, ", ", file.Slots, file.Slots == 1 ? " slot" : " slots");
+        }
+        line += ")";
     }
     return line + "\n";
 }
@@ -52,16 +57,24 @@ void Kind(std::string& out, const std::string& heading, std::size_t holes, std::
 std::string Verdict(const CompareOutcome& o)
 {
     const HoleComparison& c = o.Comparison;
-    if (c.Same()) {
-        return "same: " + Holes(c.Matched) + " on each side, within the tolerances\n";
+    if (o.Same()) {
+        std::string line = "same: " + Holes(c.Matched);
+        if (o.HasSlots()) {
+            const std::size_t slots = o.Slots.Matches.size();
+            Append(line, " and ", slots, slots == 1 ? " slot" : " slots");
+        }
+        return line + " on each side, within the tolerances\n";
     }
     std::string line = "different:";
     if (c.Transform.Kind != TransformKind::None) {
         Append(line, " ", TransformText(c.Transform), ";");
     }
     Append(line, " ", c.Missing.size(), " missing, ", c.Extra.size(), " extra, ", c.Moved.size(), " moved, ",
-           c.Resized.size(), " resized; ", Holes(c.Matched), " the same\n");
-    return line;
+           c.Resized.size(), " resized; ", Holes(c.Matched), " the same");
+    if (o.HasSlots()) {
+        line += "; slots: " + SlotCounts(o.Slots);
+    }
+    return line + "\n";
 }
 
 void SizesTable(std::string& out, const std::vector<SizeCount>& sizes)
@@ -114,7 +127,7 @@ void Differences(std::string& out, const CompareOutcome& o)
                    PlaceOf(o.B, b[first.B]));
         },
         "sizes");
-    if (!c.Resized.empty()) {
+    if (!c.Resized.empty() || o.Slots.Count(SlotVerdict::Resized) > 0) {
         out += "  (drill fits each hole to the nearest drill of its library or rack: a CAD file and its program "
                "differ by that fit; --diameter-tolerance MM admits it)\n";
     }
@@ -124,8 +137,28 @@ void Differences(std::string& out, const CompareOutcome& o)
 
 void CompareSides(CompareOutcome& o)
 {
-    o.Comparison = CompareHoles(o.A.Holes, o.B.Holes, o.Tolerances);
-    o.Sizes = CountSizes(o.A.Holes, o.B.Holes, o.Tolerances.Diameter);
+    const auto points = [](const CompareSide& side) {
+        std::vector<Point> all = SlotEnds(side.Slots);
+        for (const CompareHole& hole : side.Holes) {
+            all.push_back({hole.X, hole.Y});
+        }
+        return all;
+    };
+    const BoardTransform transform = FindTransform(points(o.A), points(o.B), o.Tolerances.Position);
+    o.Slots = CompareSlots({o.A.Holes, o.A.Slots}, {o.B.Holes, o.B.Slots}, transform, o.Tolerances);
+    o.Comparison = CompareHoles(o.A.Holes, o.B.Holes, o.Tolerances, transform, o.Slots.ClaimedA, o.Slots.ClaimedB);
+    const auto unclaimed = [](const std::vector<CompareHole>& holes, const std::vector<bool>& claimed) {
+        std::vector<CompareHole> left;
+        for (std::size_t i = 0; i < holes.size(); ++i) {
+            if (!claimed[i]) {
+                left.push_back(holes[i]);
+            }
+        }
+        return left;
+    };
+    o.Sizes = CountSizes(unclaimed(o.A.Holes, o.Slots.ClaimedA), unclaimed(o.B.Holes, o.Slots.ClaimedB),
+                         o.Tolerances.Diameter);
+    o.SlotSizes = CountSlotSizes(o);
     o.Resized = GroupResized(o.Comparison, o.A.Holes, o.B.Holes, o.Tolerances.Diameter);
 }
 
@@ -155,6 +188,9 @@ std::string CompareText(const CompareOutcome& o)
         out += TransformText(o.Comparison.Transform) + ": A's holes are compared after it\n";
     }
     SizesTable(out, o.Sizes);
+    if (o.HasSlots()) {
+        SlotSection(out, o);
+    }
     Differences(out, o);
     return out;
 }

@@ -17,12 +17,18 @@ struct CompareOutcome {
     CompareTolerances Tolerances;
     bool PositionGiven = false; // --tolerance; else the coarser unit's
     std::string PositionFrom;   // the file whose unit it is (empty: none)
-    HoleComparison Comparison;
+    HoleComparison Comparison;  // the holes that drill no slot of the other side
+    SlotComparison Slots;
     std::vector<SizeCount> Sizes;
+    std::vector<SizeCount> SlotSizes; // each slot, or row of hits that drills one, once
     std::vector<ResizeGroup> Resized;
+    bool HasSlots() const { return !A.Slots.empty() || !B.Slots.empty(); }
+    bool Same() const { return Comparison.Same() && Slots.Same(); }
 };
 
-// Compares the sides and counts their sizes.
+// Compares the sides and counts their sizes: the board's transform found
+// from the holes and the slots' ends, the slots held first (SlotCompare.h),
+// then the holes they leave.
 void CompareSides(CompareOutcome& outcome);
 
 inline constexpr std::size_t ListedPerKind = 20;

@@ -24,9 +24,12 @@ bool ReadCompareSide(const std::vector<std::string>& paths, const InputOptions& 
     side.Notes = std::move(inputs.Notes);
     for (const ReadInput& input : inputs.Inputs) {
         const std::size_t index = side.Files.size();
-        side.Files.push_back({input.Name, input.DrillFile, input.Holes.size(), input.Step});
+        side.Files.push_back({input.Name, input.DrillFile, input.Holes.size(), input.Slots.size(), input.Step});
         for (const ListedHole& hole : input.Holes) {
             side.Holes.push_back({hole.X, hole.Y, hole.Diameter, index, hole.Line});
+        }
+        for (const ListedSlot& slot : input.Slots) {
+            side.Slots.push_back({slot.Path.Segments, slot.Diameter, index, slot.Path.Line, slot.Path.Routed});
         }
     }
     return true;

@@ -1,6 +1,7 @@
 // One side of `tarvolk compare`: its files, read as `drill` reads its
-// inputs (JobInputs.h), their holes together, and the coarsest unit its
-// drill files were written in.
+// inputs (JobInputs.h), their holes together, their drill files' slots and
+// routes kept as slots (SlotCompare.h), and the coarsest unit its drill
+// files were written in.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +11,7 @@
 
 #include "tools/tarvolk/job/JobInputs.h"
 #include "tools/tarvolk/report/HoleCompare.h"
+#include "tools/tarvolk/report/SlotCompare.h"
 
 namespace tarvolk {
 
@@ -17,12 +19,14 @@ struct CompareFile {
     std::string Name; // as messages name it
     bool DrillFile = false;
     std::size_t Holes = 0;
+    std::size_t Slots = 0;
     std::optional<Millimetres> Step; // a drill file's
 };
 
 struct CompareSide {
     std::vector<CompareFile> Files;
     std::vector<CompareHole> Holes; // CompareHole::Input indexes Files
+    std::vector<CompareSlot> Slots; // as do CompareSlot::Input
     std::vector<std::string> Notes;
     // The file of the coarsest step, where any file has one.
     std::optional<std::size_t> Coarsest() const;

@@ -76,11 +76,19 @@ int64_t Micrometre(Millimetres diameter) { return std::llround(diameter.Value * 
 HoleComparison CompareHoles(const std::vector<CompareHole>& a, const std::vector<CompareHole>& b,
                             const CompareTolerances& tolerances)
 {
+    return CompareHoles(a, b, tolerances, FindTransform(PointsOf(a, {}), PointsOf(b, {}), tolerances.Position),
+                        std::vector<bool>(a.size()), std::vector<bool>(b.size()));
+}
+
+HoleComparison CompareHoles(const std::vector<CompareHole>& a, const std::vector<CompareHole>& b,
+                            const CompareTolerances& tolerances, const BoardTransform& transform,
+                            const std::vector<bool>& claimedA, const std::vector<bool>& claimedB)
+{
     HoleComparison result;
-    result.Transform = FindTransform(PointsOf(a, {}), PointsOf(b, {}), tolerances.Position);
+    result.Transform = transform;
     const std::vector<Point> pointsA = PointsOf(a, result.Transform);
     const std::vector<Point> pointsB = PointsOf(b, {});
-    Pairing pairing{pointsA, pointsB, std::vector<bool>(a.size()), std::vector<bool>(b.size())};
+    Pairing pairing{pointsA, pointsB, claimedA, claimedB};
     const Millimetres position = Slack(tolerances.Position);
     const Millimetres diameter = Slack(tolerances.Diameter);
     result.Matched = PairNearest(pairing, position, [&](std::size_t i, std::size_t j) {

@@ -29,6 +29,9 @@ struct CompareTolerances {
     Millimetres Diameter = Millimetres(0.01);
     // How far a hole of B may be from one of A to be that hole moved.
     Millimetres MovedWithin = Millimetres(1.0);
+    // The highest ridge two neighbouring hits of a slot may leave, as
+    // `drill --slot-cusp` has it: the step a row of hits is held to.
+    Millimetres SlotCusp = Millimetres(0.01);
 };
 
 // A pair of holes, or one alone (the other index none).
@@ -54,6 +57,10 @@ struct HoleComparison {
 
 HoleComparison CompareHoles(const std::vector<CompareHole>& a, const std::vector<CompareHole>& b,
                             const CompareTolerances& tolerances);
+// After the transform, the holes claimed (by a slot: SlotCompare.h) left out.
+HoleComparison CompareHoles(const std::vector<CompareHole>& a, const std::vector<CompareHole>& b,
+                            const CompareTolerances& tolerances, const BoardTransform& transform,
+                            const std::vector<bool>& claimedA, const std::vector<bool>& claimedB);
 
 // The holes of each size on either side: diameters within the diameter
 // tolerance of the smallest are one size, named by A's smallest (else B's).
