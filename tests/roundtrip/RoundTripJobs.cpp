@@ -125,8 +125,8 @@ bool WriteJob(hostkit::DriverApi& api, const std::string& dir, const std::string
         std::cerr << name << ": " << error << "\n";
         return false;
     }
-    const bool header = tarvolk::StyleWritesExtendedHeader(s.Style);
-    const bool bodyOnly = !tarvolk::StyleWritesFraming(s.Style);
+    const bool header = tarvolk::StyleWritesExtendedHeader(tarvolk::StyleOf(s.Style));
+    const bool bodyOnly = !tarvolk::StyleWritesFraming(tarvolk::StyleOf(s.Style));
     if (bodyOnly && reading == Reading::AsWritten) {
         // libgerbv takes no file without "%" and M30 (or M48) for a drill
         // program; the body goes to it between the two.

@@ -70,7 +70,7 @@ TEST(DrillUnits, TheHeaderFitsThreeIntegerDigitsAndAtMostTwoDecimals)
     const struct {
         double Resolution;
         int32_t Digits;
-        int32_t Style;
+        int32_t Style;    // the format parameter's value
         const char* Says; // "" when the header is right
     } cases[] = {
         {0.01, 5, 2, ""},
@@ -92,7 +92,7 @@ TEST(DrillUnits, TheHeaderFitsThreeIntegerDigitsAndAtMostTwoDecimals)
         {0.01, 6, 256, ""}, // 256 is style 0
     };
     for (const auto& c : cases) {
-        const std::string says = HeaderMismatch(Resolution{c.Resolution}, c.Digits, c.Style);
+        const std::string says = HeaderMismatch(Resolution{c.Resolution}, c.Digits, StyleOf(c.Style));
         if (std::string(c.Says).empty()) {
             EXPECT_EQ(says, "") << c.Resolution << " " << c.Digits;
         } else {

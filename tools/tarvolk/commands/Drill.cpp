@@ -83,7 +83,7 @@ int Request(DrillArgs& args, Session& session, const std::string& profile, Drill
     driver = {session.Api,
               session.Descriptor,
               session.Value(TARVOLK_PARAM_DIGITS),
-              session.Value(TARVOLK_PARAM_FORMAT),
+              StyleOf(session.Value(TARVOLK_PARAM_FORMAT)),
               session.Value(TARVOLK_PARAM_REPEAT_CODES) != 0,
               session.OurReading(args.Units, false)};
     return Ok;

@@ -49,7 +49,7 @@ int Map(const MapArgs& args, Session& session)
     request.Reading.Zeros = args.Zeros;
     request.Reading.Format = args.Format;
     request.Reading.Units = args.Units;
-    request.Style = session.Value(TARVOLK_PARAM_FORMAT);
+    request.Style = StyleOf(session.Value(TARVOLK_PARAM_FORMAT));
     request.Inputs = {args.Input};
     if (!args.Profile.empty()) {
         request.Inputs.push_back(args.Profile);

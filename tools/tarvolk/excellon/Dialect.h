@@ -20,14 +20,23 @@ inline TapeCoding CodingForParams(int32_t outputCode, int32_t evenParity)
     return coding;
 }
 
-// What a format style writes, as the driver reads it (the low byte): styles
-// 0 to 3 frame the program (M48 to M30); 1 to 3 also write the extended
-// header (METRIC,LZ,000.00); above 3 the body stands alone.
-inline bool StyleWritesFraming(int32_t style) { return (style & 0xFF) <= TARVOLK_STYLE_TABLE_EXTENDED; }
-inline bool StyleWritesExtendedHeader(int32_t style)
+// The driver's format styles (TARVOLK_STYLE_*): each but BodyOnly frames the
+// program (M48 to M30); Extended and both with the tool statistics also
+// write the extended header (METRIC,LZ,000.00).
+enum class FormatStyle { Standard, Extended, ExtendedTable, TableExtended, BodyOnly };
+
+// The style of the format parameter's value, as the driver reads it: its
+// low byte, any above TABLE_EXTENDED the body alone.
+inline FormatStyle StyleOf(int32_t formatParameter)
 {
-    const int32_t low = style & 0xFF;
-    return low >= TARVOLK_STYLE_EXTENDED && low <= TARVOLK_STYLE_TABLE_EXTENDED;
+    const int32_t low = formatParameter & 0xFF;
+    return low <= TARVOLK_STYLE_TABLE_EXTENDED ? static_cast<FormatStyle>(low) : FormatStyle::BodyOnly;
+}
+
+inline bool StyleWritesFraming(FormatStyle style) { return style != FormatStyle::BodyOnly; }
+inline bool StyleWritesExtendedHeader(FormatStyle style)
+{
+    return style != FormatStyle::Standard && style != FormatStyle::BodyOnly;
 }
 
 } // namespace tarvolk

@@ -12,6 +12,7 @@
 
 #include "hostkit/DriverHost.h"
 #include "tarvolk.h"
+#include "tools/tarvolk/excellon/Dialect.h"
 #include "tools/tarvolk/excellon/DrillText.h"
 #include "tools/tarvolk/job/DrillJob.h"
 #include "tools/tarvolk/job/HoleOrder.h"
@@ -27,7 +28,7 @@ struct DrillDriver {
     hostkit::DriverApi Api;
     const DriverDescr* Descriptor = nullptr;
     int32_t Digits = 5;
-    int32_t Style = TARVOLK_STYLE_EXTENDED_TABLE;
+    FormatStyle Style = FormatStyle::ExtendedTable;
     bool RepeatCodes = false;      // rows are worth keeping in the order
     excellon::ReadOptions Reading; // how its programs read back: coding, digits, resolution
 };

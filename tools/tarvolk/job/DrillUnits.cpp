@@ -68,7 +68,7 @@ bool ToUnits(Millimetres length, Resolution resolution, int32_t& units)
     return NearestWholeUnits(length.Value / resolution.MillimetresPerUnit, units);
 }
 
-std::string HeaderMismatch(Resolution units, int32_t digits, int32_t formatStyle)
+std::string HeaderMismatch(Resolution units, int32_t digits, FormatStyle formatStyle)
 {
     const double resolution = units.MillimetresPerUnit;
     if (!StyleWritesExtendedHeader(formatStyle)) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "tools/tarvolk/excellon/Dialect.h"
 #include "tools/tarvolk/lengths/Lengths.h"
 
 namespace tarvolk {
@@ -50,6 +51,6 @@ inline bool FitsUnits(double units) { return units >= -2147483647.0 && units <= 
 // digit count is k + 3. Returns why not, with both ways out, or "" when it
 // is right or when the style (the low byte of the format parameter) writes
 // no such header.
-std::string HeaderMismatch(Resolution resolution, int32_t digits, int32_t formatStyle);
+std::string HeaderMismatch(Resolution resolution, int32_t digits, FormatStyle formatStyle);
 
 } // namespace tarvolk

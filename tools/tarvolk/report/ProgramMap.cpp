@@ -9,7 +9,7 @@ namespace tarvolk {
 namespace {
 
 // Our own programs end with M30 in every style that writes a header.
-bool Whole(const excellon::DrillFile& file, int32_t style, const std::string& title, std::string& error)
+bool Whole(const excellon::DrillFile& file, FormatStyle style, const std::string& title, std::string& error)
 {
     const bool framed = StyleWritesFraming(style) && file.Writer == excellon::Dialect::Ours;
     if (file.Hits.empty() && file.Slots.empty() && !(framed && file.HeaderOpen)) {

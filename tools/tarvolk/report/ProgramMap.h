@@ -15,9 +15,9 @@ namespace tarvolk {
 
 struct ProgramMapRequest {
     excellon::ReadOptions Reading;
-    int32_t Style = TARVOLK_STYLE_EXTENDED_TABLE; // of our programs: framed ones must be whole
-    MapOptions Map;                               // its unit is the file's own step
-    std::vector<std::string> Inputs;              // the map may name none of these
+    FormatStyle Style = FormatStyle::ExtendedTable; // of our programs: framed ones must be whole
+    MapOptions Map;                                 // its unit is the file's own step
+    std::vector<std::string> Inputs;                // the map may name none of these
 };
 
 // What the map draws of a file, on the grid of its finest step.
