@@ -122,5 +122,23 @@ cp rack.json report.json
 check rack
 expect 1 "" -- tools --rack "$examples/rack.txt" --json="$examples/rack.txt"
 
+# --json takes the next argument as its file: a file there that holds no
+# JSON document (a user's list, written before the inputs) is never replaced;
+# a report of an earlier run, an empty file and a device are.
+printf 'x,y,diameter\n1,1,0.8\n' >mine.csv
+cp mine.csv mine.kept
+for run in "drill --json mine.csv twice.csv -o j.exc" "stats cad.exc --json mine.csv" "tools --json mine.csv"; do
+  read -r -a words <<<"$run"
+  expect 1 "mine.csv: is there and is no JSON document" -- "${words[@]}"
+  cmp -s mine.csv mine.kept || fail "$run replaced a file that was no JSON document"
+done
+: >empty.json
+expect 0 "" -- stats cad.exc --json=empty.json
+expect 0 "" -- stats cad.exc --json=empty.json
+python3 -c 'import json,sys; json.load(open(sys.argv[1]))' empty.json || fail "a JSON report was not replaced by the next"
+if [ "${OS:-}" != Windows_NT ] && [ -e /dev/null ] && [[ "${tarvolk[0]}" != *wine-run ]]; then
+  expect 0 "" -- stats cad.exc --json=/dev/null
+fi
+
 [ "$failures" -eq 0 ] && echo "json reports: all cases pass"
 [ "$failures" -eq 0 ]

@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "tools/tarvolk/files/FileSystem.h"
+#include "tools/tarvolk/files/TextInput.h"
+
 namespace tarvolk {
 namespace {
 
@@ -30,6 +33,26 @@ void Refuse(const std::string& error)
 {
     const std::string::size_type space = error.find(' ');
     throw CLI::ValidationError(error.substr(0, space), WithoutName(error));
+}
+
+bool JsonFileReplaceable(const std::string& path, std::string& error)
+{
+    if (path == "-" || files::KindOf(path) != files::Kind::Regular) {
+        return true; // nothing there, or a device; a folder is refused as any output's is
+    }
+    TextInput input;
+    std::string text;
+    if (!input.Open(SourceOf(path, 4096), error)) {
+        return false;
+    }
+    while (text.find_first_not_of(" \t\r\n") == std::string::npos && input.More(text)) {
+    }
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos || text[first] == '{') {
+        return true;
+    }
+    error = path + ": is there and is no JSON document: --json replaces only a JSON report (give --json=FILE)";
+    return false;
 }
 
 CLI::Option* AddJsonOption(CLI::App& app, std::string& path)

@@ -109,21 +109,6 @@ bool ReadSides(const CompareArgs& args, CompareOutcome& outcome, std::vector<std
     return true;
 }
 
-// --json takes the next argument as its file, so `compare --json a.drl
-// b.drl c.drl` names a.drl: a file that is there is replaced only where it
-// is a JSON document already.
-bool JsonFileReplaceable(const std::string& path, std::string& error)
-{
-    std::string text;
-    if (path == "-" || !Exists(path) ||
-        (ReadDrillFileText(path, text, error) && text.find_first_not_of(" \t\r\n") != std::string::npos &&
-         text[text.find_first_not_of(" \t\r\n")] == '{')) {
-        return true;
-    }
-    error = path + ": is there and is no JSON document: --json replaces only a JSON report (give --json=FILE)";
-    return false;
-}
-
 // "board-PTH.drl + board-NPTH.drl against board.exc".
 std::string MapTitle(const CompareOutcome& outcome)
 {

@@ -56,7 +56,8 @@ LengthUnit ListUnit(const DrillArgs& args) { return args.Inch ? LengthUnit::Inch
 int Request(DrillArgs& args, Session& session, const std::string& profile, DrillRequest& request, DrillDriver& driver)
 {
     std::string error;
-    if (!ApplyParamFlags(session, args.Params, error) ||
+    if ((!args.Json.empty() && !JsonFileReplaceable(args.Json, error)) ||
+        !ApplyParamFlags(session, args.Params, error) ||
         (args.Panel && !ParsePanelPitch(args.PanelPitch, ListUnit(args), *args.Panel, error))) {
         return Fail(error);
     }

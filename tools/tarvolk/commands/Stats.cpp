@@ -39,7 +39,8 @@ int Stats(const StatsArgs& args, Session& session)
     const Resolution resolution = args.Step.value_or(Resolution{});
     const MachineSettings& machine = args.Machine;
     std::string error;
-    if (!ApplyParamFlags(session, args.Params, error)) {
+    if ((!args.Json.empty() && !JsonFileReplaceable(args.Json, error)) ||
+        !ApplyParamFlags(session, args.Params, error)) {
         return Fail(error);
     }
     excellon::ReadOptions reading = session.OurReading(resolution, args.Step.has_value());

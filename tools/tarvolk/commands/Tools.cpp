@@ -30,7 +30,7 @@ int WriteJson(const std::string& path, const std::string& json, const std::vecto
     }
     std::vector<std::string> notes;
     std::string error;
-    if (!WriteWholeFile(path, json, read, notes, error)) {
+    if (!JsonFileReplaceable(path, error) || !WriteWholeFile(path, json, read, notes, error)) {
         return Fail(error);
     }
     NoteAll(notes);
