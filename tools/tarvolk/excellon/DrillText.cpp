@@ -15,37 +15,51 @@ namespace {
 
 constexpr std::size_t FirstBlock = 4096; // enough to tell the coding
 
-// The text of the input in its coding, decoded as more of it is read.
+// The text of the input in its coding, decoded as more of it is read; a
+// whole text in plain coding is read where it stands, without a copy.
 class Source {
 public:
-    Source(DrillInput& input, const TapeCoding& coding) : Input_(input), Coding_(coding)
+    Source(DrillInput& input, const TapeCoding& coding) : Input_(&input), Coding_(coding)
     {
         if (!Plain()) {
-            DecodeTapeInto(Input_.Bytes, 0, Coding_, Decoded_, Error_);
+            DecodeTapeInto(input.Bytes, 0, Coding_, Decoded_, Error_);
+        }
+    }
+    Source(std::string_view whole, const TapeCoding& coding) : Whole_(whole), Coding_(coding)
+    {
+        if (!Plain()) {
+            DecodeTapeInto(whole, 0, Coding_, Decoded_, Error_);
         }
     }
 
-    std::string& Text() { return Plain() ? Input_.Bytes : Decoded_; }
-    MoreText More()
+    LineReader Lines()
     {
-        if (!Input_.More || !Error_.empty()) {
-            return {};
+        if (Input_ == nullptr) {
+            return LineReader(Plain() ? Whole_ : std::string_view(Decoded_));
         }
-        if (Plain()) {
-            return Input_.More;
-        }
-        return [this](std::string& text) {
-            const std::size_t before = Input_.Bytes.size();
-            return Input_.More(Input_.Bytes) &&
-                   DecodeTapeInto(std::string_view(Input_.Bytes).substr(before), before, Coding_, text, Error_);
-        };
+        return {Plain() ? Input_->Bytes : Decoded_, More()};
     }
     const std::string& Error() const { return Error_; }
 
 private:
     bool Plain() const { return !Coding_.Eia && !Coding_.Parity; }
+    MoreText More()
+    {
+        if (!Input_->More || !Error_.empty()) {
+            return {};
+        }
+        if (Plain()) {
+            return Input_->More;
+        }
+        return [this](std::string& text) {
+            const std::size_t before = Input_->Bytes.size();
+            return Input_->More(Input_->Bytes) &&
+                   DecodeTapeInto(std::string_view(Input_->Bytes).substr(before), before, Coding_, text, Error_);
+        };
+    }
 
-    DrillInput& Input_;
+    DrillInput* Input_ = nullptr;
+    std::string_view Whole_;
     TapeCoding Coding_;
     std::string Decoded_;
     std::string Error_;
@@ -54,7 +68,7 @@ private:
 bool Pass(Source& source, const std::string& name, const PassOptions& options, DrillFile& file, PassResult& result,
           std::string& error)
 {
-    LineReader lines(source.Text(), source.More());
+    LineReader lines = source.Lines();
     if (!ReadPass(lines, name, options, file, result, error)) {
         return false;
     }
@@ -240,6 +254,8 @@ bool StrictPass(Source& source, const std::string& name, const ReadOptions& opti
     strict.Format.Counts = options.OurResolution;
     strict.ZerosKnown = true;
     strict.HeaderDecides = !options.ResolutionGiven;
+    strict.UsualLinesAhead = options.UsualLinesAhead;
+    strict.HolesExpected = options.HolesExpected;
     return Pass(source, name, strict, file, result, error);
 }
 
@@ -322,14 +338,12 @@ bool TolerantPasses(Source& source, const std::string& name, const ReadOptions& 
 
 } // namespace
 
-bool ReadDrillText(DrillInput& input, const std::string& name, const ReadOptions& options, DrillFile& file,
-                   std::string& error)
+namespace {
+
+// The input read from source, in the coding found.
+bool ReadSource(Source& source, const TapeCoding& coding, const std::string& name, const ReadOptions& options,
+                DrillFile& file, std::string& error)
 {
-    while (input.Bytes.size() < FirstBlock && input.More && input.More(input.Bytes)) {
-    }
-    input.Bytes.erase(0, input.Bytes.size() - WithoutByteOrderMark(input.Bytes).size());
-    const TapeCoding coding = DetectCoding(std::string_view(input.Bytes).substr(0, FirstBlock), options.Coding);
-    Source source(input, coding);
     PassResult result;
     if (options.Writer == Expect::Other) {
         result.ForeignLine = 0;
@@ -364,11 +378,26 @@ bool ReadDrillText(DrillInput& input, const std::string& name, const ReadOptions
     return true;
 }
 
+} // namespace
+
+bool ReadDrillText(DrillInput& input, const std::string& name, const ReadOptions& options, DrillFile& file,
+                   std::string& error)
+{
+    while (input.Bytes.size() < FirstBlock && input.More && input.More(input.Bytes)) {
+    }
+    input.Bytes.erase(0, input.Bytes.size() - WithoutByteOrderMark(input.Bytes).size());
+    const TapeCoding coding = DetectCoding(std::string_view(input.Bytes).substr(0, FirstBlock), options.Coding);
+    Source source(input, coding);
+    return ReadSource(source, coding, name, options, file, error);
+}
+
 bool ReadDrillText(const std::string& bytes, const std::string& name, const ReadOptions& options, DrillFile& file,
                    std::string& error)
 {
-    DrillInput input{bytes, {}};
-    return ReadDrillText(input, name, options, file, error);
+    const std::string_view text = WithoutByteOrderMark(bytes);
+    const TapeCoding coding = DetectCoding(text.substr(0, FirstBlock), options.Coding);
+    Source source(text, coding);
+    return ReadSource(source, coding, name, options, file, error);
 }
 
 std::vector<std::string> ReadingNotes(const DrillFile& file, const std::string& name, Expect asked)

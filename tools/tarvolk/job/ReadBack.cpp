@@ -132,6 +132,7 @@ std::string ReadBackDifference(const std::string& program, const DrillJob& job, 
     excellon::ReadOptions reading = options.Reading;
     reading.Writer = excellon::Expect::Ours;
     reading.OurResolution = options.Units;
+    reading.HolesExpected = job.Holes.size();
     excellon::DrillFile file;
     std::string error;
     holes = 0;
