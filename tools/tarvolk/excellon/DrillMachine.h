@@ -4,6 +4,7 @@
 // DrillPatterns.cpp hold the routing and the patterns.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -103,8 +104,9 @@ private:
     bool AddHit(const Position& at, std::string& why);
     bool SelectedTool(std::string& why);
     bool EndPath(std::string& why);
-    bool UsualValue(const UsualNumber& number, Millimetres zero, double inside, Millimetres& to) const;
-    bool TakeUsualPosition(const UsualLine& usual, double inside, int line);
+    std::array<bool, 10> UsualDigits_{}; // the digit counts of a coordinate the usual lines take
+    bool UsualValue(const UsualNumber& number, Millimetres zero, Millimetres& to) const;
+    bool TakeUsualPosition(const UsualLine& usual, int line);
     bool RepeatPattern(const Position& step, int64_t count, std::string& why);
     void UnitsFrom(UnitsSource source, bool inch);
     bool FirstToolInOrder();

@@ -11,38 +11,35 @@
 
 namespace tarvolk::excellon {
 
-// An axis's value where the general path takes it without a word: its
-// digits within the format's, absolute from zero, clearly inside what the
-// driver's units hold.
-bool Machine::UsualValue(const UsualNumber& number, Millimetres zero, double inside, Millimetres& to) const
+// An axis's value where the general path takes it without a word: absolute
+// from zero, of a digit count the format holds and whose every value lies
+// clearly inside the driver's units.
+bool Machine::UsualValue(const UsualNumber& number, Millimetres zero, Millimetres& to) const
 {
-    if (number.Digits > Format_.Width()) {
+    if (!UsualDigits_[static_cast<std::size_t>(number.Digits)]) {
         return false;
     }
     to = zero + CoordinateOfDigits(number.Value, number.Digits, Format_);
-    return std::fabs(to.Value) < inside; // false for NaN
+    return true;
 }
 
-bool Machine::TakeUsualPosition(const UsualLine& usual, double inside, int line)
+bool Machine::TakeUsualPosition(const UsualLine& usual, int line)
 {
-    if (!Tool_.has_value() || static_cast<int64_t>(File_.Hits.size()) >= HoleLimit || !(HaveX_ || usual.X.Given) ||
-        !(HaveY_ || usual.Y.Given)) {
+    const bool x = usual.X.Digits > 0;
+    const bool y = usual.Y.Digits > 0;
+    if (!Tool_.has_value() || static_cast<int64_t>(File_.Hits.size()) >= HoleLimit || !(HaveX_ || x) ||
+        !(HaveY_ || y)) {
         return false;
     }
     Position to = At_;
-    if ((usual.X.Given && !UsualValue(usual.X, Zero_.X, inside, to.X)) ||
-        (usual.Y.Given && !UsualValue(usual.Y, Zero_.Y, inside, to.Y))) {
+    if ((x && !UsualValue(usual.X, Zero_.X, to.X)) || (y && !UsualValue(usual.Y, Zero_.Y, to.Y))) {
         return false;
     }
     // A number of zeros alone says nothing of the scale.
-    if (usual.X.Given && usual.X.Value != 0) {
-        Result_.Widest = std::max(Result_.Widest, static_cast<std::size_t>(usual.X.Digits));
-    }
-    if (usual.Y.Given && usual.Y.Value != 0) {
-        Result_.Widest = std::max(Result_.Widest, static_cast<std::size_t>(usual.Y.Digits));
-    }
-    HaveX_ = HaveX_ || usual.X.Given;
-    HaveY_ = HaveY_ || usual.Y.Given;
+    const int widest = std::max(usual.X.Value != 0 ? usual.X.Digits : 0, usual.Y.Value != 0 ? usual.Y.Digits : 0);
+    Result_.Widest = std::max(Result_.Widest, static_cast<std::size_t>(widest));
+    HaveX_ = HaveX_ || x;
+    HaveY_ = HaveY_ || y;
     At_ = to;
     Line_ = line;
     File_.Hits.push_back({At_, *Tool_, Line_});
@@ -53,22 +50,37 @@ void Machine::TakeUsualLines(LineReader& lines)
 {
     // Strict, with no evidence of the zeros gathered, nothing incremental,
     // the zero where it is, and neither route nor path open.
-    if (!Options_.Strict || !Options_.ZerosKnown || Incremental_ || InHeader_ || Routing_ || Down_ || File_.Ended) {
+    if (!Options_.Strict || !Options_.ZerosKnown || Incremental_ || Zero_.X.Value != 0 || Zero_.Y.Value != 0 ||
+        InHeader_ || Routing_ || Down_ || File_.Ended) {
         return;
     }
-    // Far enough inside the 32-bit units that no rounding of the general
+    // The digit counts taken: within the format's, and far enough inside the
+    // 32-bit units, at their largest number, that no rounding of the general
     // path's check could say otherwise.
     const double inside = 2147483647.0 * UnitLimit().MillimetresPerUnit * (1 - 1e-9);
-    std::string_view ahead = lines.Ahead();
+    int64_t largest = 0;
+    for (std::size_t digits = 1; digits < UsualDigits_.size(); ++digits) {
+        largest = largest * 10 + 9;
+        const Millimetres at = CoordinateOfDigits(largest, static_cast<int>(digits), Format_);
+        UsualDigits_[digits] = static_cast<int>(digits) <= Format_.Width() && std::fabs(at.Value) < inside;
+    }
+    // The lines up to the last line feed read so far: that feed ends every
+    // scan of them.
+    const std::string_view ahead = lines.Ahead();
+    const std::size_t lastFeed = ahead.rfind('\n');
+    if (lastFeed == std::string_view::npos) {
+        return;
+    }
+    const char* p = ahead.data();
+    const char* const stop = p + lastFeed + 1;
     UsualLine usual;
-    while (TakeUsualLine(ahead, usual)) {
+    for (; p < stop && TakeUsualLine(p, usual); p += usual.Bytes) {
         if (usual.Tool) {
             Tool_ = usual.Number.Value;
-        } else if (!TakeUsualPosition(usual, inside, lines.LinesGiven() + 1)) {
+        } else if (!TakeUsualPosition(usual, lines.LinesGiven() + 1)) {
             return;
         }
         Line_ = lines.Took(usual.Bytes);
-        ahead.remove_prefix(usual.Bytes);
     }
 }
 

@@ -9,14 +9,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
 
 namespace tarvolk::excellon {
 
 struct UsualNumber {
-    bool Given = false;
-    bool Negative = false;
-    int Digits = 0;    // as written, the sign apart
+    int Digits = 0;    // as written, the sign apart; 0: not given
     int32_t Value = 0; // as IntegerValue gives the field
 };
 
@@ -31,22 +28,20 @@ struct UsualLine {
 namespace usual {
 
 // A sign perhaps and 1 to 9 digits from p, not followed by a point: the end
-// of them, or null.
-inline const char* TakeNumber(const char* p, const char* const end, UsualNumber& number)
+// of them, or null. A line feed ahead stops every scan: no bound is needed.
+inline const char* TakeNumber(const char* p, UsualNumber& number)
 {
-    const bool negative = p < end && *p == '-';
-    p += p < end && (*p == '-' || *p == '+') ? 1 : 0;
+    const bool negative = *p == '-';
+    p += *p == '-' || *p == '+' ? 1 : 0;
     const char* const first = p;
-    uint32_t magnitude = 0; // 9 digits at most are taken: no wrap-around
-    for (; p < end && static_cast<unsigned>(*p - '0') < 10U; ++p) {
+    uint32_t magnitude = 0; // wraps past 9 digits: refused below
+    for (; static_cast<unsigned>(*p - '0') < 10U; ++p) {
         magnitude = magnitude * 10U + static_cast<uint32_t>(*p - '0');
     }
     const auto digits = static_cast<int>(p - first);
-    if (digits == 0 || digits > 9 || (p < end && *p == '.')) {
+    if (digits == 0 || digits > 9 || *p == '.') {
         return nullptr;
     }
-    number.Given = true;
-    number.Negative = negative;
     number.Digits = digits;
     const auto value = static_cast<int32_t>(magnitude);
     number.Value = negative ? -value : value;
@@ -55,37 +50,33 @@ inline const char* TakeNumber(const char* p, const char* const end, UsualNumber&
 
 } // namespace usual
 
-// The usual line at the start of ahead; false when it is not one, or its
-// line end is not in ahead yet.
-inline bool TakeUsualLine(std::string_view ahead, UsualLine& line)
+// The usual line at p, where a line feed follows somewhere in the text (no
+// scan passes one); false when it is not one.
+inline bool TakeUsualLine(const char* const start, UsualLine& line)
 {
-    const char* p = ahead.data();
-    const char* const end = p + ahead.size();
-    if (p == end) {
-        return false;
-    }
+    const char* p = start;
     line.Tool = *p == 'T';
-    line.X.Given = false;
-    line.Y.Given = false;
+    line.X.Digits = 0;
+    line.Y.Digits = 0;
     if (line.Tool) {
-        p = usual::TakeNumber(p + 1, end, line.Number);
+        p = usual::TakeNumber(p + 1, line.Number);
     } else {
         if (*p == 'X') {
-            p = usual::TakeNumber(p + 1, end, line.X);
+            p = usual::TakeNumber(p + 1, line.X);
         }
-        if (p != nullptr && p < end && *p == 'Y') {
-            p = usual::TakeNumber(p + 1, end, line.Y);
+        if (p != nullptr && *p == 'Y') {
+            p = usual::TakeNumber(p + 1, line.Y);
         }
-        p = line.X.Given || line.Y.Given ? p : nullptr;
+        p = line.X.Digits + line.Y.Digits > 0 ? p : nullptr;
     }
     if (p == nullptr) {
         return false;
     }
-    p += p < end && *p == '\r' ? 1 : 0;
-    if (p == end || *p != '\n') {
+    p += *p == '\r' ? 1 : 0;
+    if (*p != '\n') {
         return false;
     }
-    line.Bytes = static_cast<std::size_t>(p + 1 - ahead.data());
+    line.Bytes = static_cast<std::size_t>(p + 1 - start);
     return true;
 }
 
