@@ -76,7 +76,7 @@ void Machine::TakeUsualLines(LineReader& lines)
     UsualLine usual;
     for (; p < stop && TakeUsualLine(p, usual); p += usual.Bytes) {
         if (usual.Tool) {
-            Tool_ = usual.Number.Value;
+            Tool_ = static_cast<int32_t>(usual.Number.Value);
         } else if (!TakeUsualPosition(usual, lines.LinesGiven() + 1)) {
             return;
         }

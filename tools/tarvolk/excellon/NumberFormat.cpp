@@ -96,8 +96,10 @@ bool CoordinateValue(const Field& field, const NumberFormat& format, Millimetres
 }
 
 // Out of line, so that both readers of a coordinate get its value from the
-// same instructions: x87 rounds where a value leaves its registers.
-[[gnu::noinline]] Millimetres CoordinateOfDigits(int64_t n, int length, const NumberFormat& format)
+// same instructions: x87 rounds where a value leaves its registers. n by
+// reference: i386 loads a 64-bit number just stored as two halves (as a
+// by-value argument is) only once both have reached memory.
+[[gnu::noinline]] Millimetres CoordinateOfDigits(const int64_t& n, int length, const NumberFormat& format)
 {
     if (format.Counts) {
         const int padding = length < format.Width() ? format.Width() - length : 0;

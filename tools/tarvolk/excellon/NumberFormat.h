@@ -38,7 +38,7 @@ NumberFormat DefaultFormat(bool inch);
 bool CoordinateValue(const Field& field, const NumberFormat& format, Millimetres& value, bool& wider);
 // The value of a coordinate written without a point as length digits of
 // n's magnitude: CoordinateValue's, for a reader that has the digits' value.
-Millimetres CoordinateOfDigits(int64_t n, int length, const NumberFormat& format);
+Millimetres CoordinateOfDigits(const int64_t& n, int length, const NumberFormat& format);
 
 // The value of a field written with or without a point, as a diameter is.
 bool DecimalLength(const Field& field, bool inch, Millimetres& value);

@@ -14,7 +14,7 @@ namespace tarvolk::excellon {
 
 struct UsualNumber {
     int Digits = 0;    // as written, the sign apart; 0: not given
-    int32_t Value = 0; // as IntegerValue gives the field
+    int64_t Value = 0; // as IntegerValue gives the field
 };
 
 struct UsualLine {
@@ -44,7 +44,7 @@ inline const char* TakeNumber(const char* p, UsualNumber& number)
     }
     number.Digits = digits;
     const auto value = static_cast<int32_t>(magnitude);
-    number.Value = negative ? -value : value;
+    number.Value = negative ? -value : value; // stored long before it is loaded whole
     return p;
 }
 
