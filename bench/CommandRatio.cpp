@@ -295,8 +295,8 @@ int main(int argc, char** argv)
                 Median(toFile), Median(toFile) / Median(driver));
     std::printf("    time, median of %2d (ms), -o -            %11.2f %11.2f   %6.2f\n", repetitions, Median(driver),
                 Median(toStream), Median(toStream) / Median(driver));
-    std::printf("    the read-back alone, median of %2d (ms) %11.2f: %.1f%% of -o FILE\n", repetitions, Median(readBack),
-                100.0 * Median(readBack) / Median(toFile));
+    std::printf("    the read-back alone, median of %2d (ms) %11.2f: %.1f%% of -o FILE\n", repetitions,
+                Median(readBack), 100.0 * Median(readBack) / Median(toFile));
     PrintInstructions(argv[0], listPath, command, work);
     return 0;
 }

@@ -52,7 +52,8 @@ inline std::string FileDifference(const tarvolk::excellon::DrillFile& fast, cons
     }
     bool toolsAlike = fast.Tools.size() == general.Tools.size();
     for (auto a = fast.Tools.begin(), b = general.Tools.begin(); toolsAlike && a != fast.Tools.end(); ++a, ++b) {
-        toolsAlike = a->first == b->first && a->second.Diameter == b->second.Diameter && a->second.Line == b->second.Line;
+        toolsAlike =
+            a->first == b->first && a->second.Diameter == b->second.Diameter && a->second.Line == b->second.Line;
     }
     if (!toolsAlike || fast.Slots.size() != general.Slots.size()) {
         return "the tools or slots differ";

@@ -155,25 +155,51 @@ TEST(DrillText, UsualLinesReadAsTheGeneralPathReadsThem)
 {
     const std::string header = "M48\nMETRIC,LZ,000.00\nR,T\nT1C0.80\nT2C1.00\n%\n";
     const std::string_view bodies[] = {
+        // Usual lines only: signs, zeros, short fields, tool numbers.
         "T1\nX01000Y02000\nX5Y-012\nY00300\nX-00020\nT2\nX00000Y00000\nT1\nX99999Y99999\nM30\n",
-        "T1\nX+01Y+002\nX-0Y-0\nX0Y0\nT-5\nX1Y1\nT05\nX2Y2\nT0\nX3Y3\nT999999999\nX4Y4\nM30\n", // signs, zeros
-        "X1Y1\nT1\nX2Y2\nM30\n",                                                // a hole before any tool
-        "T1\nX1\nY1\nM30\n", "T1\nY1\nX1Y1\nM30\n",                             // before both axes are known
-        "T1\nX1Y1\nX123456Y1\nX1234567890Y1\nY123456\nM30\n", "T1\nX1Y1\nY1234567890123456789\nM30\n", // wide
-        "T1\nX1Y1\nX2147483647Y-2147483648\nX999999999Y-999999999\nM30\n",      // the 32-bit ends
-        "T1\nX1Y1\nX2147483648\nM30\n", "T1\nX1Y1\nY-2147483649\nM30\n",        // past them
-        "T1\nX1Y1\nX1.5Y2\nM30\n", "T1\nX1Y1\nX.5Y2\nM30\n", "T1\nX1Y1\nX5.\nM30\n", // decimals
-        "T1\nX1Y1\nX1Y2;note\nM30\n", "T1\nX1Y1\nX1 Y2\nM30\n", "T1\nX1Y1\n X1Y2\nM30\n", // comments, blanks
-        "T1\nX1Y1\nX1Y2 \nM30\n", "T1\nX1Y1\nX1\tY2\nM30\n", "T1\nx1y2\nt2\nX3Y3\nM30\n", // tabs, small letters
-        "T1\nX1Y1\nY2X3\nX1X2\nM30\n", "T1\nX1Y1\nY1Y2\nM30\n",                 // the other order, repeated axes
-        "T1\nX1Y1\nX\nM30\n", "T1\nX1Y1\nXY1\nM30\n", "T1\nX1Y1\nX1Y\nM30\n", "T1\nX1Y1\nT\nM30\n", // empty
-        "T1\nX1Y1\nG05X1Y1\nM30\n", "T1\nX1Y1\nG81X2Y2\nM30\n", "T1\nX1Y1\nX1Y1G85X2Y2\nM30\n", // G codes
-        "T1\nX1Y1\nG00X5Y5\nM15\nX6Y6\nM16\nX7Y7\nM30\n",                       // a route among holes
-        "T1\nX1Y1\nR3X00100\nX5Y5\nR2Y-1\nX6Y6\nM30\n",                         // repeats among them
-        "T1\nX1Y1\nT1C0.5\nX2Y2\nT2F200\nX3Y3\nT1234567890\nX4Y4\nM30\n",       // tool codes of other kinds
-        "T1\nX1Y1\nM30\nX2Y2\nT2\nM47 T1 1\n", "T1\nX1Y1\nX2Y2",                // after the end; no last line end
-        "T1\nX1Y1\n\n\nX2Y2\nM30\n", "T1\nX1Y1\r\rX2Y2\r\nX3Y3\r\r\nX4Y4\rM30\n", // empty lines, CRs
-        "T1\nX1Y1\nG90\nX2Y2\nM30\n", "T1\nX1Y1\nM25\nX2Y2\nM01\nM02X100\nM08\nM30\n", // other dialects
+        "T1\nX+01Y+002\nX-0Y-0\nX0Y0\nT-5\nX1Y1\nT05\nX2Y2\nT0\nX3Y3\nT999999999\nX4Y4\nM30\n",
+        // A hole before any tool; before both axes are known.
+        "X1Y1\nT1\nX2Y2\nM30\n",
+        "T1\nX1\nY1\nM30\n",
+        "T1\nY1\nX1Y1\nM30\n",
+        // Wider than the format; the 32-bit ends and past them.
+        "T1\nX1Y1\nX123456Y1\nX1234567890Y1\nY123456\nM30\n",
+        "T1\nX1Y1\nY1234567890123456789\nM30\n",
+        "T1\nX1Y1\nX2147483647Y-2147483648\nX999999999Y-999999999\nM30\n",
+        "T1\nX1Y1\nX2147483648\nM30\n",
+        "T1\nX1Y1\nY-2147483649\nM30\n",
+        // Decimals, comments, blanks, tabs, small letters.
+        "T1\nX1Y1\nX1.5Y2\nM30\n",
+        "T1\nX1Y1\nX.5Y2\nM30\n",
+        "T1\nX1Y1\nX5.\nM30\n",
+        "T1\nX1Y1\nX1Y2;note\nM30\n",
+        "T1\nX1Y1\nX1 Y2\nM30\n",
+        "T1\nX1Y1\n X1Y2\nM30\n",
+        "T1\nX1Y1\nX1Y2 \nM30\n",
+        "T1\nX1Y1\nX1\tY2\nM30\n",
+        "T1\nx1y2\nt2\nX3Y3\nM30\n",
+        // The other order, repeated axes, empty ones.
+        "T1\nX1Y1\nY2X3\nX1X2\nM30\n",
+        "T1\nX1Y1\nY1Y2\nM30\n",
+        "T1\nX1Y1\nX\nM30\n",
+        "T1\nX1Y1\nXY1\nM30\n",
+        "T1\nX1Y1\nX1Y\nM30\n",
+        "T1\nX1Y1\nT\nM30\n",
+        // G codes with coordinates, a route, repeats, tool codes of other kinds.
+        "T1\nX1Y1\nG05X1Y1\nM30\n",
+        "T1\nX1Y1\nG81X2Y2\nM30\n",
+        "T1\nX1Y1\nX1Y1G85X2Y2\nM30\n",
+        "T1\nX1Y1\nG00X5Y5\nM15\nX6Y6\nM16\nX7Y7\nM30\n",
+        "T1\nX1Y1\nR3X00100\nX5Y5\nR2Y-1\nX6Y6\nM30\n",
+        "T1\nX1Y1\nT1C0.5\nX2Y2\nT2F200\nX3Y3\nT1234567890\nX4Y4\nM30\n",
+        // Lines after the end; no last line end; empty lines; lone CRs.
+        "T1\nX1Y1\nM30\nX2Y2\nT2\nM47 T1 1\n",
+        "T1\nX1Y1\nX2Y2",
+        "T1\nX1Y1\n\n\nX2Y2\nM30\n",
+        "T1\nX1Y1\r\rX2Y2\r\nX3Y3\r\r\nX4Y4\rM30\n",
+        // Other dialects' codes among usual lines.
+        "T1\nX1Y1\nG90\nX2Y2\nM30\n",
+        "T1\nX1Y1\nM25\nX2Y2\nM01\nM02X100\nM08\nM30\n",
     };
     for (const std::string_view body : bodies) {
         for (const bool withHeader : {true, false}) {
