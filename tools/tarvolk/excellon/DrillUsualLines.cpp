@@ -14,7 +14,8 @@ namespace tarvolk::excellon {
 // An axis's value where the general path takes it without a word: absolute
 // from zero, of a digit count the format holds and whose every value lies
 // clearly inside the driver's units.
-bool Machine::UsualValue(const UsualNumber& number, Millimetres zero, Millimetres& to) const
+[[gnu::always_inline]] inline bool Machine::UsualValue(const UsualNumber& number, Millimetres zero,
+                                                       Millimetres& to) const
 {
     if (!UsualDigits_[static_cast<std::size_t>(number.Digits)]) {
         return false;
@@ -23,7 +24,8 @@ bool Machine::UsualValue(const UsualNumber& number, Millimetres zero, Millimetre
     return true;
 }
 
-bool Machine::TakeUsualPosition(const UsualLine& usual, int line)
+// Inlined in the loop below, which takes every hole through it.
+[[gnu::always_inline]] inline bool Machine::TakeUsualPosition(const UsualLine& usual, int line)
 {
     const bool x = usual.X.Digits > 0;
     const bool y = usual.Y.Digits > 0;

@@ -35,8 +35,13 @@ inline const char* TakeNumber(const char* p, UsualNumber& number)
     p += *p == '-' || *p == '+' ? 1 : 0;
     const char* const first = p;
     uint32_t magnitude = 0; // wraps past 9 digits: refused below
-    for (; static_cast<unsigned>(*p - '0') < 10U; ++p) {
-        magnitude = magnitude * 10U + static_cast<uint32_t>(*p - '0');
+    // Two digits a turn: the second is read only where the first is one, so
+    // no scan passes the line feed.
+    for (; static_cast<unsigned>(p[0] - '0') < 10U && static_cast<unsigned>(p[1] - '0') < 10U; p += 2) {
+        magnitude = magnitude * 100U + static_cast<uint32_t>(p[0] - '0') * 10U + static_cast<uint32_t>(p[1] - '0');
+    }
+    if (static_cast<unsigned>(*p - '0') < 10U) {
+        magnitude = magnitude * 10U + static_cast<uint32_t>(*p++ - '0');
     }
     const auto digits = static_cast<int>(p - first);
     if (digits == 0 || digits > 9 || *p == '.') {
