@@ -13,7 +13,10 @@
 // renamed over the last one) and to standard output; and, where valgrind is
 // found, instruction counts of one of each (callgrind: the whole command,
 // and the driver's job alone), which hold still on a busy machine. The program the driver's job sent must be
-// the command's file, byte for byte.
+// the command's file, byte for byte. The read-back every drill makes of its
+// program (job/ReadBack.h) is given as its share of the command: its
+// instructions inside the command's, and its time alone on the same program
+// against the command's.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -32,6 +35,7 @@
 #include "tools/tarvolk/files/WholeFile.h"
 #include "tools/tarvolk/job/DrillJob.h"
 #include "tools/tarvolk/job/HoleList.h"
+#include "tools/tarvolk/job/ReadBack.h"
 
 extern char** environ;
 
@@ -184,7 +188,8 @@ double Instructions(std::vector<std::string> words, const std::string& out, cons
 
 bool ValgrindFound() { return Run({"valgrind", "--version"}) == 0; }
 
-// Instruction counts of the driver's job alone and of the command.
+// Instruction counts of the driver's job alone and of the command, and the
+// read-back's inside the command.
 void PrintInstructions(const std::string& self, const std::string& list, const std::vector<std::string>& command,
                        const std::string& work)
 {
@@ -195,10 +200,29 @@ void PrintInstructions(const std::string& self, const std::string& list, const s
     const double driver =
         Instructions({self, "--driver-job", list}, work + "/driver.callgrind", "CommandRatioDriverJob");
     const double whole = Instructions(command, work + "/command.callgrind", "");
-    if (driver <= 0 || whole <= 0) {
+    const double readBack = Instructions(command, work + "/readback.callgrind", "tarvolk::ReadBackDifference*");
+    if (driver <= 0 || whole <= 0 || readBack <= 0) {
         Quit("callgrind counted nothing");
     }
+    const auto lines = static_cast<double>(std::count(Program.begin(), Program.begin() + ProgramBytes, '\n'));
     std::printf("    instructions (callgrind, one run)        %11.0f %11.0f   %6.2f\n", driver, whole, whole / driver);
+    std::printf("    the read-back's instructions in the command %8.0f: %.1f%% of it, %.0f a program line\n", readBack,
+                100.0 * readBack / whole, readBack / lines);
+}
+
+// The read-back the command makes of its program, alone, in this process.
+double ReadBackMs(const tarvolk::DrillJob& job)
+{
+    const std::string program(Program.begin(), Program.begin() + ProgramBytes);
+    tarvolk::ReadBackOptions options;
+    std::size_t holes = 0;
+    const Clock::time_point start = Clock::now();
+    const std::string differs = tarvolk::ReadBackDifference(program, job, options, holes);
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    if (!differs.empty()) {
+        Quit("the program does not read back: " + differs);
+    }
+    return ms;
 }
 
 void LoadDriver(hostkit::DriverApi& api)
@@ -252,8 +276,10 @@ int main(int argc, char** argv)
     std::vector<double> driver;
     std::vector<double> toFile;
     std::vector<double> toStream;
+    std::vector<double> readBack;
     for (int r = 0; r < repetitions; ++r) { // in turn, so that all see the machine's load alike
         driver.push_back(DriverJobMs(api, job));
+        readBack.push_back(ReadBackMs(job));
         toFile.push_back(CommandMs(command));
         toStream.push_back(CommandMs(streamed));
     }
@@ -269,6 +295,8 @@ int main(int argc, char** argv)
                 Median(toFile), Median(toFile) / Median(driver));
     std::printf("    time, median of %2d (ms), -o -            %11.2f %11.2f   %6.2f\n", repetitions, Median(driver),
                 Median(toStream), Median(toStream) / Median(driver));
+    std::printf("    the read-back alone, median of %2d (ms) %11.2f: %.1f%% of -o FILE\n", repetitions,
+                Median(readBack), 100.0 * Median(readBack) / Median(toFile));
     PrintInstructions(argv[0], listPath, command, work);
     return 0;
 }

@@ -1,13 +1,16 @@
 // The one reader of drill text on arbitrary bytes, in the coding, digit
 // count and dialect the first byte picks: no access outside its input, no
 // allocation by a number it read, no signed overflow, never more holes than
-// a job can drill, every position finite, and a refusal that says where.
+// a job can drill, every position finite, and a refusal that says where;
+// and the usual lines read where they stand exactly as the general path
+// reads them (tests/support/SameReading.h).
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "tests/fuzz/ReaderFuzz.h"
+#include "tests/support/SameReading.h"
 #include "tools/tarvolk/excellon/Dialect.h"
 #include "tools/tarvolk/excellon/DrillText.h"
 #include "tools/tarvolk/excellon/ReaderChecks.h"
@@ -28,10 +31,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         options.Zeros = excellon::ZerosKept::Trailing;
     }
     const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
-    excellon::DrillFile file;
-    std::string error;
-    if (!excellon::ReadDrillText(bytes, "f.drl", options, file, error)) {
-        Check(error.rfind("f.drl", 0) == 0, "a refusal names the file");
+    const samereading::Reading reading = samereading::ReadWith(bytes, options, true);
+    const samereading::Reading general = samereading::ReadWith(bytes, options, false);
+    Check(reading.Read == general.Read && reading.Error == general.Error &&
+              (!reading.Read || samereading::FileDifference(reading.File, general.File).empty()),
+          "the usual lines read as the general path reads them");
+    const excellon::DrillFile& file = reading.File;
+    if (!reading.Read) {
+        Check(reading.Error.rfind("f.drl", 0) == 0, "a refusal names the file");
         return 0;
     }
     Check(static_cast<int64_t>(file.Hits.size()) <= HoleLimit, "at most the driver's hole limit");

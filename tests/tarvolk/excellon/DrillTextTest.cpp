@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/support/ReadBack.h"
+#include "tests/support/SameReading.h"
 #include "tests/support/TapeReference.h"
 #include "tools/tarvolk/excellon/DrillText.h"
+#include "tools/tarvolk/excellon/ReaderChecks.h"
 
 namespace tarvolk::excellon {
 namespace {
@@ -140,6 +143,109 @@ TEST(DrillText, UndoesEveryTapeCodingWhereverTheBytesSayIt)
             const bool other = named.has_value() && (coding.Eia || coding.Parity);
             EXPECT_EQ(!file.Notes.empty() && file.Notes[0].find("another coding") != std::string::npos, other);
         }
+    }
+}
+
+// The usual lines of a program (a position, a tool selection) are read
+// where they stand; every line of these bodies, the usual ones and those
+// that must go the general way, reads as the general path alone reads it:
+// the same holes to the bit, lines, notes, errors and dialect, whatever the
+// line ends, the coding, the digits and who is expected to have written it.
+TEST(DrillText, UsualLinesReadAsTheGeneralPathReadsThem)
+{
+    const std::string header = "M48\nMETRIC,LZ,000.00\nR,T\nT1C0.80\nT2C1.00\n%\n";
+    const std::string_view bodies[] = {
+        // Usual lines only: signs, zeros, short fields, tool numbers.
+        "T1\nX01000Y02000\nX5Y-012\nY00300\nX-00020\nT2\nX00000Y00000\nT1\nX99999Y99999\nM30\n",
+        "T1\nX+01Y+002\nX-0Y-0\nX0Y0\nT-5\nX1Y1\nT05\nX2Y2\nT0\nX3Y3\nT999999999\nX4Y4\nM30\n",
+        // A hole before any tool; before both axes are known.
+        "X1Y1\nT1\nX2Y2\nM30\n",
+        "T1\nX1\nY1\nM30\n",
+        "T1\nY1\nX1Y1\nM30\n",
+        // Wider than the format; the 32-bit ends and past them.
+        "T1\nX1Y1\nX123456Y1\nX1234567890Y1\nY123456\nM30\n",
+        "T1\nX1Y1\nY1234567890123456789\nM30\n",
+        "T1\nX1Y1\nX2147483647Y-2147483648\nX999999999Y-999999999\nM30\n",
+        "T1\nX1Y1\nX2147483648\nM30\n",
+        "T1\nX1Y1\nY-2147483649\nM30\n",
+        // Decimals, comments, blanks, tabs, small letters.
+        "T1\nX1Y1\nX1.5Y2\nM30\n",
+        "T1\nX1Y1\nX.5Y2\nM30\n",
+        "T1\nX1Y1\nX5.\nM30\n",
+        "T1\nX1Y1\nX1Y2;note\nM30\n",
+        "T1\nX1Y1\nX1 Y2\nM30\n",
+        "T1\nX1Y1\n X1Y2\nM30\n",
+        "T1\nX1Y1\nX1Y2 \nM30\n",
+        "T1\nX1Y1\nX1\tY2\nM30\n",
+        "T1\nx1y2\nt2\nX3Y3\nM30\n",
+        // The other order, repeated axes, empty ones.
+        "T1\nX1Y1\nY2X3\nX1X2\nM30\n",
+        "T1\nX1Y1\nY1Y2\nM30\n",
+        "T1\nX1Y1\nX\nM30\n",
+        "T1\nX1Y1\nXY1\nM30\n",
+        "T1\nX1Y1\nX1Y\nM30\n",
+        "T1\nX1Y1\nT\nM30\n",
+        // G codes with coordinates, a route, repeats, tool codes of other kinds.
+        "T1\nX1Y1\nG05X1Y1\nM30\n",
+        "T1\nX1Y1\nG81X2Y2\nM30\n",
+        "T1\nX1Y1\nX1Y1G85X2Y2\nM30\n",
+        "T1\nX1Y1\nG00X5Y5\nM15\nX6Y6\nM16\nX7Y7\nM30\n",
+        "T1\nX1Y1\nR3X00100\nX5Y5\nR2Y-1\nX6Y6\nM30\n",
+        "T1\nX1Y1\nT1C0.5\nX2Y2\nT2F200\nX3Y3\nT1234567890\nX4Y4\nM30\n",
+        // Lines after the end; no last line end; empty lines; lone CRs.
+        "T1\nX1Y1\nM30\nX2Y2\nT2\nM47 T1 1\n",
+        "T1\nX1Y1\nX2Y2",
+        "T1\nX1Y1\n\n\nX2Y2\nM30\n",
+        "T1\nX1Y1\r\rX2Y2\r\nX3Y3\r\r\nX4Y4\rM30\n",
+        // Other dialects' codes among usual lines.
+        "T1\nX1Y1\nG90\nX2Y2\nM30\n",
+        "T1\nX1Y1\nM25\nX2Y2\nM01\nM02X100\nM08\nM30\n",
+    };
+    for (const std::string_view body : bodies) {
+        for (const bool withHeader : {true, false}) {
+            for (const Expect writer : {Expect::Ours, Expect::Any}) {
+                for (const bool resolutionGiven : {false, true}) {
+                    ReadOptions options;
+                    options.Writer = writer;
+                    options.OurDigits = resolutionGiven ? 5 : 6;
+                    options.ResolutionGiven = resolutionGiven;
+                    options.OurResolution = Resolution{resolutionGiven ? 1.0 : 0.01};
+                    std::string text = (withHeader ? header : "%\n") + std::string(body);
+                    EXPECT_EQ(samereading::ReadingDifference(text, options), "") << text;
+                    std::string crlf;
+                    for (const char c : text) {
+                        crlf += c == '\n' ? "\r\n" : std::string(1, c);
+                    }
+                    EXPECT_EQ(samereading::ReadingDifference(crlf, options), "") << "CR LF: " << text;
+                }
+            }
+        }
+    }
+}
+
+// Coded tapes are decoded before any line is read: the usual lines of a
+// program in EIA and in even parity with CR LF read as the general path reads
+// them, as do the holes of a program at the driver's limit and one past it.
+TEST(DrillText, UsualLinesReadAsTheGeneralPathReadsThemInEveryCodingAndAtTheLimit)
+{
+    const std::string text = "M48\nMETRIC,LZ,000.00\nR,T\nT1C0.80\n%\nT1\nX01000Y02000\nY-3\nT1\nX5\nM30\n";
+    for (const tapereference::Coding& coding : {tapereference::Coding{true, false, false}, {false, true, true}}) {
+        ReadOptions options;
+        options.Writer = Expect::Ours;
+        EXPECT_EQ(samereading::ReadingDifference(tapereference::Encode(text, coding), options), "") << coding.Eia;
+    }
+    for (const int64_t holes : {HoleLimit, HoleLimit + 1}) {
+        std::string program = "%\nT1\n";
+        for (int64_t i = 0; i < holes; ++i) {
+            program += 'X';
+            program += std::to_string(i % 1000);
+            program += 'Y';
+            program += std::to_string(i / 1000);
+            program += '\n';
+        }
+        ReadOptions options;
+        options.Writer = Expect::Ours;
+        EXPECT_EQ(samereading::ReadingDifference(program + "M30\n", options), "") << holes << " holes";
     }
 }
 

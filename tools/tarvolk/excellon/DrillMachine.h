@@ -4,6 +4,7 @@
 // DrillPatterns.cpp hold the routing and the patterns.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "tools/tarvolk/excellon/DrillReader.h"
 #include "tools/tarvolk/excellon/ReaderChecks.h"
 #include "tools/tarvolk/excellon/ToolComments.h"
+#include "tools/tarvolk/excellon/UsualLines.h"
 
 namespace tarvolk::excellon {
 
@@ -34,6 +36,10 @@ public:
         return std::visit([&](const auto& e) { return On(e, why); }, event);
     }
     void SetLine(int line) { Line_ = line; }
+    // A strict pass: the usual lines (UsualLines.h) from the next line on
+    // followed where they stand, as their events would be, up to the first
+    // line that needs the general path (DrillUsualLines.cpp).
+    void TakeUsualLines(LineReader& lines);
     bool Ended() const { return File_.Ended; }
     bool IsForeign() const { return Foreign_; }
     // At the end of the text: a path still open is closed.
@@ -98,6 +104,9 @@ private:
     bool AddHit(const Position& at, std::string& why);
     bool SelectedTool(std::string& why);
     bool EndPath(std::string& why);
+    std::array<bool, 10> UsualDigits_{}; // the digit counts of a coordinate the usual lines take
+    bool UsualValue(const UsualNumber& number, Millimetres zero, Millimetres& to) const;
+    bool TakeUsualPosition(const UsualLine& usual, int line);
     bool RepeatPattern(const Position& step, int64_t count, std::string& why);
     void UnitsFrom(UnitsSource source, bool inch);
     bool FirstToolInOrder();

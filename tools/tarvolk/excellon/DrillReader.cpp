@@ -1,5 +1,7 @@
 #include "tools/tarvolk/excellon/DrillReader.h"
 
+#include <algorithm>
+
 #include "tools/tarvolk/excellon/DrillMachine.h"
 #include "tools/tarvolk/excellon/ReaderChecks.h"
 
@@ -18,13 +20,21 @@ bool ReadPass(LineReader& lines, const std::string& name, const PassOptions& opt
 {
     file = DrillFile{};
     file.Step = StepOf(options.Format);
+    file.Hits.reserve(std::min(options.HolesExpected, static_cast<std::size_t>(HoleLimit)));
     result = PassResult{};
     Machine machine(options, file, result);
     Line line;
     std::string cleaned;
     Event event;
     std::string why;
-    while (lines.Next(line)) {
+    const bool usualAhead = options.Strict && options.UsualLinesAhead;
+    for (;;) {
+        if (usualAhead) {
+            machine.TakeUsualLines(lines);
+        }
+        if (!lines.Next(line)) {
+            break;
+        }
         const std::string_view code = CleanCode(line.Code, cleaned);
         if (machine.Ended()) {
             // A program of ours may end in its tool statistics; another writer's text after its end is not read.

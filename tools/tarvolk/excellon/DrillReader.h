@@ -25,6 +25,10 @@ struct PassOptions {
     bool ZerosKnown = false;   // by the options or the comments: no evidence is gathered
     bool HeaderDecides = true; // our header's template counts (not when --resolution is given)
     bool UnitsGiven = false;   // --units: Hints.Units says them where the file names none
+    // Strict: the usual lines (UsualLines.h) followed where they stand;
+    // false: every line by the general path, for tests that hold the two alike.
+    bool UsualLinesAhead = true;
+    std::size_t HolesExpected = 0; // room made for them at once (at most HoleLimit)
 };
 
 // Where the units of another writer's file came from, the weakest first:

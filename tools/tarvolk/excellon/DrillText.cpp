@@ -15,43 +15,58 @@ namespace {
 
 constexpr std::size_t FirstBlock = 4096; // enough to tell the coding
 
-// The text of the input in its coding, decoded as more of it is read.
+// The text of the input in its coding, decoded as more of it is read; a
+// whole text in plain coding is read where it stands, without a copy. A
+// tape's bytes are dropped once decoded (a byte is a character): the text is
+// given the room the bytes had, and only the text is kept.
 class Source {
 public:
-    // A tape's bytes are dropped once decoded (a byte is a character): the
-    // text is given the room the bytes had, and only the text is kept.
-    Source(DrillInput& input, const TapeCoding& coding) : Input_(input), Coding_(coding)
+    Source(DrillInput& input, const TapeCoding& coding) : Input_(&input), Coding_(coding)
     {
         if (!Plain()) {
-            Decoded_.reserve(Input_.Bytes.capacity());
-            DecodeTapeInto(Input_.Bytes, 0, Coding_, Decoded_, Error_);
-            Offset_ = Input_.Bytes.size();
-            std::string().swap(Input_.Bytes);
+            Decoded_.reserve(input.Bytes.capacity());
+            DecodeTapeInto(input.Bytes, 0, Coding_, Decoded_, Error_);
+            Offset_ = input.Bytes.size();
+            std::string().swap(input.Bytes);
+        }
+    }
+    Source(std::string_view whole, const TapeCoding& coding) : Whole_(whole), Coding_(coding)
+    {
+        if (!Plain()) {
+            DecodeTapeInto(whole, 0, Coding_, Decoded_, Error_);
         }
     }
 
-    std::string& Text() { return Plain() ? Input_.Bytes : Decoded_; }
-    MoreText More()
+    LineReader Lines()
     {
-        if (!Input_.More || !Error_.empty()) {
-            return {};
+        if (Input_ == nullptr) {
+            return LineReader(Plain() ? Whole_ : std::string_view(Decoded_));
         }
-        if (Plain()) {
-            return Input_.More;
-        }
-        return [this](std::string& text) {
-            Input_.Bytes.clear();
-            const bool more = Input_.More(Input_.Bytes) && DecodeTapeInto(Input_.Bytes, Offset_, Coding_, text, Error_);
-            Offset_ += Input_.Bytes.size();
-            return more;
-        };
+        return {Plain() ? Input_->Bytes : Decoded_, More()};
     }
     const std::string& Error() const { return Error_; }
 
 private:
     bool Plain() const { return !Coding_.Eia && !Coding_.Parity; }
+    MoreText More()
+    {
+        if (!Input_->More || !Error_.empty()) {
+            return {};
+        }
+        if (Plain()) {
+            return Input_->More;
+        }
+        return [this](std::string& text) {
+            Input_->Bytes.clear();
+            const bool more =
+                Input_->More(Input_->Bytes) && DecodeTapeInto(Input_->Bytes, Offset_, Coding_, text, Error_);
+            Offset_ += Input_->Bytes.size();
+            return more;
+        };
+    }
 
-    DrillInput& Input_;
+    DrillInput* Input_ = nullptr;
+    std::string_view Whole_;
     TapeCoding Coding_;
     std::size_t Offset_ = 0; // of the bytes not yet read, in the whole input
     std::string Decoded_;
@@ -61,7 +76,7 @@ private:
 bool Pass(Source& source, const std::string& name, const PassOptions& options, DrillFile& file, PassResult& result,
           std::string& error)
 {
-    LineReader lines(source.Text(), source.More());
+    LineReader lines = source.Lines();
     if (!ReadPass(lines, name, options, file, result, error)) {
         return false;
     }
@@ -247,6 +262,8 @@ bool StrictPass(Source& source, const std::string& name, const ReadOptions& opti
     strict.Format.Counts = options.OurResolution;
     strict.ZerosKnown = true;
     strict.HeaderDecides = !options.ResolutionGiven;
+    strict.UsualLinesAhead = options.UsualLinesAhead;
+    strict.HolesExpected = options.HolesExpected;
     return Pass(source, name, strict, file, result, error);
 }
 
@@ -329,15 +346,12 @@ bool TolerantPasses(Source& source, const std::string& name, const ReadOptions& 
 
 } // namespace
 
-bool ReadDrillText(DrillInput& input, const std::string& name, const ReadOptions& options, DrillFile& file,
-                   std::string& error)
+namespace {
+
+// The input read from source, in the coding found.
+bool ReadSource(Source& source, const TapeCoding& coding, const std::string& name, const ReadOptions& options,
+                DrillFile& file, std::string& error)
 {
-    while (input.Bytes.size() < FirstBlock && input.More && input.More(input.Bytes)) {
-    }
-    input.Bytes.erase(0, input.Bytes.size() - WithoutByteOrderMark(input.Bytes).size());
-    const bool empty = input.Bytes.empty();
-    const TapeCoding coding = DetectCoding(std::string_view(input.Bytes).substr(0, FirstBlock), options.Coding);
-    Source source(input, coding);
     PassResult result;
     if (options.Writer == Expect::Other) {
         result.ForeignLine = 0;
@@ -369,6 +383,23 @@ bool ReadDrillText(DrillInput& input, const std::string& name, const ReadOptions
         file.Notes.insert(file.Notes.begin(), name + ": " + OtherCodingNote(coding));
     }
     file.Coding = coding;
+    return true;
+}
+
+} // namespace
+
+bool ReadDrillText(DrillInput& input, const std::string& name, const ReadOptions& options, DrillFile& file,
+                   std::string& error)
+{
+    while (input.Bytes.size() < FirstBlock && input.More && input.More(input.Bytes)) {
+    }
+    input.Bytes.erase(0, input.Bytes.size() - WithoutByteOrderMark(input.Bytes).size());
+    const bool empty = input.Bytes.empty();
+    const TapeCoding coding = DetectCoding(std::string_view(input.Bytes).substr(0, FirstBlock), options.Coding);
+    Source source(input, coding);
+    if (!ReadSource(source, coding, name, options, file, error)) {
+        return false;
+    }
     file.Empty = empty;
     return true;
 }
@@ -376,8 +407,14 @@ bool ReadDrillText(DrillInput& input, const std::string& name, const ReadOptions
 bool ReadDrillText(const std::string& bytes, const std::string& name, const ReadOptions& options, DrillFile& file,
                    std::string& error)
 {
-    DrillInput input{bytes, {}};
-    return ReadDrillText(input, name, options, file, error);
+    const std::string_view text = WithoutByteOrderMark(bytes);
+    const TapeCoding coding = DetectCoding(text.substr(0, FirstBlock), options.Coding);
+    Source source(text, coding);
+    if (!ReadSource(source, coding, name, options, file, error)) {
+        return false;
+    }
+    file.Empty = text.empty();
+    return true;
 }
 
 std::vector<std::string> ReadingNotes(const DrillFile& file, const std::string& name, Expect asked)

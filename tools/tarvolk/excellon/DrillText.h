@@ -41,6 +41,12 @@ struct ReadOptions {
     std::optional<DigitPair> Format;
     // --units: where the file names none.
     std::optional<LengthUnit> Units;
+    // Our programs' usual lines read where they stand (DrillReader.h);
+    // false: every line by the general path, as a check of the first.
+    bool UsualLinesAhead = true;
+    // The holes the text is known to drill (a read-back knows them): room
+    // is made for them at once, not as they come.
+    std::size_t HolesExpected = 0;
 };
 
 // The input as it is read: the bytes so far, and how to read more (none:

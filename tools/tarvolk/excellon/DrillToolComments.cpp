@@ -72,12 +72,17 @@ void Machine::CheckCommentSizes()
 void Machine::ToolsFromComments()
 {
     CheckCommentSizes();
+    // Counted only where a comment gives a count: our programs have no comments.
     std::map<int32_t, std::size_t> drilled;
-    for (const DrillHit& hit : File_.Hits) {
-        ++drilled[hit.Tool];
-    }
-    for (const DrillSlot& slot : File_.Slots) {
-        ++drilled[slot.Tool];
+    const bool counted = std::any_of(CommentTools_.begin(), CommentTools_.end(),
+                                     [](const ToolComment& comment) { return comment.Quantity.has_value(); });
+    if (counted) {
+        for (const DrillHit& hit : File_.Hits) {
+            ++drilled[hit.Tool];
+        }
+        for (const DrillSlot& slot : File_.Slots) {
+            ++drilled[slot.Tool];
+        }
     }
     for (const ToolComment& comment : CommentTools_) {
         const int32_t number = comment.Number.value_or(comment.Index);

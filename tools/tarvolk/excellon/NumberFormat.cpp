@@ -91,14 +91,22 @@ bool CoordinateValue(const Field& field, const NumberFormat& format, Millimetres
     }
     const auto length = static_cast<int>(field.Digits.size());
     wider = length > format.Width();
+    value = CoordinateOfDigits(n, length, format);
+    return true;
+}
+
+// Out of line, so that both readers of a coordinate get its value from the
+// same instructions: x87 rounds where a value leaves its registers. n by
+// reference: i386 loads a 64-bit number just stored as two halves (as a
+// by-value argument is) only once both have reached memory.
+[[gnu::noinline]] Millimetres CoordinateOfDigits(const int64_t& n, int length, const NumberFormat& format)
+{
     if (format.Counts) {
         const int padding = length < format.Width() ? format.Width() - length : 0;
-        value = Millimetres(Scaled(n, padding) * format.Counts->MillimetresPerUnit);
-        return true;
+        return Millimetres(Scaled(n, padding) * format.Counts->MillimetresPerUnit);
     }
     const int exponent = format.Zeros == ZerosKept::Leading ? format.IntegerDigits - length : -format.DecimalDigits;
-    value = InUnits(Scaled(n, exponent), format.Inch);
-    return true;
+    return InUnits(Scaled(n, exponent), format.Inch);
 }
 
 bool DecimalLength(const Field& field, bool inch, Millimetres& value)

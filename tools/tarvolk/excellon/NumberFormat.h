@@ -4,6 +4,7 @@
 // does not say which zeros, the writer's comments or the digits decide.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,6 +36,9 @@ NumberFormat DefaultFormat(bool inch);
 // fixes the integer digits, under TZ the decimals, as outside readers
 // agree. False when the field is too long to read (over 18 digits).
 bool CoordinateValue(const Field& field, const NumberFormat& format, Millimetres& value, bool& wider);
+// The value of a coordinate written without a point as length digits of
+// n's magnitude: CoordinateValue's, for a reader that has the digits' value.
+Millimetres CoordinateOfDigits(const int64_t& n, int length, const NumberFormat& format);
 
 // The value of a field written with or without a point, as a diameter is.
 bool DecimalLength(const Field& field, bool inch, Millimetres& value);

@@ -27,11 +27,16 @@ std::string HoleText(int32_t tool, int64_t x, int64_t y)
 }
 
 // The nearest whole unit, half away from zero as std::round, without the
-// library call each hole would pay.
+// library call each hole would pay; by SSE's truncating conversion where it
+// fits 32 bits (CMakeLists.txt), where x87 would change its rounding mode.
 int64_t UnitsOf(Millimetres length, Resolution resolution)
 {
     const double units = length.Value / resolution.MillimetresPerUnit;
-    return static_cast<int64_t>(units < 0 ? units - 0.5 : units + 0.5);
+    const double away = units < 0 ? units - 0.5 : units + 0.5;
+    if (std::fabs(away) < 2147483647.0) {
+        return static_cast<int32_t>(away);
+    }
+    return static_cast<int64_t>(away);
 }
 
 // A coordinate reads back as written; one wider than the digits
@@ -132,6 +137,7 @@ std::string ReadBackDifference(const std::string& program, const DrillJob& job, 
     excellon::ReadOptions reading = options.Reading;
     reading.Writer = excellon::Expect::Ours;
     reading.OurResolution = options.Units;
+    reading.HolesExpected = job.Holes.size();
     excellon::DrillFile file;
     std::string error;
     holes = 0;
