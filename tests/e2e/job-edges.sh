@@ -4,6 +4,7 @@
 # in the file's order, every figure said true.
 #   job-edges.sh SOURCE_DIR WORK_DIR COMMAND...
 set -uo pipefail
+source_dir=$1
 work=$2
 shift 2
 tarvolk=("$@")
@@ -98,6 +99,17 @@ grep -qF "from (-0.50, -0.50) to (10.50, 10.50) mm" arc.svg || fail "the arc's e
 printf 'M48\nMETRIC,TZ\nT1C0.8\n%%\nT1\nX1.0Y1.0\nG00X0Y0\nM15\nG01X5.0Y0\nM16\nX7.0Y7.0\nM30\n' >up.drl
 expect 0 "warning: up.drl:11: a coordinate in route mode with the tool up (after M16 or G00, before G05) is a move" -- \
   drill up.drl -o up.exc --slots skip
+
+# An empty value on the command line: refused where the option has no
+# "not given" to be, taken as unset where it has (a position, a cusp, a panel).
+cp "$source_dir/examples/board.csv" empty-values.csv
+for option in --resolution --fit --fit-tolerance --rapid-speed --hit-time --slots --order; do
+  expect 1 "$option: " -- drill empty-values.csv -o empty.exc "$option" ''
+done
+for option in --park --tool-change-at --slot-cusp --zeros; do
+  expect 0 "" -- drill empty-values.csv -o empty.exc "$option" ''
+done
+expect 1 "--resolution: takes" -- stats empty.exc --resolution ''
 
 [ "$failures" -eq 0 ] && echo "job edges: all cases pass"
 [ "$failures" -eq 0 ]

@@ -18,7 +18,7 @@ void AddSlotOptions(CLI::App& app, SlotOptions& slots)
                     "drill (each straight one a row of overlapping hits of its tool) or skip (left out, with a list "
                     "of their lines)")
         ->type_name("WHAT");
-    AddParsedOption(app, "--slot-cusp", slots.Cusp, ParseSlotCusp, "",
+    AddParsedOption(app, "--slot-cusp", slots.Cusp, WhereGiven(ParseSlotCusp), "",
                     std::string("with --slots drill, the highest ridge two neighbouring hits may leave on a slot's "
                                 "wall, in mm (default ") +
                         cusp + "); the step between hits follows from it and the tool's size")

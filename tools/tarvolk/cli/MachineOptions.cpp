@@ -63,11 +63,11 @@ void AddMachineOptions(CLI::App& app, MachineSettings& machine)
                     "seconds for a tool change (default " + SettingText(typical.ToolChangeTime) + ")")
         ->type_name("S")
         ->group(group);
-    AddParsedOption(app, "--tool-change-at", machine.ToolChangeAt, Place("--tool-change-at"), "",
+    AddParsedOption(app, "--tool-change-at", machine.ToolChangeAt, WhereGiven(Place("--tool-change-at")), "",
                     "where the machine goes to change tools, in mm (default: where it is)")
         ->type_name("X,Y")
         ->group(group);
-    AddParsedOption(app, "--park", machine.Park, Place("--park"), "",
+    AddParsedOption(app, "--park", machine.Park, WhereGiven(Place("--park")), "",
                     "where the machine goes after the last hole, in mm (default: it stays)")
         ->type_name("X,Y")
         ->group(group);

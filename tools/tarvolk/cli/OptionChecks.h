@@ -96,22 +96,28 @@ CLI::Option* AddJsonOption(CLI::App& app, std::string& path);
 bool JsonFileReplaceable(const std::string& path, std::string& error);
 
 // An option whose text becomes its type as it is read, parsed once: parse
-// refuses a wrong value, naming the option; an empty text leaves value as
-// it is. unset is what --print-config writes for the option where it is
-// not given.
+// refuses a wrong value, naming the option (an empty one too, unless parse
+// is WhereGiven's). unset is what --print-config writes for the option
+// where it is not given.
 template <typename Value, typename Parse>
 CLI::Option* AddParsedOption(CLI::App& app, const std::string& name, Value& value, Parse parse,
                              const std::string& unset, const std::string& help)
 {
     CLI::Option* option = AddWordWiring(
-        app, name,
-        [&value, parse](const std::string& text, std::string& error) {
-            return text.empty() || parse(text, value, error);
-        },
+        app, name, [&value, parse](const std::string& text, std::string& error) { return parse(text, value, error); },
         [unset] { return unset; }, help);
     // Unset and without a value, it is written as an empty word, as a text
     // option's is.
     return unset.empty() ? option->run_callback_for_default() : option;
+}
+
+// parse, where an empty text is the option left unset (as --print-config
+// writes such an option: park='').
+template <typename Parse> auto WhereGiven(Parse parse)
+{
+    return [parse](const std::string& text, auto& value, std::string& error) {
+        return text.empty() || parse(text, value, error);
+    };
 }
 
 // parse made a parser of an optional value: a value parsed sets it.

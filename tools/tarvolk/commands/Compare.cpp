@@ -182,7 +182,7 @@ void AddSlotOptions(CLI::App& app, CompareArgs& args)
                     "the other side or to the row of hits that drills it there (hits on its ends and its centre "
                     "line, one size, spaced as drill --slots drill spaces them), and reported as one; skip: left out")
         ->type_name("compare|skip");
-    AddParsedOption(app, "--slot-cusp", args.Within.SlotCusp, ParseSlotCusp, "",
+    AddParsedOption(app, "--slot-cusp", args.Within.SlotCusp, WhereGiven(ParseSlotCusp), "",
                     "the highest ridge a row of hits may leave on a slot's wall, in mm, as drill --slot-cusp "
                     "(default 0.01): the widest step between hits follows from it and their drill's size")
         ->type_name("MM");

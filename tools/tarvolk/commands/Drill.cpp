@@ -143,7 +143,7 @@ void AddRackAndPanelOptions(CLI::App& app, DrillArgs& args, CLI::Option* exact)
                    "program their tool numbers")
         ->type_name("FILE")
         ->excludes(exact);
-    CLI::Option* panel = AddParsedOption(app, "--panel", args.Panel, Optionally(ParsePanel), "",
+    CLI::Option* panel = AddParsedOption(app, "--panel", args.Panel, WhereGiven(Optionally(ParsePanel)), "",
                                          "repeat the board in COLUMNSxROWS (3x2) at --panel-pitch")
                              ->type_name("CxR")
                              ->run_callback_for_default(false); // a profile written holds no panel='': it needs a pitch
