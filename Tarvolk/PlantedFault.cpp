@@ -1,5 +1,9 @@
 #include "Tarvolk/PlantedFault.h"
 
+#ifndef TARVOLK_PLANT_FAULT
+#error "a planted fault belongs to the test build of the library alone"
+#endif
+
 #include <cstdlib>
 #include <cstring>
 
@@ -56,7 +60,9 @@ bool PlantFault(int32_t& x)
         return true;
     }
     if (Fault.Kind == FaultKind::Digit) {
-        x ^= 1; // the last decimal digit changes, and no other: 4 and 5, 8 and 9 are pairs
+        // The last decimal digit of the magnitude changes, and no other (4
+        // and 5, 8 and 9 are pairs); the sign stays, as does the width.
+        x = x < 0 ? -((-x) ^ 1) : x ^ 1;
         return true;
     }
     return false;

@@ -2,9 +2,9 @@
 // (TarvolkPlantedFault, compiled with TARVOLK_PLANT_FAULT): the shipped
 // library has none of it. $TARVOLK_PLANTED_FAULT, read as a job opens,
 // names the fault and the hole it strikes, counted from 1 as the host
-// calls DrillHole: "digit:N" writes hole N's X with its last digit
-// altered (its lowest bit flipped: 1234 becomes 1235), "drop:N" leaves
-// hole N out. Unset or unreadable: no fault.
+// calls DrillHole: "digit:N" writes hole N's X with its last digit altered
+// (its magnitude's lowest bit flipped: 1234 becomes 1235, -10 becomes -11),
+// "drop:N" leaves hole N out. Unset or unreadable: no fault.
 #pragma once
 
 #include <cstdint>

@@ -18,11 +18,8 @@ target_link_libraries(TarvolkCli PRIVATE TarvolkVersion)
 
 # libTarvolk.so.1.0.0, with libTarvolk.so.1 (the soname, what hosts load)
 # and libTarvolk.so (what a linker looks for) beside it; on Windows the
-# DLL's header carries MAJOR.MINOR as its image version.
-set_target_properties(Tarvolk PROPERTIES VERSION ${PROJECT_VERSION})
-if(NOT WIN32)
-  set_target_properties(Tarvolk PROPERTIES SOVERSION ${PROJECT_VERSION_MAJOR})
-endif()
+# DLL's header carries MAJOR.MINOR as its image version: the VERSION and
+# SOVERSION tarvolk_add_driver_library (CMakeLists.txt) gives the library.
 
 # A VERSIONINFO resource (what Explorer's Properties page shows), compiled
 # by windres through CMake's RC language.
