@@ -110,6 +110,7 @@ for option in --park --tool-change-at --slot-cusp --zeros; do
   expect 0 "" -- drill empty-values.csv -o empty.exc "$option" ''
 done
 expect 1 "--resolution: takes" -- stats empty.exc --resolution ''
+expect 1 "--park is given 2 times: give it once" -- drill empty-values.csv -o empty.exc --park 1,1 --park 2,2
 
 [ "$failures" -eq 0 ] && echo "job edges: all cases pass"
 [ "$failures" -eq 0 ]

@@ -303,7 +303,11 @@ printf '[[drill]]\nfit = "up"\n' >tables.toml
 printf 'fit = """up"""\n' >multi.toml
 printf 'rapid-speed = 100\nfit = "up" "down"\n' >after.toml
 printf '[drill]\nfit = "up"\n[drill]\n' >section.toml
+printf '[drill]\noptimise-seconds = +inf\n' >inf.toml
+printf '[drill]\nrapid-speed = [1, 2, 3]\n' >three.toml
 toml_refusals=(
+  "tarvolk: inf.toml:2: --optimise-seconds: takes seconds above 0|inf.toml"
+  "tarvolk: three.toml:2: rapid-speed takes X,Y: an array of two numbers|three.toml"
   "escape.toml:1: '\\d' is no escape of TOML: a '\\' in a string is written '\\\\', or the string in single quotes|escape.toml"
   "bare.toml:3: 'up' is not a value of TOML: a text is written in quotes (\"up\")|bare.toml"
   "tables.toml:1: [[...]] (an array of tables) has no meaning in a profile|tables.toml"
@@ -341,6 +345,10 @@ done
 TARVOLK_PROFILE=panel.toml expect 1 "--panel requires --panel-pitch (panel.toml:2 sets panel)" -- \
   drill "$board" -o unpaired.exc
 [ ! -e unpaired.exc ] || fail "a panel without its pitch was drilled"
+# A pitch is read once the list's unit is known: a profile's wrong one is
+# named by its line all the same.
+printf '[drill]\npanel = "3x2"\npanel-pitch = "105,abc"\n' >bad-pitch.toml
+expect 1 "bad-pitch.toml:3: --panel-pitch takes DX,DY" -- drill "$board" -o unpaired.exc --config bad-pitch.toml
 expect 0 "panel 3x2 of 349 holes = 2094 holes" -- drill "$board" -o paired.exc --config pitch.toml --panel 3x2
 TARVOLK_PROFILE=panel.toml expect 0 "panel 3x2 of 349 holes = 2094 holes" -- drill "$board" -o paired.exc \
   --panel-pitch 105,85

@@ -118,6 +118,18 @@ std::string HelpHint(CLI::App& app)
     return chosen.empty() ? "tarvolk --help" : "tarvolk " + chosen.front()->get_name() + " --help";
 }
 
+// CLI11's words for an option given more often than it is taken, as ours:
+// "--park: At Most 1 required but received 2" is "--park is given 2 times".
+std::string OurWords(const std::string& message)
+{
+    const std::string atMost = ": At Most 1 required but received ";
+    const std::string::size_type at = message.find(atMost);
+    if (at == std::string::npos || message.rfind("--", 0) != 0) {
+        return message;
+    }
+    return message.substr(0, at) + " is given " + message.substr(at + atMost.size()) + " times: give it once";
+}
+
 // A refused parse: an unexpected argument is what went wrong (an option
 // taken for a file leaves the file missing), said once, with one pointer to
 // the help.
@@ -128,7 +140,7 @@ int Refused(CLI::App& app, const CLI::ParseError& refused, const std::vector<std
     }
     const std::string unexpected = FirstUnexpected(app, after, false);
     if (unexpected.empty()) {
-        return Fail(std::string(refused.what()) + ProfileOrigin(app, refused.what()) + "; see " + HelpHint(app));
+        return Fail(OurWords(refused.what()) + ProfileOrigin(app, refused.what()) + "; see " + HelpHint(app));
     }
     return Fail(unexpected.find("--help") != std::string::npos ? unexpected
                                                                : unexpected + " (see " + HelpHint(app) + ")");

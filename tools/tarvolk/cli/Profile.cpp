@@ -268,9 +268,11 @@ void Apply(const Setting& setting, const std::string& profile)
         option.run_callback(); // the command line's own values are checked as its own
         option.clear();
     }
+    // Refused here, a pair is said with its place once (a ProfileError is a ParseError too).
+    const std::vector<std::string> values =
+        IsFlag(option) ? std::vector<std::string>{"true"} : BesideProfile(option, PairJoined(setting), profile);
     try {
-        option.add_result(IsFlag(option) ? std::vector<std::string>{"true"}
-                                         : BesideProfile(option, PairJoined(setting), profile));
+        option.add_result(values);
         option.add_result(given);
         option.run_callback();
     } catch (const CLI::ParseError& refused) {
@@ -422,6 +424,17 @@ std::string ProfileOrigin(const CLI::App& app, const std::string& message)
         }
     }
     return "";
+}
+
+std::string ProfilePlace(const CLI::App& command, const std::string& name)
+{
+    const CLI::App* root = &command;
+    while (root->get_parent() != nullptr) {
+        root = root->get_parent();
+    }
+    const std::shared_ptr<ProfileFormat> format = FormatOf(*root);
+    const CLI::Option* option = command.get_option_no_throw(name);
+    return format == nullptr || option == nullptr ? "" : format->SetAt(option);
 }
 
 std::string UnreadableProfile(const CLI::App& app)

@@ -73,6 +73,11 @@ std::string ProfileRead(const CLI::App& command);
 // empty where it did not.
 std::string ProfileOrigin(const CLI::App& app, const std::string& message);
 
+// Where the profile set command's option name ("mill.toml:3: "), for a
+// value refused after parsing (one that needs another option to read);
+// empty where it did not set it.
+std::string ProfilePlace(const CLI::App& command, const std::string& name);
+
 // Why CLI11 could not read the profile (its FileError).
 std::string UnreadableProfile(const CLI::App& app);
 

@@ -441,8 +441,11 @@ std::string Reader::Scalar()
         ++At_;
     }
     std::string token(Text_.substr(start, At_ - start));
-    if (token == "true" || token == "false" || token == "inf" || token == "nan") {
-        return token;
+    // TOML's special floats, signed or not: the option they go to says what it takes.
+    for (const char* word : {"true", "false", "inf", "nan", "+inf", "-inf", "+nan", "-nan"}) {
+        if (token == word) {
+            return token;
+        }
     }
     if (std::string number = NumberText(token); !number.empty()) {
         return number;

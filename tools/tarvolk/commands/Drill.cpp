@@ -12,6 +12,7 @@
 #include "tools/tarvolk/cli/OptionChecks.h"
 #include "tools/tarvolk/cli/OrderWords.h"
 #include "tools/tarvolk/cli/ParamFlags.h"
+#include "tools/tarvolk/cli/Profile.h"
 #include "tools/tarvolk/cli/StandardOutput.h"
 #include "tools/tarvolk/job/DrillRun.h"
 #include "tools/tarvolk/job/DrillUnits.h"
@@ -53,13 +54,17 @@ LengthUnit ListUnit(const DrillArgs& args) { return args.Inch ? LengthUnit::Inch
 
 // The options that need the driver's parameters or each other, and the
 // driver as the run uses it.
-int Request(DrillArgs& args, Session& session, const std::string& profile, DrillRequest& request, DrillDriver& driver)
+int Request(DrillArgs& args, Session& session, const CLI::App& app, DrillRequest& request, DrillDriver& driver)
 {
+    const std::string profile = ProfileRead(app);
     std::string error;
     if ((!args.Json.empty() && !JsonFileReplaceable(args.Json, error)) ||
-        !ApplyParamFlags(session, args.Params, error) ||
-        (args.Panel && !ParsePanelPitch(args.PanelPitch, ListUnit(args), *args.Panel, error))) {
+        !ApplyParamFlags(session, args.Params, error)) {
         return Fail(error);
+    }
+    // The pitch is read once the list's unit is known: a profile's is named by its line.
+    if (args.Panel && !ParsePanelPitch(args.PanelPitch, ListUnit(args), *args.Panel, error)) {
+        return Fail(ProfilePlace(app, "--panel-pitch") + error);
     }
     request.Machine = args.Machine;
     request.Inputs = args.Inputs;
@@ -90,11 +95,11 @@ int Request(DrillArgs& args, Session& session, const std::string& profile, Drill
     return Ok;
 }
 
-int Drill(DrillArgs& args, Session& session, const std::string& profile)
+int Drill(DrillArgs& args, Session& session, const CLI::App& app)
 {
     DrillRequest request;
     DrillDriver driver;
-    if (const int refused = Request(args, session, profile, request, driver); refused != Ok) {
+    if (const int refused = Request(args, session, app, request, driver); refused != Ok) {
         return refused;
     }
     const DrillOutcome outcome = RunDrill(request, driver);
@@ -208,7 +213,7 @@ Command AddDrillCommand(CLI::App& parent, Session& session)
         parent.add_subcommand("drill", "drill a board: hole lists and drill files in, the driver's program out");
     AddDrillOptions(*app, *args);
     return WithDriverSettings(*app, session, args->Params,
-                              [args, &session](const std::string& profile) { return Drill(*args, session, profile); });
+                              [args, &session, app](const std::string&) { return Drill(*args, session, *app); });
 }
 
 } // namespace tarvolk
