@@ -39,8 +39,8 @@ void Hits(JsonWriter& json, const CompareSide& side, const SlotMatch& m)
         .EndObject();
 }
 
-// A match's part on one side, where it has one.
-void Part(JsonWriter& json, const CompareOutcome& o, const SlotMatch& m, bool sideA)
+// What stands for a match on one side (its slot, the other's slot, or the row of hits), where it has one.
+void SideOfMatch(JsonWriter& json, const CompareOutcome& o, const SlotMatch& m, bool sideA)
 {
     const CompareSide& side = sideA ? o.A : o.B;
     if (m.OfA == sideA) {
@@ -60,8 +60,8 @@ void Matches(JsonWriter& json, const char* key, const CompareOutcome& o, SlotVer
             continue;
         }
         json.BeginObject().Field("of", m.OfA ? "a" : "b");
-        Part(json, o, m, true);
-        Part(json, o, m, false);
+        SideOfMatch(json, o, m, true);
+        SideOfMatch(json, o, m, false);
         if (verdict == SlotVerdict::Moved) {
             json.Field("dx_mm", m.Offset.X.Value).Field("dy_mm", m.Offset.Y.Value);
         }

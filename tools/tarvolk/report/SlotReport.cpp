@@ -13,7 +13,7 @@ using text::Fixed;
 
 const CompareSlot& SlotOf(const CompareOutcome& o, const SlotMatch& m) { return (m.OfA ? o.A : o.B).Slots[m.Slot]; }
 
-// The match's part on a side: its own slot, the other side's slot, or hits.
+// Whether hits stand for the match on a side (else its own slot or the other side's).
 bool HitsOn(const SlotMatch& m, bool sideA) { return m.OfA != sideA && m.OtherSlot == HolePair::None; }
 
 void Xy(std::string& out, excellon::Position p)
