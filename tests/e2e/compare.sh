@@ -141,6 +141,7 @@ assert slots["counts"] == {"same": 1, "missing": 0, "extra": 0, "moved": 1, "res
 moved = slots["moved"][0]
 assert moved["a"]["line"] == int(sys.argv[2]) and moved["a"]["kind"] == "slot"
 assert moved["b"]["file"] == "slot-moved.nc" and moved["b"]["hits"] == 22, moved["b"]
+assert moved["b"]["last_line"] - moved["b"]["first_line"] == 21, moved["b"] # a line a hit, as the text's range
 assert abs(moved["dx_mm"] - 0.3) < 1e-9 and moved["dy_mm"] == 0
 assert [(s["diameter_mm"], s["a"], s["b"]) for s in slots["sizes"]] == [(1, 1, 1), (1.5, 1, 1)]
 PY

@@ -1,6 +1,6 @@
 #include "tools/tarvolk/report/SlotJson.h"
 
-#include <algorithm>
+#include "tools/tarvolk/report/SlotReport.h"
 
 namespace tarvolk {
 namespace {
@@ -26,14 +26,10 @@ void Slot(JsonWriter& json, const CompareSide& side, const CompareSlot& slot)
 void Hits(JsonWriter& json, const CompareSide& side, const SlotMatch& m)
 {
     const CompareHole& first = side.Holes[m.Hits.front()];
-    int last = first.Line;
-    for (const std::size_t i : m.Hits) {
-        last = side.Holes[i].Input == first.Input ? std::max(last, side.Holes[i].Line) : last;
-    }
     json.BeginObject()
         .Field("file", side.Files[first.Input].Name)
         .Field("first_line", static_cast<int64_t>(first.Line))
-        .Field("last_line", static_cast<int64_t>(last))
+        .Field("last_line", static_cast<int64_t>(LastLineOfRow(side, m)))
         .Field("hits", static_cast<int64_t>(m.Hits.size()))
         .Field("diameter_mm", m.OtherDiameter.Value)
         .EndObject();

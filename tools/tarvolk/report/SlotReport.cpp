@@ -111,6 +111,16 @@ std::string SlotCounts(const SlotComparison& s)
     return text;
 }
 
+int LastLineOfRow(const CompareSide& side, const SlotMatch& m)
+{
+    const CompareHole& first = side.Holes[m.Hits.front()];
+    int last = first.Line;
+    for (const std::size_t i : m.Hits) {
+        last = side.Holes[i].Input == first.Input ? std::max(last, side.Holes[i].Line) : last;
+    }
+    return last;
+}
+
 std::string SlotPlace(const CompareOutcome& o, const SlotMatch& m, bool sideA)
 {
     const CompareSide& side = sideA ? o.A : o.B;
@@ -119,10 +129,7 @@ std::string SlotPlace(const CompareOutcome& o, const SlotMatch& m, bool sideA)
         return side.Files[slot.Input].Name + ":" + std::to_string(slot.Line);
     }
     const CompareHole& first = side.Holes[m.Hits.front()];
-    int last = first.Line;
-    for (const std::size_t i : m.Hits) {
-        last = side.Holes[i].Input == first.Input ? std::max(last, side.Holes[i].Line) : last;
-    }
+    const int last = LastLineOfRow(side, m);
     std::string text = PlaceOf(side, first);
     if (last != first.Line) {
         Append(text, "-", last);
