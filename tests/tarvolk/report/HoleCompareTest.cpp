@@ -203,11 +203,12 @@ struct SlotSides {
     Holes HolesA, HolesB;
     std::vector<CompareSlot> SlotsA, SlotsB;
     Holes Rows[2]; // the program's rows of the two slots, before they join HolesB
+    CompareTolerances Tolerances;
 };
 
 SlotSides CadAndProgram()
 {
-    SlotSides s{Board(), Board(), CadSlots(), {}, {RowOf(CadSlots()[0], 1.0), RowOf(CadSlots()[1], 1.5)}};
+    SlotSides s{Board(), Board(), CadSlots(), {}, {RowOf(CadSlots()[0], 1.0), RowOf(CadSlots()[1], 1.5)}, {}};
     return s;
 }
 
@@ -229,6 +230,7 @@ CompareOutcome Compared(const SlotSides& s)
     }
     o.A.Slots = s.SlotsA;
     o.B.Slots = s.SlotsB;
+    o.Tolerances = s.Tolerances;
     CompareSides(o);
     return o;
 }
@@ -255,6 +257,12 @@ TEST(HoleCompare, HoldsEachSlotToTheRowOfHitsThatDrillsItAndFindsEachFaultAsOne)
         {"a slot moved beyond --moved-within",
          [](SlotSides& s) { Move(s.Rows[0], 0, 3); },
          {1, 1, 0, 0, 0, 0, 32}}, // its 32 hits extra holes
+        {"a slot moved 0.15 mm, beyond --moved-within 0.1 --tolerance 0.1",
+         [](SlotSides& s) {
+             s.Tolerances.Position = s.Tolerances.MovedWithin = Millimetres(0.1);
+             Move(s.Rows[0], 0, 0.15);
+         },
+         {1, 1, 0, 0, 0, 0, 32}},
         {"a slot removed", [](SlotSides& s) { s.Rows[0].clear(); }, {1, 1}},
         {"a route drilled with another drill",
          [](SlotSides& s) { s.Rows[1] = RowOf(s.SlotsA[1], 1.2); },
@@ -359,6 +367,7 @@ TEST(HoleCompare, HoldsASlotToASlotEitherWayRound)
         const char* Name;
         std::function<void(std::vector<CompareSlot>&)> Plant;
         SlotVerdict Found;
+        CompareTolerances Tolerances = {};
     } cases[] = {
         {"the same", [](std::vector<CompareSlot>&) {}, SlotVerdict::Same},
         {"routed the other way", [&](std::vector<CompareSlot>& b) { b[1] = reversed(b[1]); }, SlotVerdict::Same},
@@ -369,6 +378,14 @@ TEST(HoleCompare, HoldsASlotToASlotEitherWayRound)
              }
          },
          SlotVerdict::Moved},
+        {"moved 0.15 mm, beyond --moved-within 0.1 --tolerance 0.1",
+         [](std::vector<CompareSlot>& b) {
+             for (RouteSegment& s : b[1].Segments) {
+                 s.From.Y += Millimetres(0.15), s.To.Y += Millimetres(0.15);
+             }
+         },
+         SlotVerdict::Missing,
+         {Millimetres(0.1), Millimetres(0.01), Millimetres(0.1)}},
         {"resized", [](std::vector<CompareSlot>& b) { b[1].Diameter = Millimetres(1.6); }, SlotVerdict::Resized},
         {"a corner moved",
          [](std::vector<CompareSlot>& b) {
@@ -378,7 +395,7 @@ TEST(HoleCompare, HoldsASlotToASlotEitherWayRound)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        SlotSides sides{Board(), Board(), CadSlots(), CadSlots(), {}};
+        SlotSides sides{Board(), Board(), CadSlots(), CadSlots(), {}, c.Tolerances};
         c.Plant(sides.SlotsB);
         const CompareOutcome o = Compared(sides);
         EXPECT_EQ(o.Slots.Matches[0].Verdict, SlotVerdict::Same);

@@ -100,14 +100,15 @@ std::optional<Point> PathOffset(const SlotPath& a, const SlotPath& b, Millimetre
 
 HitsNear::HitsNear(const std::vector<Point>& points, Millimetres tolerance, Millimetres moved)
     : Points_(points), Tolerance_(tolerance), Cell_(std::max(tolerance.Value * 2, 0.05)),
-      Moved_(std::max(moved, Cell_)), Near_(points, Cell_), Far_(points, Moved_)
+      Moved_(std::max(moved + Millimetres(1e-9), Cell_)), MovedWithin_(moved + Millimetres(1e-9)), Near_(points, Cell_),
+      Far_(points, Moved_)
 {
 }
 
 std::vector<std::size_t> HitsNear::Nearest(Point p) const
 {
     std::vector<std::size_t> found;
-    Far_.Within(p, Moved_, found);
+    Far_.Within(p, MovedWithin_, found);
     std::sort(found.begin(), found.end(), [&](std::size_t i, std::size_t j) {
         return std::make_pair(Distance(Points_[i], p), i) < std::make_pair(Distance(Points_[j], p), j);
     });

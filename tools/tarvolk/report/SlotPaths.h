@@ -59,7 +59,8 @@ private:
     const std::vector<Point>& Points_;
     Millimetres Tolerance_;
     Millimetres Cell_;
-    Millimetres Moved_;
+    Millimetres Moved_;       // the far grid's cell: moved, or a near cell if that is larger
+    Millimetres MovedWithin_; // --moved-within: no farther is a slot moved
     PointsNear Near_;
     PointsNear Far_;
 };
