@@ -125,6 +125,14 @@ compare 1 "slots: 0 missing, 0 extra, 0 moved, 0 resized, 1 gapped; 1 the same" 
 report | grep -qF ": no hit at its end (25.0000, 25.0000)" || fail "the end not reached is not said: $(report)"
 compare 1 "slots: 0 missing, 0 extra, 1 moved, 0 resized, 0 gapped; 1 the same" slots.drl slot-moved.drl
 report | grep -qF "slots.drl:$slot_line -> slot-moved.drl:$slot_line" || fail "a slot against a slot: $(report)"
+# A route moved and resized: moved, with both sizes, in the text and the JSON.
+sed -e 's/^T4C1.500/T4C1.600/' -e 's/^G00X30.0Y30.0/G00X30.2Y30.0/' -e 's/^G01X36.0Y3/G01X36.2Y3/' slots.drl >moved-resized.drl
+compare 1 "1.500 mm -> 1.600 mm by (0.2000, 0.0000) mm  slots.drl:$route_line -> moved-resized.drl:$route_line" \
+  slots.drl moved-resized.drl
+compare 1 "" slots.drl moved-resized.drl --json=moved-resized.json
+python3 -c 'import json; m = json.load(open("moved-resized.json"))["slots"]["moved"][0]
+assert m["resized"] and (m["a"]["diameter_mm"], m["b"]["diameter_mm"]) == (1.5, 1.6), m' ||
+  fail "a route moved and resized is not so in the JSON"
 compare 1 "extra (in B, not in A): 65" slots.drl slots.nc --slots skip
 expect 2 "--slots: takes compare or skip, not 'drill'" -- compare slots.drl slots.nc --slots drill
 compare 1 "" slots.drl slot-moved.nc --map slots.svg
@@ -142,7 +150,7 @@ moved = slots["moved"][0]
 assert moved["a"]["line"] == int(sys.argv[2]) and moved["a"]["kind"] == "slot"
 assert moved["b"]["file"] == "slot-moved.nc" and moved["b"]["hits"] == 22, moved["b"]
 assert moved["b"]["last_line"] - moved["b"]["first_line"] == 21, moved["b"] # a line a hit, as the text's range
-assert abs(moved["dx_mm"] - 0.3) < 1e-9 and moved["dy_mm"] == 0
+assert abs(moved["dx_mm"] - 0.3) < 1e-9 and moved["dy_mm"] == 0 and moved["resized"] is False
 assert [(s["diameter_mm"], s["a"], s["b"]) for s in slots["sizes"]] == [(1, 1, 1), (1.5, 1, 1)]
 PY
 

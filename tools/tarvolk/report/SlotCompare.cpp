@@ -75,6 +75,7 @@ std::optional<SlotMatch> MovedRow(const SlotPath& path, Millimetres diameter, co
         }
         if (std::optional<SlotMatch> match = RowAt(PathIn(path, {}, offset), diameter, h, false);
             match && match->Verdict != SlotVerdict::Gapped) {
+            match->Resized = match->Verdict == SlotVerdict::Resized;
             match->Verdict = SlotVerdict::Moved;
             match->Offset = offset;
             return match;
@@ -110,7 +111,7 @@ struct SlotPaths {
 };
 
 // A's slots against B's, the same first, then resized, then moved (the
-// nearest); each slot of B once.
+// nearest, of any size: a size changed as well is kept); each slot of B once.
 void SlotToSlot(SlotSide a, SlotSide b, const SlotPaths& paths, const CompareTolerances& t,
                 std::vector<std::optional<SlotMatch>>& ofA, std::vector<bool>& pairedB)
 {
@@ -128,7 +129,17 @@ void SlotToSlot(SlotSide a, SlotSide b, const SlotPaths& paths, const CompareTol
                 }
                 const double distance = offset ? std::hypot(offset->X.Value, offset->Y.Value) : 0;
                 if (!pairedB[j] && offset && (!best || distance < nearest)) {
-                    best = SlotMatch{verdict, true, i, j, {}, *offset, b.Slots[j].Diameter, {}, {}, {}};
+                    best = SlotMatch{verdict,
+                                     true,
+                                     i,
+                                     j,
+                                     {},
+                                     *offset,
+                                     b.Slots[j].Diameter,
+                                     {},
+                                     {},
+                                     {},
+                                     verdict == SlotVerdict::Moved && !fits};
                     nearest = distance;
                 }
             }

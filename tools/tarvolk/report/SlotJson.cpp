@@ -59,7 +59,7 @@ void Matches(JsonWriter& json, const char* key, const CompareOutcome& o, SlotVer
         SideOfMatch(json, o, m, true);
         SideOfMatch(json, o, m, false);
         if (verdict == SlotVerdict::Moved) {
-            json.Field("dx_mm", m.Offset.X.Value).Field("dy_mm", m.Offset.Y.Value);
+            json.Field("dx_mm", m.Offset.X.Value).Field("dy_mm", m.Offset.Y.Value).Field("resized", m.Resized);
         }
         if (verdict == SlotVerdict::Gapped) {
             json.Field("gap_mm", m.Gap.Value).Field("step_mm", m.Step.Value);

@@ -21,7 +21,7 @@ void Xy(std::string& out, excellon::Position p)
     Append(out, "(", Fixed{p.X.Value, 4}, ", ", Fixed{p.Y.Value, 4}, ")");
 }
 
-// "slot (1.0000, 2.0000) -> (3.0000, 2.0000) 1.000 mm", "route of 3 segments ...".
+// "slot (1.0000, 2.0000) -> (3.0000, 2.0000)", "route of 3 segments ...".
 void Shape(std::string& out, const CompareSlot& slot)
 {
     out += slot.Routed ? "route" : "slot";
@@ -32,7 +32,18 @@ void Shape(std::string& out, const CompareSlot& slot)
     Xy(out, slot.Segments.front().From);
     out += " -> ";
     Xy(out, slot.Segments.back().To);
-    Append(out, " ", Fixed{slot.Diameter.Value, 3}, " mm");
+}
+
+// " 1.000 mm", or A's size and B's where they differ: " 1.500 mm -> 1.600 mm".
+void Size(std::string& out, const CompareSlot& slot, const SlotMatch& m)
+{
+    if (m.Verdict != SlotVerdict::Resized && !m.Resized) {
+        Append(out, " ", Fixed{slot.Diameter.Value, 3}, " mm");
+        return;
+    }
+    const Millimetres a = m.OfA ? slot.Diameter : m.OtherDiameter;
+    const Millimetres b = m.OfA ? m.OtherDiameter : slot.Diameter;
+    Append(out, " ", Fixed{a.Value, 3}, " mm -> ", Fixed{b.Value, 3}, " mm");
 }
 
 template <class Line> void Kind(std::string& out, const std::string& heading, std::size_t count, Line line)
@@ -151,6 +162,7 @@ void SlotSection(std::string& out, const CompareOutcome& o)
         Kind(out, heading, matches.size(), [&](std::size_t k) {
             const SlotMatch& m = *matches[k];
             Shape(out, SlotOf(o, m));
+            Size(out, SlotOf(o, m), m);
             more(m);
         });
     };
@@ -166,10 +178,7 @@ void SlotSection(std::string& out, const CompareOutcome& o)
              Append(out, " by (", Fixed{m.Offset.X.Value, 4}, ", ", Fixed{m.Offset.Y.Value, 4}, ") mm");
              pair(m);
          });
-    list(SlotVerdict::Resized, "slots resized (same place, another diameter)", [&](const SlotMatch& m) {
-        Append(out, " -> ", Fixed{m.OtherDiameter.Value, 3}, " mm");
-        pair(m);
-    });
+    list(SlotVerdict::Resized, "slots resized (same place, another diameter)", pair);
     list(SlotVerdict::Gapped, "slots gapped (hits along them that do not cut them whole)", [&](const SlotMatch& m) {
         pair(m);
         if (m.Gap.Value > 0) {
