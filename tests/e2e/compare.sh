@@ -133,6 +133,24 @@ compare 1 "" slots.drl moved-resized.drl --json=moved-resized.json
 python3 -c 'import json; m = json.load(open("moved-resized.json"))["slots"]["moved"][0]
 assert m["resized"] and (m["a"]["diameter_mm"], m["b"]["diameter_mm"]) == (1.5, 1.6), m' ||
   fail "a route moved and resized is not so in the JSON"
+# Long routes: a route of four segments, 3 m in all, and 20000 routes of a
+# metre, against a hit on each of their ends (each gapped) and against the
+# slots' file (each missing), searched along in work of the hits beside
+# them, not of their length (the test's timeout is the guard).
+python3 - <<'PY'
+head = "M48\nMETRIC\nT1C1.000\n%\nG90\nG05\nT1\n"
+square = [(0, 0), (1000, 0), (1000, 500), (0, 500), (0, 10)]
+routes = ["G00X0.0Y0.0\nM15\n" + "".join("G01X%.1fY%.1f\n" % p for p in square[1:]) + "M16\n"]
+ends = list(square)
+for i in range(20000):
+    y = 600 + i * 0.4
+    routes.append("G00X10.0Y%.1f\nM15\nG01X1010.0Y%.1f\nM16\n" % (y, y + 300))
+    ends += [(10, y), (1010, y + 300)]
+open("long.drl", "w").write(head + "".join(routes) + "G05\nT0\nM30\n")
+open("ends.drl", "w").write(head + "".join("X%.1fY%.1f\n" % p for p in ends) + "T0\nM30\n")
+PY
+compare 1 "slots: 0 missing, 0 extra, 0 moved, 0 resized, 20001 gapped; 0 the same" long.drl ends.drl
+compare 1 "slots: 20001 missing, 2 extra" long.drl slots.drl
 compare 1 "extra (in B, not in A): 65" slots.drl slots.nc --slots skip
 expect 2 "--slots: takes compare or skip, not 'drill'" -- compare slots.drl slots.nc --slots drill
 compare 1 "" slots.drl slot-moved.nc --map slots.svg

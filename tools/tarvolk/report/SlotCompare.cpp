@@ -38,8 +38,9 @@ bool OneSize(const std::vector<std::size_t>& hits, const Holding& h)
 // with both ends, resized.
 std::optional<SlotMatch> RowAt(const SlotPath& path, Millimetres diameter, const Holding& h, bool shortRows)
 {
-    const PathRow same =
-        h.Near.RowAlong(path, [&](std::size_t i) { return !h.Taken[i] && Fits(h.Holes[i].Diameter, diameter, h.T); });
+    const PathRow same = h.Near.RowAlong(
+        path, [&](std::size_t i) { return !h.Taken[i] && Fits(h.Holes[i].Diameter, diameter, h.T); },
+        shortRows ? RowNeeds::AnEnd : RowNeeds::EveryEnd);
     SlotMatch match;
     if (same.Ends || (shortRows && same.SomeEnd && same.Hits.size() >= 2)) {
         match.Hits = same.Hits;
@@ -52,7 +53,8 @@ std::optional<SlotMatch> RowAt(const SlotPath& path, Millimetres diameter, const
         match.Where = same.Ends ? same.Gap : *same.EndMissed;
         return match;
     }
-    const PathRow any = h.Near.RowAlong(path, [&](std::size_t i) { return !h.Taken[i]; });
+    const PathRow any = h.Near.RowAlong(
+        path, [&](std::size_t i) { return !h.Taken[i]; }, RowNeeds::EveryEnd);
     if (!any.Ends || !OneSize(any.Hits, h)) {
         return std::nullopt;
     }
