@@ -134,7 +134,7 @@ python3 -c 'import json; m = json.load(open("moved-resized.json"))["slots"]["mov
 assert m["resized"] and (m["a"]["diameter_mm"], m["b"]["diameter_mm"]) == (1.5, 1.6), m' ||
   fail "a route moved and resized is not so in the JSON"
 # Long routes: a route of four segments, 3 m in all, and 20000 routes of a
-# metre, against a hit on each of their ends (each gapped) and against the
+# metre (a diagonal each), against a hit on each of their ends (each gapped) and against the
 # slots' file (each missing), searched along in work of the hits beside
 # them, not of their length (the test's timeout is the guard).
 python3 - <<'PY'
@@ -151,6 +151,11 @@ open("ends.drl", "w").write(head + "".join("X%.1fY%.1f\n" % p for p in ends) + "
 PY
 compare 1 "slots: 0 missing, 0 extra, 0 moved, 0 resized, 20001 gapped; 0 the same" long.drl ends.drl
 compare 1 "slots: 20001 missing, 2 extra" long.drl slots.drl
+# Against themselves and with each metre's end moved: each slot held to the
+# slots that start or finish near it, not to every one.
+compare 0 "same: 0 holes and 20001 slots on each side" long.drl long.drl
+sed 's/^G01X1010.0/G01X1010.3/' long.drl >longer-routes.drl
+compare 1 "slots: 20000 missing, 20000 extra, 0 moved, 0 resized, 0 gapped; 1 the same" long.drl longer-routes.drl
 compare 1 "extra (in B, not in A): 65" slots.drl slots.nc --slots skip
 expect 2 "--slots: takes compare or skip, not 'drill'" -- compare slots.drl slots.nc --slots drill
 compare 1 "" slots.drl slot-moved.nc --map slots.svg

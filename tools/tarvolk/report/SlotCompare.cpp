@@ -112,16 +112,62 @@ struct SlotPaths {
     std::vector<SlotPath> A, B; // in B's frame
 };
 
+Point Start(const SlotPath& path) { return {path.front().From.X, path.front().From.Y}; }
+Point Finish(const SlotPath& path) { return {path.back().To.X, path.back().To.Y}; }
+
+// The slots of B that may be a slot of A, the same, resized or moved: those
+// that start, or (the other way round) finish, near its start or finish.
+class SlotsNear {
+public:
+    SlotsNear(const std::vector<SlotPath>& b, const CompareTolerances& t)
+        : Reach_(std::max(t.MovedWithin, t.Position) + Millimetres(1e-9)), Starts_(Ends(b, Start)),
+          Finishes_(Ends(b, Finish)), NearStarts_(Starts_, Reach_), NearFinishes_(Finishes_, Reach_)
+    {
+    }
+    // In B's order, each once.
+    std::vector<std::size_t> Of(const SlotPath& a) const
+    {
+        std::vector<std::size_t> all, found;
+        for (const auto& [near, at] : {std::pair{&NearStarts_, Start(a)}, std::pair{&NearStarts_, Finish(a)},
+                                       std::pair{&NearFinishes_, Start(a)}}) {
+            near->Within(at, Reach_, found);
+            all.insert(all.end(), found.begin(), found.end());
+        }
+        std::sort(all.begin(), all.end());
+        all.erase(std::unique(all.begin(), all.end()), all.end());
+        return all;
+    }
+
+private:
+    static std::vector<Point> Ends(const std::vector<SlotPath>& paths, Point (*end)(const SlotPath&))
+    {
+        std::vector<Point> ends(paths.size());
+        std::transform(paths.begin(), paths.end(), ends.begin(), end);
+        return ends;
+    }
+    Millimetres Reach_;
+    std::vector<Point> Starts_, Finishes_;
+    PointsNear NearStarts_, NearFinishes_;
+};
+
 // A's slots against B's, the same first, then resized, then moved (the
 // nearest, of any size: a size changed as well is kept); each slot of B once.
 void SlotToSlot(SlotSide a, SlotSide b, const SlotPaths& paths, const CompareTolerances& t,
                 std::vector<std::optional<SlotMatch>>& ofA, std::vector<bool>& pairedB)
 {
+    const SlotsNear near(paths.B, t);
+    std::vector<std::vector<std::size_t>> candidates(a.Slots.size());
+    for (std::size_t i = 0; i < a.Slots.size(); ++i) {
+        candidates[i] = near.Of(paths.A[i]);
+    }
     for (const SlotVerdict verdict : {SlotVerdict::Same, SlotVerdict::Resized, SlotVerdict::Moved}) {
         for (std::size_t i = 0; i < a.Slots.size(); ++i) {
+            if (ofA[i]) {
+                continue;
+            }
             std::optional<SlotMatch> best;
             double nearest = 0;
-            for (std::size_t j = 0; j < b.Slots.size() && !ofA[i]; ++j) {
+            for (const std::size_t j : candidates[i]) {
                 const bool fits = Fits(a.Slots[i].Diameter, b.Slots[j].Diameter, t);
                 std::optional<Point> offset;
                 if (verdict == SlotVerdict::Moved) {
@@ -131,17 +177,8 @@ void SlotToSlot(SlotSide a, SlotSide b, const SlotPaths& paths, const CompareTol
                 }
                 const double distance = offset ? std::hypot(offset->X.Value, offset->Y.Value) : 0;
                 if (!pairedB[j] && offset && (!best || distance < nearest)) {
-                    best = SlotMatch{verdict,
-                                     true,
-                                     i,
-                                     j,
-                                     {},
-                                     *offset,
-                                     b.Slots[j].Diameter,
-                                     {},
-                                     {},
-                                     {},
-                                     verdict == SlotVerdict::Moved && !fits};
+                    best = SlotMatch{verdict, true, i, j, {}, *offset, b.Slots[j].Diameter, {}, {}, {}, {}};
+                    best->Resized = verdict == SlotVerdict::Moved && !fits;
                     nearest = distance;
                 }
             }
