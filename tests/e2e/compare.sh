@@ -158,9 +158,20 @@ sed 's/^G01X1010.0/G01X1010.3/' long.drl >longer-routes.drl
 compare 1 "slots: 20000 missing, 20000 extra, 0 moved, 0 resized, 0 gapped; 1 the same" long.drl longer-routes.drl
 compare 1 "extra (in B, not in A): 65" slots.drl slots.nc --slots skip
 expect 2 "--slots: takes compare or skip, not 'drill'" -- compare slots.drl slots.nc --slots drill
-compare 1 "" slots.drl slot-moved.nc --map slots.svg
-grep -q 'class="slot-moved"' slots.svg && grep -q 'class="slot-same"' slots.svg ||
-  fail "the map does not draw the slots by their verdicts"
+# The map draws the slots by their verdicts and, where one differs, the
+# other side's: B's slot dashed (slot-b), or the row of hits of either side.
+while read -r a b map classes; do
+  compare 1 "" "$a" "$b" --map "$map"
+  for class in $classes; do
+    grep -q "class=\"$class\"" "$map" || fail "the map of $a against $b draws no $class"
+  done
+done <<'MAPS'
+slots.drl slot-moved.nc slots.svg slot-moved slot-same slot-hits slot-moved-arrow
+slot-moved.nc slots.drl row-of-a.svg slot-moved slot-same slot-hits slot-moved-arrow
+slots.drl slot-moved.drl slot-to-slot.svg slot-moved slot-b slot-moved-arrow
+slots.drl moved-resized.drl moved-resized.svg slot-moved slot-b
+slot-resized.nc slots.drl resized-row-of-a.svg slot-resized slot-hits
+MAPS
 compare 1 "" slots.drl slot-moved.nc --json
 report >slots.json
 python3 - slots.json "$slot_line" <<'PY' || fail "the slots' JSON is not the report's"
