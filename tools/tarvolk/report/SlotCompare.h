@@ -6,9 +6,9 @@
 // one size, no two neighbours farther apart than the step that size and
 // the cusp allow (SlotStep, Slots.h). What is left is a difference: moved
 // (the whole slot or row elsewhere, within MovedWithin, of its size or
-// another), resized (the same
-// place, another size), gapped (a row of its size that leaves a wider gap,
-// or stops short of an end), missing (A's, nothing in B) or extra (B's).
+// another), resized (the same place, another size), gapped (a row of its
+// size that leaves a wider gap, or stops short of an end), missing (A's,
+// nothing in B) or extra (B's).
 #pragma once
 
 #include <cstddef>
