@@ -56,10 +56,13 @@ void Matches(JsonWriter& json, const char* key, const CompareOutcome& o, SlotVer
             continue;
         }
         json.BeginObject().Field("of", m.OfA ? "a" : "b");
+        if (verdict == SlotVerdict::Moved) {
+            json.Field("resized", m.Resized); // of another size there as well
+        }
         SideOfMatch(json, o, m, true);
         SideOfMatch(json, o, m, false);
         if (verdict == SlotVerdict::Moved) {
-            json.Field("dx_mm", m.Offset.X.Value).Field("dy_mm", m.Offset.Y.Value).Field("resized", m.Resized);
+            json.Field("dx_mm", m.Offset.X.Value).Field("dy_mm", m.Offset.Y.Value);
         }
         if (verdict == SlotVerdict::Gapped) {
             json.Field("gap_mm", m.Gap.Value).Field("step_mm", m.Step.Value);
