@@ -125,11 +125,53 @@ compare 1 "slots: 0 missing, 0 extra, 0 moved, 0 resized, 1 gapped; 1 the same" 
 report | grep -qF ": no hit at its end (25.0000, 25.0000)" || fail "the end not reached is not said: $(report)"
 compare 1 "slots: 0 missing, 0 extra, 1 moved, 0 resized, 0 gapped; 1 the same" slots.drl slot-moved.drl
 report | grep -qF "slots.drl:$slot_line -> slot-moved.drl:$slot_line" || fail "a slot against a slot: $(report)"
+# A route moved and resized: moved, with both sizes, in the text and the JSON.
+sed -e 's/^T4C1.500/T4C1.600/' -e 's/^G00X30.0Y30.0/G00X30.2Y30.0/' -e 's/^G01X36.0Y3/G01X36.2Y3/' slots.drl >moved-resized.drl
+compare 1 "1.500 mm -> 1.600 mm by (0.2000, 0.0000) mm  slots.drl:$route_line -> moved-resized.drl:$route_line" \
+  slots.drl moved-resized.drl
+compare 1 "" slots.drl moved-resized.drl --json=moved-resized.json
+python3 -c 'import json; m = json.load(open("moved-resized.json"))["slots"]["moved"][0]
+assert m["resized"] and (m["a"]["diameter_mm"], m["b"]["diameter_mm"]) == (1.5, 1.6), m' ||
+  fail "a route moved and resized is not so in the JSON"
+# Long routes: a route of four segments, 3 m in all, and 20000 routes of a
+# metre (a diagonal each), against a hit on each of their ends (each gapped) and against the
+# slots' file (each missing), searched along in work of the hits beside
+# them, not of their length (the test's timeout is the guard).
+python3 - <<'PY'
+head = "M48\nMETRIC\nT1C1.000\n%\nG90\nG05\nT1\n"
+square = [(0, 0), (1000, 0), (1000, 500), (0, 500), (0, 10)]
+routes = ["G00X0.0Y0.0\nM15\n" + "".join("G01X%.1fY%.1f\n" % p for p in square[1:]) + "M16\n"]
+ends = list(square)
+for i in range(20000):
+    y = 600 + i * 0.4
+    routes.append("G00X10.0Y%.1f\nM15\nG01X1010.0Y%.1f\nM16\n" % (y, y + 300))
+    ends += [(10, y), (1010, y + 300)]
+open("long.drl", "w").write(head + "".join(routes) + "G05\nT0\nM30\n")
+open("ends.drl", "w").write(head + "".join("X%.1fY%.1f\n" % p for p in ends) + "T0\nM30\n")
+PY
+compare 1 "slots: 0 missing, 0 extra, 0 moved, 0 resized, 20001 gapped; 0 the same" long.drl ends.drl
+compare 1 "slots: 20001 missing, 2 extra" long.drl slots.drl
+# Against themselves and with each metre's end moved: each slot held to the
+# slots that start or finish near it, not to every one.
+compare 0 "same: 0 holes and 20001 slots on each side" long.drl long.drl
+sed 's/^G01X1010.0/G01X1010.3/' long.drl >longer-routes.drl
+compare 1 "slots: 20000 missing, 20000 extra, 0 moved, 0 resized, 0 gapped; 1 the same" long.drl longer-routes.drl
 compare 1 "extra (in B, not in A): 65" slots.drl slots.nc --slots skip
 expect 2 "--slots: takes compare or skip, not 'drill'" -- compare slots.drl slots.nc --slots drill
-compare 1 "" slots.drl slot-moved.nc --map slots.svg
-grep -q 'class="slot-moved"' slots.svg && grep -q 'class="slot-same"' slots.svg ||
-  fail "the map does not draw the slots by their verdicts"
+# The map draws the slots by their verdicts and, where one differs, the
+# other side's: B's slot dashed (slot-b), or the row of hits of either side.
+while read -r a b map classes; do
+  compare 1 "" "$a" "$b" --map "$map"
+  for class in $classes; do
+    grep -q "class=\"$class\"" "$map" || fail "the map of $a against $b draws no $class"
+  done
+done <<'MAPS'
+slots.drl slot-moved.nc slots.svg slot-moved slot-same slot-hits slot-moved-arrow
+slot-moved.nc slots.drl row-of-a.svg slot-moved slot-same slot-hits slot-moved-arrow
+slots.drl slot-moved.drl slot-to-slot.svg slot-moved slot-b slot-moved-arrow
+slots.drl moved-resized.drl moved-resized.svg slot-moved slot-b
+slot-resized.nc slots.drl resized-row-of-a.svg slot-resized slot-hits
+MAPS
 compare 1 "" slots.drl slot-moved.nc --json
 report >slots.json
 python3 - slots.json "$slot_line" <<'PY' || fail "the slots' JSON is not the report's"
@@ -141,7 +183,8 @@ assert slots["counts"] == {"same": 1, "missing": 0, "extra": 0, "moved": 1, "res
 moved = slots["moved"][0]
 assert moved["a"]["line"] == int(sys.argv[2]) and moved["a"]["kind"] == "slot"
 assert moved["b"]["file"] == "slot-moved.nc" and moved["b"]["hits"] == 22, moved["b"]
-assert abs(moved["dx_mm"] - 0.3) < 1e-9 and moved["dy_mm"] == 0
+assert moved["b"]["last_line"] - moved["b"]["first_line"] == 21, moved["b"] # a line a hit, as the text's range
+assert abs(moved["dx_mm"] - 0.3) < 1e-9 and moved["dy_mm"] == 0 and moved["resized"] is False
 assert [(s["diameter_mm"], s["a"], s["b"]) for s in slots["sizes"]] == [(1, 1, 1), (1.5, 1, 1)]
 PY
 

@@ -203,11 +203,12 @@ struct SlotSides {
     Holes HolesA, HolesB;
     std::vector<CompareSlot> SlotsA, SlotsB;
     Holes Rows[2]; // the program's rows of the two slots, before they join HolesB
+    CompareTolerances Tolerances;
 };
 
 SlotSides CadAndProgram()
 {
-    SlotSides s{Board(), Board(), CadSlots(), {}, {RowOf(CadSlots()[0], 1.0), RowOf(CadSlots()[1], 1.5)}};
+    SlotSides s{Board(), Board(), CadSlots(), {}, {RowOf(CadSlots()[0], 1.0), RowOf(CadSlots()[1], 1.5)}, {}};
     return s;
 }
 
@@ -229,6 +230,7 @@ CompareOutcome Compared(const SlotSides& s)
     }
     o.A.Slots = s.SlotsA;
     o.B.Slots = s.SlotsB;
+    o.Tolerances = s.Tolerances;
     CompareSides(o);
     return o;
 }
@@ -246,6 +248,7 @@ TEST(HoleCompare, HoldsEachSlotToTheRowOfHitsThatDrillsItAndFindsEachFaultAsOne)
         const char* Name;
         std::function<void(SlotSides&)> Plant;
         SlotsFound Found;
+        const char* Said = ""; // a line of the report, where it matters
     } cases[] = {
         {"the program as drill makes it", [](SlotSides&) {}, {2}},
         {"the rows drilled the other way", [](SlotSides& s) { std::reverse(s.Rows[1].begin(), s.Rows[1].end()); }, {2}},
@@ -255,6 +258,19 @@ TEST(HoleCompare, HoldsEachSlotToTheRowOfHitsThatDrillsItAndFindsEachFaultAsOne)
         {"a slot moved beyond --moved-within",
          [](SlotSides& s) { Move(s.Rows[0], 0, 3); },
          {1, 1, 0, 0, 0, 0, 32}}, // its 32 hits extra holes
+        {"a route moved and drilled with another drill",
+         [](SlotSides& s) {
+             s.Rows[1] = RowOf(s.SlotsA[1], 1.2);
+             Move(s.Rows[1], 0, -0.5);
+         },
+         {1, 0, 0, 1},
+         "route of 2 segments (30.0000, 85.0000) -> (36.0000, 89.0000) 1.500 mm -> 1.200 mm by (0.0000, -0.5000) mm"},
+        {"a slot moved 0.15 mm, beyond --moved-within 0.1 --tolerance 0.1",
+         [](SlotSides& s) {
+             s.Tolerances.Position = s.Tolerances.MovedWithin = Millimetres(0.1);
+             Move(s.Rows[0], 0, 0.15);
+         },
+         {1, 1, 0, 0, 0, 0, 32}},
         {"a slot removed", [](SlotSides& s) { s.Rows[0].clear(); }, {1, 1}},
         {"a route drilled with another drill",
          [](SlotSides& s) { s.Rows[1] = RowOf(s.SlotsA[1], 1.2); },
@@ -310,6 +326,7 @@ TEST(HoleCompare, HoldsEachSlotToTheRowOfHitsThatDrillsItAndFindsEachFaultAsOne)
                   c.Found.HolesDiffering);
         EXPECT_EQ(holes.Transform.Kind, c.Found.Transform);
         EXPECT_EQ(holes.Matched, 60u);
+        EXPECT_NE(CompareText(o).find(c.Said), std::string::npos) << CompareText(o);
     }
 }
 
@@ -359,6 +376,8 @@ TEST(HoleCompare, HoldsASlotToASlotEitherWayRound)
         const char* Name;
         std::function<void(std::vector<CompareSlot>&)> Plant;
         SlotVerdict Found;
+        CompareTolerances Tolerances = {};
+        const char* Said = ""; // a line of the report, where it matters
     } cases[] = {
         {"the same", [](std::vector<CompareSlot>&) {}, SlotVerdict::Same},
         {"routed the other way", [&](std::vector<CompareSlot>& b) { b[1] = reversed(b[1]); }, SlotVerdict::Same},
@@ -369,7 +388,30 @@ TEST(HoleCompare, HoldsASlotToASlotEitherWayRound)
              }
          },
          SlotVerdict::Moved},
-        {"resized", [](std::vector<CompareSlot>& b) { b[1].Diameter = Millimetres(1.6); }, SlotVerdict::Resized},
+        {"moved 0.15 mm, beyond --moved-within 0.1 --tolerance 0.1",
+         [](std::vector<CompareSlot>& b) {
+             for (RouteSegment& s : b[1].Segments) {
+                 s.From.Y += Millimetres(0.15), s.To.Y += Millimetres(0.15);
+             }
+         },
+         SlotVerdict::Missing,
+         {Millimetres(0.1), Millimetres(0.01), Millimetres(0.1)}},
+        {"resized",
+         [](std::vector<CompareSlot>& b) { b[1].Diameter = Millimetres(1.6); },
+         SlotVerdict::Resized,
+         {},
+         "route of 2 segments (30.0000, 85.0000) -> (36.0000, 89.0000) 1.500 mm -> 1.600 mm  cad.drl:74 -> "
+         "board.nc:74"},
+        {"moved and resized",
+         [](std::vector<CompareSlot>& b) {
+             for (RouteSegment& s : b[1].Segments) {
+                 s.From.X += Millimetres(0.2), s.To.X += Millimetres(0.2);
+             }
+             b[1].Diameter = Millimetres(1.6);
+         },
+         SlotVerdict::Moved,
+         {},
+         "1.500 mm -> 1.600 mm by (0.2000, 0.0000) mm  cad.drl:74 -> board.nc:74"},
         {"a corner moved",
          [](std::vector<CompareSlot>& b) {
              b[1].Segments[0].To.Y += Millimetres(0.3), b[1].Segments[1].From.Y += Millimetres(0.3);
@@ -378,13 +420,14 @@ TEST(HoleCompare, HoldsASlotToASlotEitherWayRound)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        SlotSides sides{Board(), Board(), CadSlots(), CadSlots(), {}};
+        SlotSides sides{Board(), Board(), CadSlots(), CadSlots(), {}, c.Tolerances};
         c.Plant(sides.SlotsB);
         const CompareOutcome o = Compared(sides);
         EXPECT_EQ(o.Slots.Matches[0].Verdict, SlotVerdict::Same);
         EXPECT_EQ(o.Slots.Matches[1].Verdict, c.Found);
         EXPECT_EQ(o.Slots.Matches.size(), c.Found == SlotVerdict::Missing ? 3u : 2u); // and B's as extra
         EXPECT_EQ(o.Same(), c.Found == SlotVerdict::Same);
+        EXPECT_NE(CompareText(o).find(c.Said), std::string::npos) << CompareText(o);
     }
 }
 

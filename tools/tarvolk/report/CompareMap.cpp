@@ -163,8 +163,47 @@ std::string SlotStroke(const std::vector<excellon::RouteSegment>& segments, cons
     return d;
 }
 
-// Each slot as a stroke of its size, coloured as its verdict; a gap or an
-// end not reached ringed.
+// A slot's stroke, of its size; dashed for B's slot drawn with A's.
+void Stroke(std::string& svg, const char* kind, const char* colour, const CompareSlot& slot,
+            const BoardTransform& transform, bool dashed)
+{
+    Append(svg, "<path class=\"", kind, "\" stroke=\"", colour, "\" stroke-opacity=\"0.45\" stroke-width=\"",
+           Fixed{slot.Diameter.Value, 3}, "\"");
+    if (dashed) { // butt ends: round ones would close the gaps
+        Append(svg, " stroke-linecap=\"butt\" stroke-dasharray=\"", Fixed{slot.Diameter.Value, 3}, " ",
+               Fixed{slot.Diameter.Value * 0.7, 3}, "\"");
+    }
+    Append(svg, " d=\"", SlotStroke(slot.Segments, transform), "\"/>\n");
+}
+
+// The other side's row of hits that stands for a differing slot: B's at
+// their places, A's where the transform puts them.
+void Row(std::string& svg, const CompareOutcome& o, const SlotMatch& m, const char* colour)
+{
+    std::string dots;
+    for (const std::size_t i : m.Hits) {
+        const Point at = m.OfA ? Point{o.B.Holes[i].X, o.B.Holes[i].Y} : PlaceA(o, i);
+        Append(dots, "M", Fixed{at.X.Value, 4}, " ", Fixed{at.Y.Value, 4}, "h0");
+    }
+    Append(svg, "<path class=\"slot-hits\" stroke=\"", colour, "\" stroke-width=\"", Fixed{m.OtherDiameter.Value, 3},
+           "\" d=\"", dots, "\"/>\n");
+}
+
+// A moved slot's arrow, from A's start to B's.
+void MovedArrow(std::string& svg, const CompareOutcome& o, const SlotMatch& m, const Page& page)
+{
+    const CompareSlot& slot = (m.OfA ? o.A : o.B).Slots[m.Slot];
+    const Point own = m.OfA ? Apply(o.Comparison.Transform, {slot.X(), slot.Y()}) : Point{slot.X(), slot.Y()};
+    const Point from = m.OfA ? own : Point{own.X - m.Offset.X, own.Y - m.Offset.Y};
+    const Point to{from.X + m.Offset.X, from.Y + m.Offset.Y};
+    Append(svg, "<path class=\"slot-moved-arrow\" stroke=\"", Colours::Moved, "\" stroke-width=\"",
+           Fixed{page.Line * 0.12, 4}, "\" marker-end=\"url(#arrow)\" d=\"M", Fixed{from.X.Value, 4}, " ",
+           Fixed{from.Y.Value, 4}, "L", Fixed{to.X.Value, 4}, " ", Fixed{to.Y.Value, 4}, "\"/>\n");
+}
+
+// Each slot as a stroke of its size, coloured as its verdict; where it
+// differs, the other side's slot dashed (B's, held to A's) or its row of
+// hits as dots, a moved one's arrow, a gap or an end not reached ringed.
 void WriteSlots(std::string& svg, const CompareOutcome& o, const Page& page)
 {
     static constexpr const char* Kinds[] = {"slot-same",   "slot-moved",   "slot-resized",
@@ -174,16 +213,17 @@ void WriteSlots(std::string& svg, const CompareOutcome& o, const Page& page)
     for (const SlotMatch& m : o.Slots.Matches) {
         const CompareSlot& slot = (m.OfA ? o.A : o.B).Slots[m.Slot];
         const auto verdict = static_cast<std::size_t>(m.Verdict);
-        Append(svg, "<path class=\"", Kinds[verdict], "\" stroke=\"", Colour[verdict], "\" stroke-opacity=\"0.45\" ",
-               "stroke-width=\"", Fixed{slot.Diameter.Value, 3}, "\" d=\"",
-               SlotStroke(slot.Segments, m.OfA ? o.Comparison.Transform : BoardTransform{}), "\"/>\n");
-        if (m.OfA && m.Verdict != SlotVerdict::Same && !m.Hits.empty()) { // B's row, in the verdict's colour
-            std::string dots;
-            for (const std::size_t j : m.Hits) {
-                Append(dots, "M", Fixed{o.B.Holes[j].X.Value, 4}, " ", Fixed{o.B.Holes[j].Y.Value, 4}, "h0");
-            }
-            Append(svg, "<path class=\"slot-hits\" stroke=\"", Colour[verdict], "\" stroke-width=\"",
-                   Fixed{m.OtherDiameter.Value, 3}, "\" d=\"", dots, "\"/>\n");
+        Stroke(svg, Kinds[verdict], Colour[verdict], slot, m.OfA ? o.Comparison.Transform : BoardTransform{}, false);
+        if (m.Verdict == SlotVerdict::Same) {
+            continue; // the other side's is this one
+        }
+        if (m.OtherSlot != HolePair::None) {
+            Stroke(svg, "slot-b", Colour[verdict], o.B.Slots[m.OtherSlot], {}, true);
+        } else if (!m.Hits.empty()) {
+            Row(svg, o, m, Colour[verdict]);
+        }
+        if (m.Verdict == SlotVerdict::Moved) {
+            MovedArrow(svg, o, m, page);
         }
         if (m.Verdict == SlotVerdict::Gapped) {
             Ring(svg, "gapped", Colours::Missing, m.Where, std::max(page.Mark, slot.Diameter.Value), page);
@@ -215,6 +255,10 @@ void WriteLegend(std::string& svg, const CompareOutcome& o, const Page& page, do
     if (o.HasSlots()) {
         Append(svg, "<text x=\"", Fixed{page.Margin, 3}, "\" y=\"", Fixed{y, 3}, "\">",
                Escaped{"slots (strokes): " + SlotCounts(o.Slots)}, "</text>\n");
+        y += page.Line * 1.3;
+        Append(svg, "<text x=\"", Fixed{page.Margin, 3}, "\" y=\"", Fixed{y, 3}, "\">",
+               Escaped{"a slot that differs: B's slot dashed, or the other side's hits as dots; moved: arrow"},
+               "</text>\n");
     }
     svg += "</g>\n";
 }
@@ -226,7 +270,7 @@ std::string CompareMapSvg(const CompareOutcome& o, const std::string& title)
     const Page page = PageOf(o);
     const double legendTop = 2 * page.Margin + page.Height() + page.Line * 2.5;
     const double viewWidth = std::max(page.Width() + 2 * page.Margin, 30 * page.Line);
-    const double viewHeight = legendTop + page.Line * (o.HasSlots() ? 8.3 : 7) + page.Margin / 2;
+    const double viewHeight = legendTop + page.Line * (o.HasSlots() ? 9.6 : 7) + page.Margin / 2;
     const double pixelsPerMm = std::clamp(1000.0 / viewWidth, 1.0, 20.0);
     std::string svg;
     Append(svg, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"",

@@ -2,7 +2,9 @@
 // holes that are the same in grey, each difference marked in its colour by
 // a ring larger than the smallest hole (missing, extra, resized) or an
 // arrow from A's place to B's (moved), and a legend with their counts. A's
-// holes stand where the transform found puts them.
+// holes stand where the transform found puts them. Slots are strokes of
+// their size, with the other side's slot (dashed) or row of hits where one
+// differs.
 #pragma once
 
 #include <string>

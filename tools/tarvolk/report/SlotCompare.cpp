@@ -38,8 +38,9 @@ bool OneSize(const std::vector<std::size_t>& hits, const Holding& h)
 // with both ends, resized.
 std::optional<SlotMatch> RowAt(const SlotPath& path, Millimetres diameter, const Holding& h, bool shortRows)
 {
-    const PathRow same =
-        h.Near.RowAlong(path, [&](std::size_t i) { return !h.Taken[i] && Fits(h.Holes[i].Diameter, diameter, h.T); });
+    const PathRow same = h.Near.RowAlong(
+        path, [&](std::size_t i) { return !h.Taken[i] && Fits(h.Holes[i].Diameter, diameter, h.T); },
+        shortRows ? RowNeeds::AnEnd : RowNeeds::EveryEnd);
     SlotMatch match;
     if (same.Ends || (shortRows && same.SomeEnd && same.Hits.size() >= 2)) {
         match.Hits = same.Hits;
@@ -52,7 +53,8 @@ std::optional<SlotMatch> RowAt(const SlotPath& path, Millimetres diameter, const
         match.Where = same.Ends ? same.Gap : *same.EndMissed;
         return match;
     }
-    const PathRow any = h.Near.RowAlong(path, [&](std::size_t i) { return !h.Taken[i]; });
+    const PathRow any = h.Near.RowAlong(
+        path, [&](std::size_t i) { return !h.Taken[i]; }, RowNeeds::EveryEnd);
     if (!any.Ends || !OneSize(any.Hits, h)) {
         return std::nullopt;
     }
@@ -75,6 +77,7 @@ std::optional<SlotMatch> MovedRow(const SlotPath& path, Millimetres diameter, co
         }
         if (std::optional<SlotMatch> match = RowAt(PathIn(path, {}, offset), diameter, h, false);
             match && match->Verdict != SlotVerdict::Gapped) {
+            match->Resized = match->Verdict == SlotVerdict::Resized;
             match->Verdict = SlotVerdict::Moved;
             match->Offset = offset;
             return match;
@@ -109,16 +112,62 @@ struct SlotPaths {
     std::vector<SlotPath> A, B; // in B's frame
 };
 
+Point Start(const SlotPath& path) { return {path.front().From.X, path.front().From.Y}; }
+Point Finish(const SlotPath& path) { return {path.back().To.X, path.back().To.Y}; }
+
+// The slots of B that may be a slot of A, the same, resized or moved: those
+// that start, or (the other way round) finish, near its start or finish.
+class SlotsNear {
+public:
+    SlotsNear(const std::vector<SlotPath>& b, const CompareTolerances& t)
+        : Reach_(std::max(t.MovedWithin, t.Position) + Millimetres(1e-9)), Starts_(Ends(b, Start)),
+          Finishes_(Ends(b, Finish)), NearStarts_(Starts_, Reach_), NearFinishes_(Finishes_, Reach_)
+    {
+    }
+    // In B's order, each once.
+    std::vector<std::size_t> Of(const SlotPath& a) const
+    {
+        std::vector<std::size_t> all, found;
+        for (const auto& [near, at] : {std::pair{&NearStarts_, Start(a)}, std::pair{&NearStarts_, Finish(a)},
+                                       std::pair{&NearFinishes_, Start(a)}}) {
+            near->Within(at, Reach_, found);
+            all.insert(all.end(), found.begin(), found.end());
+        }
+        std::sort(all.begin(), all.end());
+        all.erase(std::unique(all.begin(), all.end()), all.end());
+        return all;
+    }
+
+private:
+    static std::vector<Point> Ends(const std::vector<SlotPath>& paths, Point (*end)(const SlotPath&))
+    {
+        std::vector<Point> ends(paths.size());
+        std::transform(paths.begin(), paths.end(), ends.begin(), end);
+        return ends;
+    }
+    Millimetres Reach_;
+    std::vector<Point> Starts_, Finishes_;
+    PointsNear NearStarts_, NearFinishes_;
+};
+
 // A's slots against B's, the same first, then resized, then moved (the
-// nearest); each slot of B once.
+// nearest, of any size: a size changed as well is kept); each slot of B once.
 void SlotToSlot(SlotSide a, SlotSide b, const SlotPaths& paths, const CompareTolerances& t,
                 std::vector<std::optional<SlotMatch>>& ofA, std::vector<bool>& pairedB)
 {
+    const SlotsNear near(paths.B, t);
+    std::vector<std::vector<std::size_t>> candidates(a.Slots.size());
+    for (std::size_t i = 0; i < a.Slots.size(); ++i) {
+        candidates[i] = near.Of(paths.A[i]);
+    }
     for (const SlotVerdict verdict : {SlotVerdict::Same, SlotVerdict::Resized, SlotVerdict::Moved}) {
         for (std::size_t i = 0; i < a.Slots.size(); ++i) {
+            if (ofA[i]) {
+                continue;
+            }
             std::optional<SlotMatch> best;
             double nearest = 0;
-            for (std::size_t j = 0; j < b.Slots.size() && !ofA[i]; ++j) {
+            for (const std::size_t j : candidates[i]) {
                 const bool fits = Fits(a.Slots[i].Diameter, b.Slots[j].Diameter, t);
                 std::optional<Point> offset;
                 if (verdict == SlotVerdict::Moved) {
@@ -128,7 +177,8 @@ void SlotToSlot(SlotSide a, SlotSide b, const SlotPaths& paths, const CompareTol
                 }
                 const double distance = offset ? std::hypot(offset->X.Value, offset->Y.Value) : 0;
                 if (!pairedB[j] && offset && (!best || distance < nearest)) {
-                    best = SlotMatch{verdict, true, i, j, {}, *offset, b.Slots[j].Diameter, {}, {}, {}};
+                    best = SlotMatch{verdict, true, i, j, {}, *offset, b.Slots[j].Diameter, {}, {}, {}, {}};
+                    best->Resized = verdict == SlotVerdict::Moved && !fits;
                     nearest = distance;
                 }
             }

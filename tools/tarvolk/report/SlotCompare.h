@@ -5,9 +5,10 @@
 // segment, the others on its centre line between them, one place each, of
 // one size, no two neighbours farther apart than the step that size and
 // the cusp allow (SlotStep, Slots.h). What is left is a difference: moved
-// (the whole slot or row elsewhere, within MovedWithin), resized (the same
-// place, another size), gapped (a row of its size that leaves a wider gap,
-// or stops short of an end), missing (A's, nothing in B) or extra (B's).
+// (the whole slot or row elsewhere, within MovedWithin, of its size or
+// another), resized (the same place, another size), gapped (a row of its
+// size that leaves a wider gap, or stops short of an end), missing (A's,
+// nothing in B) or extra (B's).
 #pragma once
 
 #include <cstddef>
@@ -43,6 +44,7 @@ struct SlotMatch {
     // it; or the end not reached (Gap 0).
     Millimetres Gap, Step;
     Point Where;
+    bool Resized = false; // moved, and of another size as well (OtherDiameter)
 };
 
 struct SlotComparison {

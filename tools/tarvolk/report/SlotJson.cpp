@@ -1,6 +1,6 @@
 #include "tools/tarvolk/report/SlotJson.h"
 
-#include <algorithm>
+#include "tools/tarvolk/report/SlotReport.h"
 
 namespace tarvolk {
 namespace {
@@ -26,21 +26,17 @@ void Slot(JsonWriter& json, const CompareSide& side, const CompareSlot& slot)
 void Hits(JsonWriter& json, const CompareSide& side, const SlotMatch& m)
 {
     const CompareHole& first = side.Holes[m.Hits.front()];
-    int last = first.Line;
-    for (const std::size_t i : m.Hits) {
-        last = side.Holes[i].Input == first.Input ? std::max(last, side.Holes[i].Line) : last;
-    }
     json.BeginObject()
         .Field("file", side.Files[first.Input].Name)
         .Field("first_line", static_cast<int64_t>(first.Line))
-        .Field("last_line", static_cast<int64_t>(last))
+        .Field("last_line", static_cast<int64_t>(LastLineOfRow(side, m)))
         .Field("hits", static_cast<int64_t>(m.Hits.size()))
         .Field("diameter_mm", m.OtherDiameter.Value)
         .EndObject();
 }
 
-// A match's part on one side, where it has one.
-void Part(JsonWriter& json, const CompareOutcome& o, const SlotMatch& m, bool sideA)
+// What stands for a match on one side (its slot, the other's slot, or the row of hits), where it has one.
+void SideOfMatch(JsonWriter& json, const CompareOutcome& o, const SlotMatch& m, bool sideA)
 {
     const CompareSide& side = sideA ? o.A : o.B;
     if (m.OfA == sideA) {
@@ -60,8 +56,11 @@ void Matches(JsonWriter& json, const char* key, const CompareOutcome& o, SlotVer
             continue;
         }
         json.BeginObject().Field("of", m.OfA ? "a" : "b");
-        Part(json, o, m, true);
-        Part(json, o, m, false);
+        if (verdict == SlotVerdict::Moved) {
+            json.Field("resized", m.Resized); // of another size there as well
+        }
+        SideOfMatch(json, o, m, true);
+        SideOfMatch(json, o, m, false);
         if (verdict == SlotVerdict::Moved) {
             json.Field("dx_mm", m.Offset.X.Value).Field("dy_mm", m.Offset.Y.Value);
         }

@@ -100,14 +100,54 @@ std::optional<Point> PathOffset(const SlotPath& a, const SlotPath& b, Millimetre
 
 HitsNear::HitsNear(const std::vector<Point>& points, Millimetres tolerance, Millimetres moved)
     : Points_(points), Tolerance_(tolerance), Cell_(std::max(tolerance.Value * 2, 0.05)),
-      Moved_(std::max(moved, Cell_)), Near_(points, Cell_), Far_(points, Moved_)
+      Moved_(std::max(moved + Millimetres(1e-9), Cell_)), MovedWithin_(moved + Millimetres(1e-9)), Near_(points, Cell_),
+      Far_(points, Moved_), ByX_(points.size()), ByY_(points.size())
 {
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        ByX_[i] = ByY_[i] = i;
+    }
+    std::sort(ByX_.begin(), ByX_.end(), [&](std::size_t i, std::size_t j) { return points[i].X < points[j].X; });
+    std::sort(ByY_.begin(), ByY_.end(), [&](std::size_t i, std::size_t j) { return points[i].Y < points[j].Y; });
+}
+
+bool HitsNear::HitAt(Position p, const std::function<bool(std::size_t)>& fits) const
+{
+    std::vector<std::size_t> found;
+    Near_.Within(AsPoint(p), Tolerance_ + Millimetres(1e-9), found);
+    return std::any_of(found.begin(), found.end(), fits);
+}
+
+std::vector<std::size_t> HitsNear::Beside(const RouteSegment& segment) const
+{
+    const Point from = AsPoint(segment.From), to = AsPoint(segment.To);
+    const Millimetres reach = Tolerance_ * 2 + Millimetres(1e-9);
+    // The points of a slab, [low, high] in one coordinate.
+    const auto slab = [&](const std::vector<std::size_t>& by, Millimetres Point::*axis) {
+        const Millimetres low = std::min(from.*axis, to.*axis) - reach, high = std::max(from.*axis, to.*axis) + reach;
+        const auto begin = std::lower_bound(by.begin(), by.end(), low,
+                                            [&](std::size_t i, Millimetres v) { return Points_[i].*axis < v; });
+        const auto end =
+            std::upper_bound(begin, by.end(), high, [&](Millimetres v, std::size_t i) { return v < Points_[i].*axis; });
+        return std::make_pair(begin, end);
+    };
+    const auto [xBegin, xEnd] = slab(ByX_, &Point::X);
+    const auto [yBegin, yEnd] = slab(ByY_, &Point::Y);
+    const auto inX = static_cast<double>(xEnd - xBegin), inY = static_cast<double>(yEnd - yBegin);
+    std::vector<std::size_t> found;
+    if (Near_.BandCells(from, to, Tolerance_) < std::min(inX, inY)) {
+        Near_.InBand(from, to, Tolerance_, found);
+    } else if (inX <= inY) {
+        found.assign(xBegin, xEnd);
+    } else {
+        found.assign(yBegin, yEnd);
+    }
+    return found;
 }
 
 std::vector<std::size_t> HitsNear::Nearest(Point p) const
 {
     std::vector<std::size_t> found;
-    Far_.Within(p, Moved_, found);
+    Far_.Within(p, MovedWithin_, found);
     std::sort(found.begin(), found.end(), [&](std::size_t i, std::size_t j) {
         return std::make_pair(Distance(Points_[i], p), i) < std::make_pair(Distance(Points_[j], p), j);
     });
@@ -118,20 +158,9 @@ std::vector<std::pair<double, std::size_t>> HitsNear::AlongSegment(const RouteSe
                                                                    const std::function<bool(std::size_t)>& fits) const
 {
     const double length = Distance(AsPoint(segment.From), AsPoint(segment.To));
-    const auto samples = static_cast<std::size_t>(std::ceil(length / Cell_.Value)) + 1;
     const double tolerance = Tolerance_.Value + 1e-9;
-    std::vector<std::size_t> found, all;
-    for (std::size_t k = 0; k < samples; ++k) {
-        const double t = samples == 1 ? 0 : static_cast<double>(k) / static_cast<double>(samples - 1);
-        const Point at{segment.From.X + (segment.To.X - segment.From.X) * t,
-                       segment.From.Y + (segment.To.Y - segment.From.Y) * t};
-        Near_.Within(at, Cell_, found);
-        all.insert(all.end(), found.begin(), found.end());
-    }
-    std::sort(all.begin(), all.end());
-    all.erase(std::unique(all.begin(), all.end()), all.end());
     std::vector<std::pair<double, std::size_t>> along;
-    for (const std::size_t i : all) {
+    for (const std::size_t i : Beside(segment)) {
         const Along a = Project(segment, Points_[i]);
         if (a.Off <= tolerance && a.T >= -tolerance && a.T <= length + tolerance && fits(i)) {
             along.emplace_back(a.T, i);
@@ -147,10 +176,19 @@ std::vector<std::pair<double, std::size_t>> HitsNear::AlongSegment(const RouteSe
     return row;
 }
 
-PathRow HitsNear::RowAlong(const SlotPath& path, const std::function<bool(std::size_t)>& fits) const
+PathRow HitsNear::RowAlong(const SlotPath& path, const std::function<bool(std::size_t)>& fits, RowNeeds needs) const
 {
     PathRow row;
     if (path.empty() || std::any_of(path.begin(), path.end(), [](const RouteSegment& s) { return s.Arc; })) {
+        return row;
+    }
+    // Ends first, cheap: without them no row is of use, however many hits lie along.
+    const bool worth =
+        needs == RowNeeds::EveryEnd
+            ? std::all_of(path.begin(), path.end(),
+                          [&](const RouteSegment& s) { return HitAt(s.From, fits) && HitAt(s.To, fits); })
+            : HitAt(path.front().From, fits) || HitAt(path.back().To, fits);
+    if (!worth) {
         return row;
     }
     row.Ends = true;

@@ -40,18 +40,28 @@ struct PathRow {
     std::optional<Point> EndMissed; // the first end without one
 };
 
+// What a row is sought for: a row with a hit on every segment's ends, or
+// one with a hit on an end of the path (a short row). A path without them
+// is not searched along.
+enum class RowNeeds { EveryEnd, AnEnd };
+
 // The points near a path, for PathRow (a grid of cells of about twice the
-// tolerance), and near a place, for a slot moved (cells of moved).
+// tolerance, and the points by x and by y: a long segment is searched in
+// whichever of its cells, or the points beside it in x or in y, are
+// fewer), and near a place, for a slot moved (cells of moved).
 class HitsNear {
 public:
     HitsNear(const std::vector<Point>& points, Millimetres tolerance, Millimetres moved);
     // Straight paths only (an arc gives no row); fits picks the hits taken.
-    PathRow RowAlong(const SlotPath& path, const std::function<bool(std::size_t)>& fits) const;
+    PathRow RowAlong(const SlotPath& path, const std::function<bool(std::size_t)>& fits, RowNeeds needs) const;
     const std::vector<Point>& Points() const { return Points_; }
     // The points within moved of p, nearest first.
     std::vector<std::size_t> Nearest(Point p) const;
 
 private:
+    bool HitAt(excellon::Position p, const std::function<bool(std::size_t)>& fits) const;
+    // The points that may be near a segment, each once.
+    std::vector<std::size_t> Beside(const excellon::RouteSegment& segment) const;
     // The hits along one straight segment by how far along, one a place.
     std::vector<std::pair<double, std::size_t>> AlongSegment(const excellon::RouteSegment& segment,
                                                              const std::function<bool(std::size_t)>& fits) const;
@@ -59,9 +69,11 @@ private:
     const std::vector<Point>& Points_;
     Millimetres Tolerance_;
     Millimetres Cell_;
-    Millimetres Moved_;
+    Millimetres Moved_;       // the far grid's cell: moved, or a near cell if that is larger
+    Millimetres MovedWithin_; // --moved-within: no farther is a slot moved
     PointsNear Near_;
     PointsNear Far_;
+    std::vector<std::size_t> ByX_, ByY_; // the points' indices by x, by y
 };
 
 } // namespace tarvolk

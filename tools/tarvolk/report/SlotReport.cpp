@@ -13,7 +13,7 @@ using text::Fixed;
 
 const CompareSlot& SlotOf(const CompareOutcome& o, const SlotMatch& m) { return (m.OfA ? o.A : o.B).Slots[m.Slot]; }
 
-// The match's part on a side: its own slot, the other side's slot, or hits.
+// Whether hits stand for the match on a side (else its own slot or the other side's).
 bool HitsOn(const SlotMatch& m, bool sideA) { return m.OfA != sideA && m.OtherSlot == HolePair::None; }
 
 void Xy(std::string& out, excellon::Position p)
@@ -21,7 +21,7 @@ void Xy(std::string& out, excellon::Position p)
     Append(out, "(", Fixed{p.X.Value, 4}, ", ", Fixed{p.Y.Value, 4}, ")");
 }
 
-// "slot (1.0000, 2.0000) -> (3.0000, 2.0000) 1.000 mm", "route of 3 segments ...".
+// "slot (1.0000, 2.0000) -> (3.0000, 2.0000)", "route of 3 segments ...".
 void Shape(std::string& out, const CompareSlot& slot)
 {
     out += slot.Routed ? "route" : "slot";
@@ -32,7 +32,18 @@ void Shape(std::string& out, const CompareSlot& slot)
     Xy(out, slot.Segments.front().From);
     out += " -> ";
     Xy(out, slot.Segments.back().To);
-    Append(out, " ", Fixed{slot.Diameter.Value, 3}, " mm");
+}
+
+// " 1.000 mm", or A's size and B's where they differ: " 1.500 mm -> 1.600 mm".
+void Size(std::string& out, const CompareSlot& slot, const SlotMatch& m)
+{
+    if (m.Verdict != SlotVerdict::Resized && !m.Resized) {
+        Append(out, " ", Fixed{slot.Diameter.Value, 3}, " mm");
+        return;
+    }
+    const Millimetres a = m.OfA ? slot.Diameter : m.OtherDiameter;
+    const Millimetres b = m.OfA ? m.OtherDiameter : slot.Diameter;
+    Append(out, " ", Fixed{a.Value, 3}, " mm -> ", Fixed{b.Value, 3}, " mm");
 }
 
 template <class Line> void Kind(std::string& out, const std::string& heading, std::size_t count, Line line)
@@ -111,6 +122,16 @@ std::string SlotCounts(const SlotComparison& s)
     return text;
 }
 
+int LastLineOfRow(const CompareSide& side, const SlotMatch& m)
+{
+    const CompareHole& first = side.Holes[m.Hits.front()];
+    int last = first.Line;
+    for (const std::size_t i : m.Hits) {
+        last = side.Holes[i].Input == first.Input ? std::max(last, side.Holes[i].Line) : last;
+    }
+    return last;
+}
+
 std::string SlotPlace(const CompareOutcome& o, const SlotMatch& m, bool sideA)
 {
     const CompareSide& side = sideA ? o.A : o.B;
@@ -119,10 +140,7 @@ std::string SlotPlace(const CompareOutcome& o, const SlotMatch& m, bool sideA)
         return side.Files[slot.Input].Name + ":" + std::to_string(slot.Line);
     }
     const CompareHole& first = side.Holes[m.Hits.front()];
-    int last = first.Line;
-    for (const std::size_t i : m.Hits) {
-        last = side.Holes[i].Input == first.Input ? std::max(last, side.Holes[i].Line) : last;
-    }
+    const int last = LastLineOfRow(side, m);
     std::string text = PlaceOf(side, first);
     if (last != first.Line) {
         Append(text, "-", last);
@@ -144,6 +162,7 @@ void SlotSection(std::string& out, const CompareOutcome& o)
         Kind(out, heading, matches.size(), [&](std::size_t k) {
             const SlotMatch& m = *matches[k];
             Shape(out, SlotOf(o, m));
+            Size(out, SlotOf(o, m), m);
             more(m);
         });
     };
@@ -159,10 +178,7 @@ void SlotSection(std::string& out, const CompareOutcome& o)
              Append(out, " by (", Fixed{m.Offset.X.Value, 4}, ", ", Fixed{m.Offset.Y.Value, 4}, ") mm");
              pair(m);
          });
-    list(SlotVerdict::Resized, "slots resized (same place, another diameter)", [&](const SlotMatch& m) {
-        Append(out, " -> ", Fixed{m.OtherDiameter.Value, 3}, " mm");
-        pair(m);
-    });
+    list(SlotVerdict::Resized, "slots resized (same place, another diameter)", pair);
     list(SlotVerdict::Gapped, "slots gapped (hits along them that do not cut them whole)", [&](const SlotMatch& m) {
         pair(m);
         if (m.Gap.Value > 0) {

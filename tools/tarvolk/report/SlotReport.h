@@ -16,6 +16,10 @@ std::vector<SizeCount> CountSlotSizes(const CompareOutcome& outcome);
 // "1 missing, 0 extra, 0 moved, 0 resized, 0 gapped; 2 the same".
 std::string SlotCounts(const SlotComparison& slots);
 
+// The last line of a row of hits that stands for a match, in the file of
+// its first hit (the text's "55-74", the JSON's last_line).
+int LastLineOfRow(const CompareSide& side, const SlotMatch& match);
+
 // "prog.nc:55-74 (20 hits)" or "board.drl:40": what stands for a match on a side.
 std::string SlotPlace(const CompareOutcome& outcome, const SlotMatch& match, bool sideA);
 

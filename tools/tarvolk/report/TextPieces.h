@@ -60,6 +60,6 @@ inline void Put(std::string& out, Escaped escaped)
     }
 }
 
-template <class... Parts> void Append(std::string& out, const Parts&... parts) { (Put(out, parts), ...); }
+template <class... Pieces> void Append(std::string& out, const Pieces&... pieces) { (Put(out, pieces), ...); }
 
 } // namespace tarvolk::text
