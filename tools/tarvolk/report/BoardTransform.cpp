@@ -25,7 +25,7 @@ std::string Length(Millimetres length, bool sign)
     return std::string(sign && value > 0 ? "+" : "") + std::string(text, end);
 }
 
-// The part of a transform that is no shift: the mirror, about 0.
+// What a transform does besides its shift: the mirror, about 0.
 Point Linear(TransformKind kind, Point p)
 {
     switch (kind) {
@@ -50,7 +50,7 @@ BoardTransform WithOffset(TransformKind kind, Point offset)
 }
 
 // How many of a land within radius of a hole of b, and the mean offset
-// from the linear part's image of each to its nearest.
+// from the mirror's image of each to its nearest.
 std::size_t Landing(const std::vector<Point>& a, const PointsNear& b, const std::vector<Point>& bPoints,
                     const BoardTransform& t, Millimetres radius, Point* meanOffset = nullptr)
 {

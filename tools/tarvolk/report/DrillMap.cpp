@@ -280,7 +280,7 @@ void WriteDrillPaths(std::string& svg, const MapContent& program, const std::vec
 }
 
 // An arc to its end, as SVG draws it: the radius, whether it is the larger
-// part of its circle, and its direction; a whole circle in two halves.
+// arc of its circle, and its direction; a whole circle in two halves.
 void WriteArc(std::string& svg, const MapSegment& s)
 {
     const double r = std::hypot(static_cast<double>(s.FromX - s.CentreX), static_cast<double>(s.FromY - s.CentreY));
