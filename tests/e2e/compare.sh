@@ -73,6 +73,12 @@ compare 1 "B is A moved by (-2, +3) mm; 1 missing" exact.nc shifted-removed.drl
 compare 1 "0.330 mm -> 0.350 mm: 6 holes, the first" "$board" fitted.nc
 report | grep -qF "drill fits each hole to the nearest drill" || fail "the fit is not explained: $(report)"
 compare 0 "same: 349 holes" "$board" fitted.nc --diameter-tolerance 0.02
+# Admitted by a wider tolerance: each side's holes at their own sizes, the fit explained, no size marked.
+compare 0 "  0.330 mm                6         0" "$board" fitted.nc --diameter-tolerance 0.05
+report | grep -qF "  0.350 mm                0         6" || fail "B's fitted size is not its own row: $(report)"
+report | grep -qF "6 holes are the same within the diameter tolerance though their sizes differ" ||
+  fail "the sizes admitted are not said: $(report)"
+! report | grep -qF "   *" || fail "a size is marked on a run that is the same: $(report)"
 
 # A side of several files: the plated and non-plated files against their program.
 cp "$source_dir/examples/board-PTH.drl" "$source_dir/examples/board-NPTH.drl" .
@@ -194,9 +200,9 @@ for hole in doc["extra"]:
     assert hole["b"]["file"] and hole["b"]["line"] > 0
 tolerance = re.search(r"tolerances: position ([0-9.]+) mm", text).group(1)
 assert abs(float(tolerance) - doc["tolerances"]["position_mm"]) < 1e-12
-rows = re.findall(r"^  ([0-9.]+) mm +(\d+) +(\d+)", text, re.M)
-assert [(float(d), int(a), int(b)) for d, a, b in rows] == \
-    [(round(s["diameter_mm"], 3), s["a"], s["b"]) for s in doc["sizes"]]
+rows = re.findall(r"^  ([0-9.]+) mm +(\d+) +(\d+)( +[*])?$", text, re.M)
+assert [(float(d), int(a), int(b), bool(mark)) for d, a, b, mark in rows] == \
+    [(round(s["diameter_mm"], 3), s["a"], s["b"], s["differs"]) for s in doc["sizes"]]
 assert doc["a"]["holes"] == sum(s["a"] for s in doc["sizes"])
 if doc["transform"]["kind"] != "none":
     assert doc["transform"]["text"] in line

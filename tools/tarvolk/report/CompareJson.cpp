@@ -85,6 +85,7 @@ void Counts(JsonWriter& json, const CompareOutcome& o)
         .Field("extra", static_cast<int64_t>(c.Extra.size()))
         .Field("moved", static_cast<int64_t>(c.Moved.size()))
         .Field("resized", static_cast<int64_t>(c.Resized.size()))
+        .Field("same_across_sizes", static_cast<int64_t>(o.SameAcrossSizes))
         .EndObject();
     json.Key("sizes").BeginArray();
     for (const SizeCount& size : o.Sizes) {
@@ -92,6 +93,7 @@ void Counts(JsonWriter& json, const CompareOutcome& o)
             .Field("diameter_mm", size.Diameter.Value)
             .Field("a", static_cast<int64_t>(size.A))
             .Field("b", static_cast<int64_t>(size.B))
+            .Field("differs", size.Differs)
             .EndObject();
     }
     json.EndArray().Key("resized_sizes").BeginArray();

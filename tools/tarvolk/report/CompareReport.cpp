@@ -77,7 +77,7 @@ std::string Verdict(const CompareOutcome& o)
     return line + "\n";
 }
 
-void SizesTable(std::string& out, const std::vector<SizeCount>& sizes)
+void SizesTable(std::string& out, const std::vector<SizeCount>& sizes, std::size_t across)
 {
     out += "holes by size:           A         B\n";
     for (const SizeCount& size : sizes) {
@@ -90,7 +90,12 @@ void SizesTable(std::string& out, const std::vector<SizeCount>& sizes)
         };
         column(size.A, 27);
         column(size.B, 37);
-        out += row + (size.A == size.B ? "\n" : "   *\n");
+        out += row + (size.Differs ? "   *\n" : "\n");
+    }
+    if (across > 0) {
+        Append(out, "  (", Holes(across), across == 1 ? " is" : " are",
+               " the same within the diameter tolerance though their sizes differ; * marks only a size "
+               "whose counts differ beyond them)\n");
     }
 }
 
@@ -156,10 +161,11 @@ void CompareSides(CompareOutcome& o)
         }
         return left;
     };
-    o.Sizes = CountSizes(unclaimed(o.A.Holes, o.Slots.ClaimedA), unclaimed(o.B.Holes, o.Slots.ClaimedB),
-                         o.Tolerances.Diameter);
+    const std::vector<SameAcross> across = AcrossSizes(o.Comparison, o.A.Holes, o.B.Holes);
+    o.SameAcrossSizes = across.size();
+    o.Sizes = CountSizes(unclaimed(o.A.Holes, o.Slots.ClaimedA), unclaimed(o.B.Holes, o.Slots.ClaimedB), across);
     o.SlotSizes = CountSlotSizes(o);
-    o.Resized = GroupResized(o.Comparison, o.A.Holes, o.B.Holes, o.Tolerances.Diameter);
+    o.Resized = GroupResized(o.Comparison, o.A.Holes, o.B.Holes);
 }
 
 std::string PlaceOf(const CompareSide& side, const CompareHole& hole)
@@ -187,7 +193,7 @@ std::string CompareText(const CompareOutcome& o)
     if (o.Comparison.Transform.Kind != TransformKind::None) {
         out += TransformText(o.Comparison.Transform) + ": A's holes are compared after it\n";
     }
-    SizesTable(out, o.Sizes);
+    SizesTable(out, o.Sizes, o.SameAcrossSizes);
     if (o.HasSlots()) {
         SlotSection(out, o);
     }

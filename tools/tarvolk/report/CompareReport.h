@@ -20,6 +20,7 @@ struct CompareOutcome {
     HoleComparison Comparison;  // the holes that drill no slot of the other side
     SlotComparison Slots;
     std::vector<SizeCount> Sizes;
+    std::size_t SameAcrossSizes = 0;  // pairs the same within the diameter tolerance, at two sizes
     std::vector<SizeCount> SlotSizes; // each slot, or row of hits that drills one, once
     std::vector<ResizeGroup> Resized;
     bool HasSlots() const { return !A.Slots.empty() || !B.Slots.empty(); }

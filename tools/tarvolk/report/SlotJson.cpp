@@ -97,6 +97,7 @@ void SlotsJson(JsonWriter& json, const CompareOutcome& o)
             .Field("diameter_mm", size.Diameter.Value)
             .Field("a", static_cast<int64_t>(size.A))
             .Field("b", static_cast<int64_t>(size.B))
+            .Field("differs", size.Differs)
             .EndObject();
     }
     json.EndArray();
