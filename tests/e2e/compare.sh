@@ -151,6 +151,24 @@ assert abs(moved["dx_mm"] - 0.3) < 1e-9 and moved["dy_mm"] == 0
 assert [(s["diameter_mm"], s["a"], s["b"]) for s in slots["sizes"]] == [(1, 1, 1), (1.5, 1, 1)]
 PY
 
+# A readable side without holes is a side of none: different from holes, the same as none.
+printf 'x,y,diameter\n' >header-only.csv
+: >zero-bytes.csv
+printf 'M48\nMETRIC\n%%\nM30\n' >drills-none.drl
+printf 'M48\nMETRIC\nT1C1.0\n' >cut-off.drl
+# exit | side A | side B | a line of the report (or of the error)
+while IFS='|' read -r code a b said; do
+  compare "$code" "$said" "$a" "$b"
+done <<'EMPTY'
+1|header-only.csv|exact.nc|different: 0 missing, 349 extra, 0 moved, 0 resized; 0 holes the same
+1|header-only.csv|exact.nc|A: header-only.csv (hole list, 0 holes): the side has no holes
+1|exact.nc|drills-none.drl|different: 349 missing, 0 extra
+0|header-only.csv|drills-none.drl|same: 0 holes on each side, within the tolerances
+0|zero-bytes.csv|zero-bytes.csv|B: zero-bytes.csv (hole list, 0 holes): the side has no holes
+EMPTY
+expect 2 "cut-off.drl: no holes: the file ends inside its header" -- compare cut-off.drl exact.nc
+expect 1 "header-only.csv: no holes: only a header" -- compare header-only.csv exact.nc
+
 # Trouble is exit 2, as diff and cmp have it.
 expect 2 "nothere.drl: cannot open" -- compare exact.nc nothere.drl
 expect 2 "--tolerance" -- compare exact.nc exact.nc --tolerance fast

@@ -98,7 +98,7 @@ bool ReadSides(const CompareArgs& args, CompareOutcome& outcome, std::vector<std
 {
     std::vector<std::string> a, b;
     InputOptions reading{args.Inch ? LengthUnit::Inch : LengthUnit::Millimetre, args.Inch || args.Millimetre,
-                         args.DrillFiles};
+                         args.DrillFiles, true};
     if (!SidesOf(args, a, b, error) || !ReadCompareSide(a, reading, outcome.A, error) ||
         !ReadCompareSide(b, reading, outcome.B, error)) {
         return false;

@@ -26,7 +26,7 @@ std::string SideLine(const char* label, const CompareSide& side)
         }
         line += ")";
     }
-    return line + "\n";
+    return line + (side.Holes.empty() && side.Slots.empty() ? ": the side has no holes\n" : "\n");
 }
 
 void Place(std::string& out, const CompareHole& hole)
