@@ -151,6 +151,21 @@ assert abs(moved["dx_mm"] - 0.3) < 1e-9 and moved["dy_mm"] == 0
 assert [(s["diameter_mm"], s["a"], s["b"]) for s in slots["sizes"]] == [(1, 1, 1), (1.5, 1, 1)]
 PY
 
+# Our program of the standard style, no tool table: its unit from --resolution, its drills from --rack.
+printf 'T30 0.30\nT35 0.35\nT40 0.40\nT80 0.80\nT100 1.00\nT120 1.20\nT320 3.20\n' >rack.txt
+head -n 3 rack.txt >short-rack.txt
+expect 0 "" -- drill "$board" --rack rack.txt --resolution 0.001 --number-of-digits 6 --excellon-format standard \
+  -o standard.nc
+expect 2 "tool T30 has no diameter in the file: give --rack FILE with the drills the program was written for" -- \
+  compare "$board" standard.nc --resolution 0.001
+expect 2 "tool T80 has no diameter in the file, nor in short-rack.txt" -- \
+  compare "$board" standard.nc --resolution 0.001 --rack short-rack.txt
+compare 0 "same: 349 holes" "$board" standard.nc --resolution 0.001 --rack rack.txt --diameter-tolerance 0.02
+grep -qF "standard.nc: 7 tools without a diameter in the file sized by rack.txt" stderr.txt ||
+  fail "the rack's sizes are not said: $(cat stderr.txt)"
+compare 0 "position 0.001 mm" standard.nc standard.nc --resolution 0.001 --rack rack.txt
+expect 2 "--resolution" -- compare standard.nc standard.nc --resolution fine --rack rack.txt
+
 # A readable side without holes is a side of none: different from holes, the same as none.
 printf 'x,y,diameter\n' >header-only.csv
 : >zero-bytes.csv

@@ -9,8 +9,10 @@
 #include "tools/tarvolk/cli/OptionChecks.h"
 #include "tools/tarvolk/cli/StandardOutput.h"
 #include "tools/tarvolk/files/WholeFile.h"
+#include "tools/tarvolk/job/DrillUnits.h"
 #include "tools/tarvolk/job/ListInput.h"
 #include "tools/tarvolk/job/OptionNumber.h"
+#include "tools/tarvolk/job/ToolRack.h"
 #include "tools/tarvolk/report/CompareJson.h"
 #include "tools/tarvolk/report/CompareMap.h"
 
@@ -24,7 +26,9 @@ struct CompareArgs {
     CompareTolerances Within;              // --diameter-tolerance, --moved-within, --slot-cusp
     bool Inch = false;
     bool Millimetre = false;
-    ImportOptions DrillFiles; // --slots too: compare (slots kept) or skip
+    ImportOptions DrillFiles;       // --slots too: compare (slots kept) or skip
+    std::optional<Resolution> Step; // --resolution: of our programs
+    std::string Rack;               // --rack: the drills of a program without a tool table
     std::string Map;
     std::string Json; // "-": standard output
     bool JsonGiven = false;
@@ -94,13 +98,33 @@ void Settings(const CompareArgs& args, CompareOutcome& outcome)
         outcome.PositionGiven ? *args.Tolerance : DefaultPositionTolerance(outcome.A, outcome.B, outcome.PositionFrom);
 }
 
+// How drill files are read: --resolution for our programs, and the rack's
+// drills for tools a program gives no diameter.
+bool DrillFileReading(const CompareArgs& args, ImportOptions& reading, std::string& error)
+{
+    reading = args.DrillFiles;
+    reading.OurResolution = args.Step;
+    reading.RackOffered = true;
+    if (args.Rack.empty()) {
+        return true;
+    }
+    ToolRack rack;
+    if (!ReadToolRack(args.Rack, rack, error)) {
+        return false;
+    }
+    for (const RackDrill& drill : rack.Drills) {
+        reading.ToolSizes.emplace(drill.Tool.ToolNumber, drill.Diameter);
+    }
+    reading.ToolSizesFrom = rack.Name;
+    return true;
+}
+
 bool ReadSides(const CompareArgs& args, CompareOutcome& outcome, std::vector<std::string>& inputs, std::string& error)
 {
     std::vector<std::string> a, b;
-    InputOptions reading{args.Inch ? LengthUnit::Inch : LengthUnit::Millimetre, args.Inch || args.Millimetre,
-                         args.DrillFiles, true};
-    if (!SidesOf(args, a, b, error) || !ReadCompareSide(a, reading, outcome.A, error) ||
-        !ReadCompareSide(b, reading, outcome.B, error)) {
+    InputOptions reading{args.Inch ? LengthUnit::Inch : LengthUnit::Millimetre, args.Inch || args.Millimetre, {}, true};
+    if (!DrillFileReading(args, reading.DrillFiles, error) || !SidesOf(args, a, b, error) ||
+        !ReadCompareSide(a, reading, outcome.A, error) || !ReadCompareSide(b, reading, outcome.B, error)) {
         return false;
     }
     inputs = a;
@@ -210,6 +234,14 @@ Command AddCompareCommand(CLI::App& parent)
         app->add_flag("--inch", args->Inch, "the hole lists are in inches (drill files say their units)");
     app->add_flag("--mm", args->Millimetre, "the hole lists are in millimetres (the default)")->excludes(inch);
     AddDrillNumberOptions(*app, {args->DrillFiles.Zeros, args->DrillFiles.Format, args->DrillFiles.Units});
+    AddParsedOption(*app, "--resolution", args->Step, Optionally(ParseResolution), "",
+                    "millimetres per coordinate unit of our programs, as drill --resolution wrote them (default: "
+                    "as the program's header says, else 0.01)")
+        ->type_name("MM");
+    app->add_option("--rack", args->Rack,
+                    "the drills a program without a tool table was written for, as drill --rack takes them (T3 "
+                    "0.80): the diameter of each of its tools the file gives none")
+        ->type_name("FILE");
     AddSlotOptions(*app, *args);
     app->add_option("--map", args->Map, "also draw both sides on one board, the differences marked, as an SVG page")
         ->type_name("FILE.svg")
