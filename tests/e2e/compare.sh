@@ -151,6 +151,15 @@ assert abs(moved["dx_mm"] - 0.3) < 1e-9 and moved["dy_mm"] == 0
 assert [(s["diameter_mm"], s["a"], s["b"]) for s in slots["sizes"]] == [(1, 1, 1), (1.5, 1, 1)]
 PY
 
+# An inch hole list read in millimetres for want of --inch: drill's hint, and what it would change.
+printf 'x,y,diameter\n1.0,1.0,0.126\n2.5,1.25,0.126\n0.5,0.5,0.126\n' >in.csv
+expect 0 "" -- drill in.csv --inch -o in.nc
+expect 1 "warning: if in.csv is in inches, --inch reads it so: the sides are then the same" -- compare in.csv in.nc
+compare 0 "same: 3 holes" in.csv in.nc --inch
+! grep -qF -- "--inch" stderr.txt || fail "the inch hint is given where --inch was: $(cat stderr.txt)"
+expect 1 "" -- compare "$board" ten.drl
+! grep -qF -- "--inch" stderr.txt || fail "the inch hint is given for a board in millimetres: $(cat stderr.txt)"
+
 # Our program of the standard style, no tool table: its unit from --resolution, its drills from --rack.
 printf 'T30 0.30\nT35 0.35\nT40 0.40\nT80 0.80\nT100 1.00\nT120 1.20\nT320 3.20\n' >rack.txt
 head -n 3 rack.txt >short-rack.txt

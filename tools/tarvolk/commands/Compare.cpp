@@ -1,6 +1,7 @@
 // tarvolk compare A B: whether two sets of holes (drill files of any
 // writer, our programs, hole lists) are the same within tolerances; exit
 // 0 the same, 1 different, 2 trouble (as diff and cmp).
+#include <algorithm>
 #include <memory>
 #include <new>
 
@@ -157,6 +158,12 @@ int Compare(const CompareArgs& args)
     NoteAll(outcome.A.Notes);
     NoteAll(outcome.B.Notes);
     CompareSides(outcome);
+    if (const std::string hint = InchHint(outcome); !hint.empty()) {
+        Note(hint);
+        const bool ofA = std::any_of(outcome.A.Files.begin(), outcome.A.Files.end(),
+                                     [](const CompareFile& file) { return file.MillimetresAssumed; });
+        (ofA ? outcome.A : outcome.B).Notes.push_back(hint); // for the JSON
+    }
     const bool jsonOut = args.JsonGiven && args.Json == "-";
     const std::string json = args.JsonGiven ? CompareJson(outcome) : std::string();
     const std::string map = args.Map.empty() ? std::string() : CompareMapSvg(outcome, MapTitle(outcome));

@@ -168,6 +168,35 @@ void CompareSides(CompareOutcome& o)
     o.Resized = GroupResized(o.Comparison, o.A.Holes, o.B.Holes);
 }
 
+std::string InchHint(const CompareOutcome& o)
+{
+    std::string lists;
+    CompareOutcome inches = o;
+    for (CompareSide* side : {&inches.A, &inches.B}) {
+        for (const CompareFile& file : side->Files) {
+            lists += file.MillimetresAssumed ? (lists.empty() ? "" : " and ") + file.Name : "";
+        }
+        for (CompareHole& hole : side->Holes) {
+            if (side->Files[hole.Input].MillimetresAssumed) {
+                hole = {ReadAsInches(hole.X), ReadAsInches(hole.Y), ReadAsInches(hole.Diameter), hole.Input, hole.Line};
+            }
+        }
+    }
+    if (o.Same() || lists.empty()) {
+        return {};
+    }
+    CompareSides(inches);
+    const std::size_t more = inches.Comparison.Matched - std::min(inches.Comparison.Matched, o.Comparison.Matched);
+    if (!inches.Same() && more * 2 <= o.A.Holes.size()) {
+        return {};
+    }
+    std::string hint = "warning: if " + lists + (lists.find(" and ") == std::string::npos ? " is" : " are") +
+                       " in inches, --inch reads " + (lists.find(" and ") == std::string::npos ? "it" : "them") +
+                       " so: ";
+    return hint +
+           (inches.Same() ? std::string("the sides are then the same") : Holes(more) + " more are then the same");
+}
+
 std::string PlaceOf(const CompareSide& side, const CompareHole& hole)
 {
     const std::string& name = side.Files[hole.Input].Name;

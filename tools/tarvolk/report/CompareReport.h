@@ -32,6 +32,12 @@ struct CompareOutcome {
 // then the holes they leave.
 void CompareSides(CompareOutcome& outcome);
 
+// Where the sides differ and read the same (or more than half of A's holes
+// more the same) with the hole lists read in millimetres for want of --mm
+// taken as inches: drill's hint, "if in.csv is in inches, --inch reads it
+// so", and what it would change; else empty.
+std::string InchHint(const CompareOutcome& outcome);
+
 inline constexpr std::size_t ListedPerKind = 20;
 
 // "board.drl:15", or the name alone for a hole without a line.
