@@ -227,9 +227,12 @@ for pair in "exact.nc many.drl" "exact.nc shifted-removed.drl" "$board fitted.nc
   report >report.json
   python3 - report.json text.txt <<'PY' || fail "compare ${sides[*]} --json differs from its text"
 import json, re, sys
-doc = json.load(open(sys.argv[1]))
+raw = open(sys.argv[1]).read()
+doc = json.loads(raw)
 text = open(sys.argv[2]).read()
 assert doc["version"] == 1 and doc["command"] == "compare"
+noise = re.findall(r"-?\d+\.\d{10,}", raw)  # lengths are written to the nanometre
+assert not noise, noise[:3]
 c = doc["counts"]
 line = text.splitlines()[0]
 want = f'{c["missing"]} missing, {c["extra"]} extra, {c["moved"]} moved, {c["resized"]} resized; {c["same"]} holes the same'
