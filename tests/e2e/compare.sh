@@ -89,6 +89,14 @@ compare 0 "A: board-PTH.drl (drill file, 345 holes), board-NPTH.drl (drill file,
   -a "$pth" -a "$npth" -b two.nc --slots skip
 compare 1 "extra (in B, not in A): 4" -a "$pth" -a "$npth" -b two.nc -b "$npth" --slots skip
 expect 2 "name the sides either as A B or with -a and -b" -- compare exact.nc -a "$pth" -b two.nc
+# A file twice on a side counts its holes twice; on both sides it is compared with itself.
+mkdir -p sub
+expect 2 "board-NPTH.drl is named twice on side B (as ./sub/../board-NPTH.drl): its holes would count twice there" \
+  -- compare -a "$pth" -b two.nc -b "$npth" -b "./sub/../$npth" --slots skip
+! grep -qF -- "--panel" stderr.txt || fail "compare is advised to give --panel: $(cat stderr.txt)"
+compare 0 "same: 4 holes" "$npth" "$npth"
+expect 2 "- names standard input for one side only: it can be read once" -- compare - - <"$npth"
+compare 0 "same: 4 holes" - "$npth" <"$npth"
 
 # Many differences: the text lists 20 of a kind and says how many more.
 added=()

@@ -72,6 +72,31 @@ bool ParseCompareSlots(const std::string& text, SlotChoice& choice, std::string&
     return false;
 }
 
+// Standard input once in all (it is read once), and no file twice on a
+// side (its holes would count twice); one file on both sides is fine.
+bool NamedOnce(const std::vector<std::string>& a, const std::vector<std::string>& b, std::string& error)
+{
+    if (std::count(a.begin(), a.end(), "-") + std::count(b.begin(), b.end(), "-") > 1) {
+        error = "- names standard input for one side only: it can be read once (give the other side as a file)";
+        return false;
+    }
+    for (const auto* side : {&a, &b}) {
+        for (std::size_t later = 1; later < side->size(); ++later) {
+            for (std::size_t earlier = 0; earlier < later; ++earlier) {
+                const std::string& first = (*side)[earlier];
+                const std::string& second = (*side)[later];
+                if (first != "-" && second != "-" && SameFile(first, second)) {
+                    error = first + " is named twice on side " + (side == &a ? "A" : "B") +
+                            (first == second ? "" : " (as " + second + ")") +
+                            ": its holes would count twice there; name it once (it may stand on both sides)";
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
+}
+
 // The files of each side: A and B, or -a and -b, never both ways.
 bool SidesOf(const CompareArgs& args, std::vector<std::string>& a, std::vector<std::string>& b, std::string& error)
 {
@@ -87,7 +112,7 @@ bool SidesOf(const CompareArgs& args, std::vector<std::string>& a, std::vector<s
         error = "compare takes two sides: A B, or -a FILE ... -b FILE ... (see tarvolk compare --help)";
         return false;
     }
-    return true;
+    return NamedOnce(a, b, error);
 }
 
 void Settings(const CompareArgs& args, CompareOutcome& outcome)
