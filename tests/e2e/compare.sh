@@ -66,6 +66,9 @@ compare 1 "different: B is A moved by (+1.27, 0) mm; 0 missing, 0 extra, 0 moved
   exact.nc shifted.drl
 writer metric-decimal mirrored.drl mirror-x=50
 compare 1 "B is A mirrored in X about x = 50 mm" exact.nc mirrored.drl
+writer inch-lz turned.drl turn=50,40
+compare 1 "different: B is A turned by 180 degrees about (50, 40) mm; 0 missing, 0 extra, 0 moved, 0 resized" \
+  exact.nc turned.drl
 writer inch-lz shifted-removed.drl shift=-2,3 remove=0
 compare 1 "B is A moved by (-2, +3) mm; 1 missing" exact.nc shifted-removed.drl
 
@@ -230,7 +233,7 @@ expect 2 "" -- compare exact.nc ten.drl --map kept-map.old --json no-folder/repo
 [ "$(cat kept-map.old)" = old ] || fail "a map was replaced though the JSON beside it could not be written"
 
 # The JSON: one document, its figures those of the text.
-for pair in "exact.nc many.drl" "exact.nc shifted-removed.drl" "$board fitted.nc" "exact.nc resized.drl"; do
+for pair in "exact.nc many.drl" "exact.nc shifted-removed.drl" "exact.nc turned.drl" "$board fitted.nc" "exact.nc resized.drl"; do
   read -r -a sides <<<"$pair"
   expect 1 "" -- compare "${sides[@]}"
   report >text.txt

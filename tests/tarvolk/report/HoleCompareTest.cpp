@@ -92,6 +92,21 @@ TEST(HoleCompare, FindsEachKindOfDifferencePlantedInACopyOfTheBoard)
              }
          },
          {0, 0, 0, 0, TransformKind::MirrorY}},
+        {"turned by 180 degrees",
+         [](Holes& b) {
+             for (CompareHole& h : b) {
+                 h.X = Millimetres(100) - h.X, h.Y = Millimetres(80) - h.Y;
+             }
+         },
+         {0, 0, 0, 0, TransformKind::Turn180}},
+        {"turned, and a hole moved",
+         [](Holes& b) {
+             for (CompareHole& h : b) {
+                 h.X = Millimetres(100) - h.X, h.Y = Millimetres(80) - h.Y;
+             }
+             b[11].Y += Millimetres(0.3);
+         },
+         {0, 0, 1, 0, TransformKind::Turn180}},
     };
     const Holes a = Board();
     for (const auto& c : cases) {
@@ -113,15 +128,20 @@ TEST(HoleCompare, FindsEachKindOfDifferencePlantedInACopyOfTheBoard)
 TEST(HoleCompare, NamesTheTransformByItsOffsetOrAxis)
 {
     const Holes a = Board();
-    Holes shifted = a, mirrored = a;
+    Holes shifted = a, mirrored = a, turned = a;
     for (CompareHole& h : shifted) {
         h.X += Millimetres(1.27);
     }
     for (CompareHole& h : mirrored) {
         h.X = Millimetres(100) - h.X;
     }
+    for (CompareHole& h : turned) {
+        h.X = Millimetres(100) - h.X, h.Y = Millimetres(80.5) - h.Y;
+    }
     EXPECT_EQ(TransformText(CompareHoles(a, shifted, {}).Transform), "B is A moved by (+1.27, 0) mm");
     EXPECT_EQ(TransformText(CompareHoles(a, mirrored, {}).Transform), "B is A mirrored in X about x = 50 mm");
+    EXPECT_EQ(TransformText(CompareHoles(a, turned, {}).Transform),
+              "B is A turned by 180 degrees about (50, 40.25) mm");
 }
 
 TEST(HoleCompare, PairsTheNearestHolesAndGivesAMovedHoleItsOwnPartner)

@@ -42,11 +42,14 @@ void Transform(JsonWriter& json, const BoardTransform& t)
     const char* kind = t.Kind == TransformKind::Shift     ? "shift"
                        : t.Kind == TransformKind::MirrorX ? "mirror-x"
                        : t.Kind == TransformKind::MirrorY ? "mirror-y"
+                       : t.Kind == TransformKind::Turn180 ? "turn-180"
                                                           : "none";
     json.BeginObject().Field("kind", kind);
     if (t.Kind != TransformKind::None) {
         json.Field("text", TransformText(t)).Field("dx_mm", t.Dx).Field("dy_mm", t.Dy);
-        if (t.Kind != TransformKind::Shift) {
+        if (t.Kind == TransformKind::Turn180) {
+            json.Key("centre_mm").BeginArray().Length(t.Dx / 2).Length(t.Dy / 2).EndArray();
+        } else if (t.Kind != TransformKind::Shift) {
             json.Field("axis_mm", t.Axis);
         }
     }
