@@ -185,9 +185,13 @@ grep -qF "standard.nc: 7 tools without a diameter in the file sized by rack.txt"
   fail "the rack's sizes are not said: $(cat stderr.txt)"
 compare 0 "position 0.001 mm" standard.nc standard.nc --resolution 0.001 --rack rack.txt
 expect 2 "--resolution" -- compare standard.nc standard.nc --resolution fine --rack rack.txt
-# A header that says 0.01 mm over coordinates of 0.001 mm: --resolution gives the true unit, and the tolerance.
+# A header that says 0.01 mm over coordinates of 0.001 mm: the tolerance is the coordinates' unit, with
+# --resolution 0.001 and without (the digits past the header's read as decimals).
 expect 0 "" -- drill "$board" --exact-tools -o mismatch.nc --resolution 0.001 --number-of-digits 6 --allow-header-mismatch
-compare 0 "position 0.001 mm (the coarser unit of the two sides, of mismatch.nc)" "$board" mismatch.nc --resolution 0.001
+for resolution in "--resolution 0.001" ""; do
+  # shellcheck disable=SC2086 # the option and its value, or nothing
+  compare 0 "position 0.001 mm (the coarser unit of the two sides, of mismatch.nc)" "$board" mismatch.nc $resolution
+done
 
 # A readable side without holes is a side of none: different from holes, the same as none.
 printf 'x,y,diameter\n' >header-only.csv
