@@ -66,6 +66,9 @@ compare 1 "different: B is A moved by (+1.27, 0) mm; 0 missing, 0 extra, 0 moved
   exact.nc shifted.drl
 writer metric-decimal mirrored.drl mirror-x=50
 compare 1 "B is A mirrored in X about x = 50 mm" exact.nc mirrored.drl
+writer inch-lz turned.drl turn=50,40
+compare 1 "different: B is A turned by 180 degrees about (50, 40) mm; 0 missing, 0 extra, 0 moved, 0 resized" \
+  exact.nc turned.drl
 writer inch-lz shifted-removed.drl shift=-2,3 remove=0
 compare 1 "B is A moved by (-2, +3) mm; 1 missing" exact.nc shifted-removed.drl
 
@@ -73,6 +76,12 @@ compare 1 "B is A moved by (-2, +3) mm; 1 missing" exact.nc shifted-removed.drl
 compare 1 "0.330 mm -> 0.350 mm: 6 holes, the first" "$board" fitted.nc
 report | grep -qF "drill fits each hole to the nearest drill" || fail "the fit is not explained: $(report)"
 compare 0 "same: 349 holes" "$board" fitted.nc --diameter-tolerance 0.02
+# Admitted by a wider tolerance: each side's holes at their own sizes, the fit explained, no size marked.
+compare 0 "  0.330 mm                6         0" "$board" fitted.nc --diameter-tolerance 0.05
+report | grep -qF "  0.350 mm                0         6" || fail "B's fitted size is not its own row: $(report)"
+report | grep -qF "6 holes are the same within the diameter tolerance though their sizes differ" ||
+  fail "the sizes admitted are not said: $(report)"
+! report | grep -qF "   *" || fail "a size is marked on a run that is the same: $(report)"
 
 # A side of several files: the plated and non-plated files against their program.
 cp "$source_dir/examples/board-PTH.drl" "$source_dir/examples/board-NPTH.drl" .
@@ -83,6 +92,14 @@ compare 0 "A: board-PTH.drl (drill file, 345 holes), board-NPTH.drl (drill file,
   -a "$pth" -a "$npth" -b two.nc --slots skip
 compare 1 "extra (in B, not in A): 4" -a "$pth" -a "$npth" -b two.nc -b "$npth" --slots skip
 expect 2 "name the sides either as A B or with -a and -b" -- compare exact.nc -a "$pth" -b two.nc
+# A file twice on a side counts its holes twice; on both sides it is compared with itself.
+mkdir -p sub
+expect 2 "board-NPTH.drl is named twice on side B (as ./sub/../board-NPTH.drl): its holes would count twice there" \
+  -- compare -a "$pth" -b two.nc -b "$npth" -b "./sub/../$npth" --slots skip
+! grep -qF -- "--panel" stderr.txt || fail "compare is advised to give --panel: $(cat stderr.txt)"
+compare 0 "same: 4 holes" "$npth" "$npth"
+expect 2 "- names standard input for one side only: it can be read once" -- compare - - <"$npth"
+compare 0 "same: 4 holes" - "$npth" <"$npth"
 
 # Many differences: the text lists 20 of a kind and says how many more.
 added=()
@@ -188,6 +205,55 @@ assert abs(moved["dx_mm"] - 0.3) < 1e-9 and moved["dy_mm"] == 0 and moved["resiz
 assert [(s["diameter_mm"], s["a"], s["b"]) for s in slots["sizes"]] == [(1, 1, 1), (1.5, 1, 1)]
 PY
 
+# An inch hole list read in millimetres for want of --inch: drill's hint, and what it would change.
+printf 'x,y,diameter\n1.0,1.0,0.126\n2.5,1.25,0.126\n0.5,0.5,0.126\n' >in.csv
+expect 0 "" -- drill in.csv --inch -o in.nc
+expect 1 "warning: if in.csv is in inches, --inch reads it so: the sides are then the same" -- compare in.csv in.nc
+compare 0 "same: 3 holes" in.csv in.nc --inch
+! grep -qF -- "--inch" stderr.txt || fail "the inch hint is given where --inch was: $(cat stderr.txt)"
+expect 1 "" -- compare "$board" ten.drl
+! grep -qF -- "--inch" stderr.txt || fail "the inch hint is given for a board in millimetres: $(cat stderr.txt)"
+
+# Our program of the standard style, no tool table: its unit from --resolution, its drills from --rack.
+printf 'T30 0.30\nT35 0.35\nT40 0.40\nT80 0.80\nT100 1.00\nT120 1.20\nT320 3.20\n' >rack.txt
+head -n 3 rack.txt >short-rack.txt
+expect 0 "" -- drill "$board" --rack rack.txt --resolution 0.001 --number-of-digits 6 --excellon-format standard \
+  -o standard.nc
+expect 2 "tool T30 has no diameter in the file: give --rack FILE with the drills the program was written for" -- \
+  compare "$board" standard.nc --resolution 0.001
+expect 2 "tool T80 has no diameter in the file, nor in short-rack.txt" -- \
+  compare "$board" standard.nc --resolution 0.001 --rack short-rack.txt
+compare 0 "same: 349 holes" "$board" standard.nc --resolution 0.001 --rack rack.txt --diameter-tolerance 0.02
+grep -qF "standard.nc: 7 tools without a diameter in the file sized by rack.txt" stderr.txt ||
+  fail "the rack's sizes are not said: $(cat stderr.txt)"
+compare 0 "position 0.001 mm" standard.nc standard.nc --resolution 0.001 --rack rack.txt
+expect 2 "--resolution" -- compare standard.nc standard.nc --resolution fine --rack rack.txt
+# A header that says 0.01 mm over coordinates of 0.001 mm: the tolerance is the coordinates' unit, with
+# --resolution 0.001 and without (the digits past the header's read as decimals).
+expect 0 "" -- drill "$board" --exact-tools -o mismatch.nc --resolution 0.001 --number-of-digits 6 --allow-header-mismatch
+for resolution in "--resolution 0.001" ""; do
+  # shellcheck disable=SC2086 # the option and its value, or nothing
+  compare 0 "position 0.001 mm (the coarser unit of the two sides, of mismatch.nc)" "$board" mismatch.nc $resolution
+done
+
+# A readable side without holes is a side of none: different from holes, the same as none.
+printf 'x,y,diameter\n' >header-only.csv
+: >zero-bytes.csv
+printf 'M48\nMETRIC\n%%\nM30\n' >drills-none.drl
+printf 'M48\nMETRIC\nT1C1.0\n' >cut-off.drl
+# exit | side A | side B | a line of the report (or of the error)
+while IFS='|' read -r code a b said; do
+  compare "$code" "$said" "$a" "$b"
+done <<'EMPTY'
+1|header-only.csv|exact.nc|different: 0 missing, 349 extra, 0 moved, 0 resized; 0 holes the same
+1|header-only.csv|exact.nc|A: header-only.csv (hole list, 0 holes): the side has no holes
+1|exact.nc|drills-none.drl|different: 349 missing, 0 extra
+0|header-only.csv|drills-none.drl|same: 0 holes on each side, within the tolerances
+0|zero-bytes.csv|zero-bytes.csv|B: zero-bytes.csv (hole list, 0 holes): the side has no holes
+EMPTY
+expect 2 "cut-off.drl: no holes: the file ends inside its header" -- compare cut-off.drl exact.nc
+expect 1 "header-only.csv: no holes: only a header" -- compare header-only.csv exact.nc
+
 # Trouble is exit 2, as diff and cmp have it.
 expect 2 "nothere.drl: cannot open" -- compare exact.nc nothere.drl
 expect 2 "--tolerance" -- compare exact.nc exact.nc --tolerance fast
@@ -214,7 +280,7 @@ expect 2 "" -- compare exact.nc ten.drl --map kept-map.old --json no-folder/repo
 [ "$(cat kept-map.old)" = old ] || fail "a map was replaced though the JSON beside it could not be written"
 
 # The JSON: one document, its figures those of the text.
-for pair in "exact.nc many.drl" "exact.nc shifted-removed.drl" "$board fitted.nc" "exact.nc resized.drl"; do
+for pair in "exact.nc many.drl" "exact.nc shifted-removed.drl" "exact.nc turned.drl" "$board fitted.nc" "exact.nc resized.drl"; do
   read -r -a sides <<<"$pair"
   expect 1 "" -- compare "${sides[@]}"
   report >text.txt
@@ -222,9 +288,12 @@ for pair in "exact.nc many.drl" "exact.nc shifted-removed.drl" "$board fitted.nc
   report >report.json
   python3 - report.json text.txt <<'PY' || fail "compare ${sides[*]} --json differs from its text"
 import json, re, sys
-doc = json.load(open(sys.argv[1]))
+raw = open(sys.argv[1]).read()
+doc = json.loads(raw)
 text = open(sys.argv[2]).read()
 assert doc["version"] == 1 and doc["command"] == "compare"
+noise = re.findall(r"-?\d+\.\d{10,}", raw)  # lengths are written to the nanometre
+assert not noise, noise[:3]
 c = doc["counts"]
 line = text.splitlines()[0]
 want = f'{c["missing"]} missing, {c["extra"]} extra, {c["moved"]} moved, {c["resized"]} resized; {c["same"]} holes the same'
@@ -237,9 +306,9 @@ for hole in doc["extra"]:
     assert hole["b"]["file"] and hole["b"]["line"] > 0
 tolerance = re.search(r"tolerances: position ([0-9.]+) mm", text).group(1)
 assert abs(float(tolerance) - doc["tolerances"]["position_mm"]) < 1e-12
-rows = re.findall(r"^  ([0-9.]+) mm +(\d+) +(\d+)", text, re.M)
-assert [(float(d), int(a), int(b)) for d, a, b in rows] == \
-    [(round(s["diameter_mm"], 3), s["a"], s["b"]) for s in doc["sizes"]]
+rows = re.findall(r"^  ([0-9.]+) mm +(\d+) +(\d+)( +[*])?$", text, re.M)
+assert [(float(d), int(a), int(b), bool(mark)) for d, a, b, mark in rows] == \
+    [(round(s["diameter_mm"], 3), s["a"], s["b"], s["differs"]) for s in doc["sizes"]]
 assert doc["a"]["holes"] == sum(s["a"] for s in doc["sizes"])
 if doc["transform"]["kind"] != "none":
     assert doc["transform"]["text"] in line

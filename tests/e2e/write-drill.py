@@ -6,7 +6,7 @@ STYLE: inch-tz (2:4 inch, trailing zeros kept, no point), inch-lz (2:5
 inch, leading zeros, a format comment), metric-decimal (3 decimals, every
 hole in reverse order).
 PLANT: remove=N, add=X,Y,D, move=N,DX,DY (mm), resize=N,D, shift=DX,DY,
-mirror-x=C (x -> 2C - x)."""
+mirror-x=C (x -> 2C - x), turn=CX,CY (x, y -> 2CX - x, 2CY - y)."""
 import sys
 
 list_path, style, out = sys.argv[1:4]
@@ -32,6 +32,8 @@ for plant in sys.argv[4:]:
         holes = [[x + v[0], y + v[1], d] for x, y, d in holes]
     elif kind == "mirror-x":
         holes = [[2 * v[0] - x, y, d] for x, y, d in holes]
+    elif kind == "turn":
+        holes = [[2 * v[0] - x, 2 * v[1] - y, d] for x, y, d in holes]
 sizes = sorted({d for _, _, d in holes})
 tool = {d: i + 1 for i, d in enumerate(sizes)}
 lines = ["M48"]

@@ -92,6 +92,21 @@ TEST(HoleCompare, FindsEachKindOfDifferencePlantedInACopyOfTheBoard)
              }
          },
          {0, 0, 0, 0, TransformKind::MirrorY}},
+        {"turned by 180 degrees",
+         [](Holes& b) {
+             for (CompareHole& h : b) {
+                 h.X = Millimetres(100) - h.X, h.Y = Millimetres(80) - h.Y;
+             }
+         },
+         {0, 0, 0, 0, TransformKind::Turn180}},
+        {"turned, and a hole moved",
+         [](Holes& b) {
+             for (CompareHole& h : b) {
+                 h.X = Millimetres(100) - h.X, h.Y = Millimetres(80) - h.Y;
+             }
+             b[11].Y += Millimetres(0.3);
+         },
+         {0, 0, 1, 0, TransformKind::Turn180}},
     };
     const Holes a = Board();
     for (const auto& c : cases) {
@@ -113,15 +128,20 @@ TEST(HoleCompare, FindsEachKindOfDifferencePlantedInACopyOfTheBoard)
 TEST(HoleCompare, NamesTheTransformByItsOffsetOrAxis)
 {
     const Holes a = Board();
-    Holes shifted = a, mirrored = a;
+    Holes shifted = a, mirrored = a, turned = a;
     for (CompareHole& h : shifted) {
         h.X += Millimetres(1.27);
     }
     for (CompareHole& h : mirrored) {
         h.X = Millimetres(100) - h.X;
     }
+    for (CompareHole& h : turned) {
+        h.X = Millimetres(100) - h.X, h.Y = Millimetres(80.5) - h.Y;
+    }
     EXPECT_EQ(TransformText(CompareHoles(a, shifted, {}).Transform), "B is A moved by (+1.27, 0) mm");
     EXPECT_EQ(TransformText(CompareHoles(a, mirrored, {}).Transform), "B is A mirrored in X about x = 50 mm");
+    EXPECT_EQ(TransformText(CompareHoles(a, turned, {}).Transform),
+              "B is A turned by 180 degrees about (50, 40.25) mm");
 }
 
 TEST(HoleCompare, PairsTheNearestHolesAndGivesAMovedHoleItsOwnPartner)
@@ -150,18 +170,89 @@ TEST(HoleCompare, CountsSizesAndGroupsResizedHolesBySizePair)
     a.push_back(At(0, 5, 0.8));
     b.push_back(At(0, 5, 0.805)); // the same size within the tolerance
     const HoleComparison found = CompareHoles(a, b, {});
-    const std::vector<ResizeGroup> groups = GroupResized(found, a, b, Millimetres(0.01));
+    const std::vector<ResizeGroup> groups = GroupResized(found, a, b);
     ASSERT_EQ(groups.size(), 1u);
     EXPECT_DOUBLE_EQ(groups[0].From.Value, 0.33);
     EXPECT_DOUBLE_EQ(groups[0].To.Value, 0.40);
     EXPECT_EQ(groups[0].Pairs.size(), 12u);
-    const std::vector<SizeCount> sizes = CountSizes(a, b, Millimetres(0.01));
-    ASSERT_EQ(sizes.size(), 3u);
-    EXPECT_EQ(sizes[0].A, 12u);
-    EXPECT_EQ(sizes[0].B, 0u);
-    EXPECT_EQ(sizes[1].B, 12u);
-    EXPECT_EQ(sizes[2].A, 1u);
-    EXPECT_EQ(sizes[2].B, 1u);
+}
+
+struct SizeRow {
+    double Diameter;
+    std::size_t A, B;
+    bool Differs;
+};
+
+// Each side's holes at their own sizes, never merged across the diameter
+// tolerance, and a size marked only where its counts differ beyond the
+// holes taken as the same at another size.
+TEST(HoleCompare, CountsEachSideAtItsOwnSizesAndMarksOnlyWhatTheMatchingLeaves)
+{
+    const auto board = [](double small, int smalls, double other) {
+        Holes holes;
+        for (int i = 0; i < 10; ++i) {
+            holes.push_back(At(i, 0, i < smalls ? small : other, i + 1));
+        }
+        return holes;
+    };
+    const struct {
+        const char* Name;
+        Holes A, B;
+        double Tolerance;
+        std::vector<SizeRow> Rows;
+        std::size_t Across;
+    } cases[] = {
+        {"the same sizes", board(0.3, 4, 0.8), board(0.3, 4, 0.8), 0.01, {{0.3, 4, 4, false}, {0.8, 6, 6, false}}, 0},
+        {"a fit admitted by the tolerance",
+         board(0.33, 4, 0.8),
+         board(0.35, 4, 0.8),
+         0.03,
+         {{0.33, 4, 0, false}, {0.35, 0, 4, false}, {0.8, 6, 6, false}},
+         4},
+        {"sizes within the tolerance of each other on one side",
+         board(0.30, 4, 0.33),
+         board(0.30, 4, 0.35),
+         0.05,
+         {{0.3, 4, 4, false}, {0.33, 6, 0, false}, {0.35, 0, 6, false}},
+         6},
+        {"the same fit, beyond the tolerance",
+         board(0.33, 4, 0.8),
+         board(0.35, 4, 0.8),
+         0.01,
+         {{0.33, 4, 0, true}, {0.35, 0, 4, true}, {0.8, 6, 6, false}},
+         0},
+        {"a hole of B left out",
+         board(0.3, 4, 0.8),
+         [] {
+             Holes b = Holes{};
+             for (int i = 1; i < 10; ++i) {
+                 b.push_back(At(i, 0, i < 4 ? 0.3 : 0.8));
+             }
+             return b;
+         }(),
+         0.01,
+         {{0.3, 4, 3, true}, {0.8, 6, 6, false}},
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        CompareOutcome o;
+        o.A.Files = {{"a.csv", false, c.A.size(), 0, std::nullopt}};
+        o.B.Files = {{"b.nc", true, c.B.size(), 0, std::nullopt}};
+        o.A.Holes = c.A, o.B.Holes = c.B;
+        o.Tolerances.Diameter = Millimetres(c.Tolerance);
+        CompareSides(o);
+        ASSERT_EQ(o.Sizes.size(), c.Rows.size());
+        for (std::size_t k = 0; k < c.Rows.size(); ++k) {
+            EXPECT_NEAR(o.Sizes[k].Diameter.Value, c.Rows[k].Diameter, 1e-9) << k;
+            EXPECT_EQ(o.Sizes[k].A, c.Rows[k].A) << k;
+            EXPECT_EQ(o.Sizes[k].B, c.Rows[k].B) << k;
+            EXPECT_EQ(o.Sizes[k].Differs, c.Rows[k].Differs) << k;
+        }
+        EXPECT_EQ(o.SameAcrossSizes, c.Across);
+        EXPECT_EQ(CompareText(o).find("   *\n") != std::string::npos,
+                  std::any_of(c.Rows.begin(), c.Rows.end(), [](const SizeRow& r) { return r.Differs; }));
+    }
 }
 
 // Slots: a CAD side with a G85 slot and a routed L beside the board's

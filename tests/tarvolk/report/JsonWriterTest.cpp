@@ -63,6 +63,23 @@ TEST(JsonWriter, WritesEveryTextAndNumberSoThatAParserReadsItBack)
         json.Number(c.Value);
         EXPECT_EQ(json.Text(), std::string(c.Json) + "\n") << c.Json;
     }
+    // Lengths to the nanometre: sums and products of steps without their noise.
+    const struct {
+        double Value;
+        const char* Json;
+    } lengths[] = {{27.78000000000001, "27.78"},
+                   {-0.05000000000001137, "-0.05"},
+                   {0.0001 * 25.4, "0.00254"}, // 0.0025399999999999997
+                   {0.0000254, "2.54e-05"},
+                   {-1e-10, "0"},
+                   {1234.5678912345, "1234.567891235"},
+                   {2e6 + 0.1, "2000000.1"},
+                   {std::numeric_limits<double>::infinity(), "null"}};
+    for (const auto& c : lengths) {
+        JsonWriter json;
+        json.Length(Millimetres(c.Value));
+        EXPECT_EQ(json.Text(), std::string(c.Json) + "\n") << c.Json;
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // tarvolk compare A B: whether two sets of holes (drill files of any
 // writer, our programs, hole lists) are the same within tolerances; exit
 // 0 the same, 1 different, 2 trouble (as diff and cmp).
+#include <algorithm>
 #include <memory>
 #include <new>
 
@@ -9,8 +10,10 @@
 #include "tools/tarvolk/cli/OptionChecks.h"
 #include "tools/tarvolk/cli/StandardOutput.h"
 #include "tools/tarvolk/files/WholeFile.h"
+#include "tools/tarvolk/job/DrillUnits.h"
 #include "tools/tarvolk/job/ListInput.h"
 #include "tools/tarvolk/job/OptionNumber.h"
+#include "tools/tarvolk/job/ToolRack.h"
 #include "tools/tarvolk/report/CompareJson.h"
 #include "tools/tarvolk/report/CompareMap.h"
 
@@ -24,7 +27,9 @@ struct CompareArgs {
     CompareTolerances Within;              // --diameter-tolerance, --moved-within, --slot-cusp
     bool Inch = false;
     bool Millimetre = false;
-    ImportOptions DrillFiles; // --slots too: compare (slots kept) or skip
+    ImportOptions DrillFiles;       // --slots too: compare (slots kept) or skip
+    std::optional<Resolution> Step; // --resolution: of our programs
+    std::string Rack;               // --rack: the drills of a program without a tool table
     std::string Map;
     std::string Json; // "-": standard output
     bool JsonGiven = false;
@@ -67,6 +72,31 @@ bool ParseCompareSlots(const std::string& text, SlotChoice& choice, std::string&
     return false;
 }
 
+// Standard input once in all (it is read once), and no file twice on a
+// side (its holes would count twice); one file on both sides is fine.
+bool NamedOnce(const std::vector<std::string>& a, const std::vector<std::string>& b, std::string& error)
+{
+    if (std::count(a.begin(), a.end(), "-") + std::count(b.begin(), b.end(), "-") > 1) {
+        error = "- names standard input for one side only: it can be read once (give the other side as a file)";
+        return false;
+    }
+    for (const auto* side : {&a, &b}) {
+        for (std::size_t later = 1; later < side->size(); ++later) {
+            for (std::size_t earlier = 0; earlier < later; ++earlier) {
+                const std::string& first = (*side)[earlier];
+                const std::string& second = (*side)[later];
+                if (first != "-" && second != "-" && SameFile(first, second)) {
+                    error = first + " is named twice on side " + (side == &a ? "A" : "B") +
+                            (first == second ? "" : " (as " + second + ")") +
+                            ": its holes would count twice there; name it once (it may stand on both sides)";
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
+}
+
 // The files of each side: A and B, or -a and -b, never both ways.
 bool SidesOf(const CompareArgs& args, std::vector<std::string>& a, std::vector<std::string>& b, std::string& error)
 {
@@ -82,7 +112,7 @@ bool SidesOf(const CompareArgs& args, std::vector<std::string>& a, std::vector<s
         error = "compare takes two sides: A B, or -a FILE ... -b FILE ... (see tarvolk compare --help)";
         return false;
     }
-    return true;
+    return NamedOnce(a, b, error);
 }
 
 void Settings(const CompareArgs& args, CompareOutcome& outcome)
@@ -94,13 +124,33 @@ void Settings(const CompareArgs& args, CompareOutcome& outcome)
         outcome.PositionGiven ? *args.Tolerance : DefaultPositionTolerance(outcome.A, outcome.B, outcome.PositionFrom);
 }
 
+// How drill files are read: --resolution for our programs, and the rack's
+// drills for tools a program gives no diameter.
+bool DrillFileReading(const CompareArgs& args, ImportOptions& reading, std::string& error)
+{
+    reading = args.DrillFiles;
+    reading.OurResolution = args.Step;
+    reading.RackOffered = true;
+    if (args.Rack.empty()) {
+        return true;
+    }
+    ToolRack rack;
+    if (!ReadToolRack(args.Rack, rack, error)) {
+        return false;
+    }
+    for (const RackDrill& drill : rack.Drills) {
+        reading.ToolSizes.emplace(drill.Tool.ToolNumber, drill.Diameter);
+    }
+    reading.ToolSizesFrom = rack.Name;
+    return true;
+}
+
 bool ReadSides(const CompareArgs& args, CompareOutcome& outcome, std::vector<std::string>& inputs, std::string& error)
 {
     std::vector<std::string> a, b;
-    InputOptions reading{args.Inch ? LengthUnit::Inch : LengthUnit::Millimetre, args.Inch || args.Millimetre,
-                         args.DrillFiles};
-    if (!SidesOf(args, a, b, error) || !ReadCompareSide(a, reading, outcome.A, error) ||
-        !ReadCompareSide(b, reading, outcome.B, error)) {
+    InputOptions reading{args.Inch ? LengthUnit::Inch : LengthUnit::Millimetre, args.Inch || args.Millimetre, {}, true};
+    if (!DrillFileReading(args, reading.DrillFiles, error) || !SidesOf(args, a, b, error) ||
+        !ReadCompareSide(a, reading, outcome.A, error) || !ReadCompareSide(b, reading, outcome.B, error)) {
         return false;
     }
     inputs = a;
@@ -133,6 +183,12 @@ int Compare(const CompareArgs& args)
     NoteAll(outcome.A.Notes);
     NoteAll(outcome.B.Notes);
     CompareSides(outcome);
+    if (const std::string hint = InchHint(outcome); !hint.empty()) {
+        Note(hint);
+        const bool ofA = std::any_of(outcome.A.Files.begin(), outcome.A.Files.end(),
+                                     [](const CompareFile& file) { return file.MillimetresAssumed; });
+        (ofA ? outcome.A : outcome.B).Notes.push_back(hint); // for the JSON
+    }
     const bool jsonOut = args.JsonGiven && args.Json == "-";
     const std::string json = args.JsonGiven ? CompareJson(outcome) : std::string();
     const std::string map = args.Map.empty() ? std::string() : CompareMapSvg(outcome, MapTitle(outcome));
@@ -210,6 +266,14 @@ Command AddCompareCommand(CLI::App& parent)
         app->add_flag("--inch", args->Inch, "the hole lists are in inches (drill files say their units)");
     app->add_flag("--mm", args->Millimetre, "the hole lists are in millimetres (the default)")->excludes(inch);
     AddDrillNumberOptions(*app, {args->DrillFiles.Zeros, args->DrillFiles.Format, args->DrillFiles.Units});
+    AddParsedOption(*app, "--resolution", args->Step, Optionally(ParseResolution), "",
+                    "millimetres per coordinate unit of our programs, as drill --resolution wrote them (default: "
+                    "as the program's header says, else 0.01)")
+        ->type_name("MM");
+    app->add_option("--rack", args->Rack,
+                    "the drills a program without a tool table was written for, as drill --rack takes them (T3 "
+                    "0.80): the diameter of each of its tools the file gives none")
+        ->type_name("FILE");
     AddSlotOptions(*app, *args);
     app->add_option("--map", args->Map, "also draw both sides on one board, the differences marked, as an SVG page")
         ->type_name("FILE.svg")

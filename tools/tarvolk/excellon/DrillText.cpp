@@ -105,6 +105,12 @@ void NotePass(const std::string& name, const PassResult& result, DrillFile& file
                              " more digits than the format's " + std::to_string(f.Width()) + " (first at line " +
                              std::to_string(result.FirstWiderLine) + "): read " + rule +
                              "; other readers may read such numbers otherwise");
+        // Read with the format's integer digits, the widest have decimals more: their step is the file's.
+        if (!f.Counts && f.Zeros == ZerosKept::Leading && result.Widest > static_cast<std::size_t>(f.Width())) {
+            NumberFormat finer = f;
+            finer.DecimalDigits += static_cast<int>(result.Widest) - f.Width();
+            file.Step = std::min(file.Step, StepOf(finer));
+        }
     }
     if (!result.UnknownSettings.empty()) {
         file.Notes.push_back(name + ": header line " + std::to_string(result.UnknownSettings.front()) +

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "tools/tarvolk/job/ToolFitting.h"
 
@@ -37,6 +39,43 @@ bool ToolDiameters(const excellon::DrillFile& file, const std::string& name,
             return false;
         }
         diameters[hit.Tool] = *tool->second.Diameter;
+    }
+    return true;
+}
+
+// A tool the file drills with and gives no diameter takes the rack's, said
+// once; one the rack has not either is an error that says what to give.
+bool SizesFromRack(excellon::DrillFile& file, const std::string& name, const ImportOptions& options, std::string& error)
+{
+    std::vector<std::pair<int32_t, int>> used; // tool, line
+    for (const excellon::DrillHit& hit : file.Hits) {
+        used.emplace_back(hit.Tool, hit.Line);
+    }
+    for (const excellon::DrillSlot& slot : file.Slots) {
+        used.emplace_back(slot.Tool, slot.Line);
+    }
+    std::size_t taken = 0;
+    for (const auto& [number, line] : used) {
+        const auto known = file.Tools.find(number);
+        if (known != file.Tools.end() && known->second.Diameter.has_value()) {
+            continue;
+        }
+        const auto size = options.ToolSizes.find(number);
+        if (size == options.ToolSizes.end()) {
+            error = name + ":" + std::to_string(line) + ": tool T" + std::to_string(number) +
+                    " has no diameter in the file" +
+                    (options.ToolSizesFrom.empty()
+                         ? std::string(": give --rack FILE with the drills the program was written for, or write "
+                                       "it with a tool table")
+                         : ", nor in " + options.ToolSizesFrom);
+            return false;
+        }
+        file.Tools[number].Diameter = size->second;
+        ++taken;
+    }
+    if (taken > 0) {
+        file.Notes.push_back(name + ": " + std::to_string(taken) + (taken == 1 ? " tool" : " tools") +
+                             " without a diameter in the file sized by " + options.ToolSizesFrom);
     }
     return true;
 }
@@ -82,6 +121,8 @@ bool ImportExcellon(excellon::DrillInput& input, const std::string& name, Import
                     const ImportOptions& options)
 {
     excellon::ReadOptions reading;
+    reading.OurResolution = options.OurResolution.value_or(Resolution{});
+    reading.ResolutionGiven = options.OurResolution.has_value();
     reading.Zeros = options.Zeros;
     reading.Format = options.Format;
     reading.Units = options.Units;
@@ -91,6 +132,9 @@ bool ImportExcellon(excellon::DrillInput& input, const std::string& name, Import
     }
     if (file.Empty) {
         error = NoHoles(file, name, true);
+        return false;
+    }
+    if (options.RackOffered && !SizesFromRack(file, name, options, error)) {
         return false;
     }
     return HolesOfDrillFile(file, name, options.Slots, result, error, options.DrillingNoneNoted);

@@ -4,6 +4,8 @@
 // file.
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +34,14 @@ struct ImportOptions {
     // One input of several: a whole file that drills none (KiCad writes one
     // for a board without non-plated holes) gives no holes and a note.
     bool DrillingNoneNoted = false;
+    // --resolution: what a unit of our program is, over its header.
+    std::optional<Resolution> OurResolution{};
+    // The drills a program was written for (compare --rack): the diameter
+    // of a tool the file gives none, as our programs of the standard style
+    // have it; RackOffered: the command takes --rack, and its error says so.
+    bool RackOffered = false;
+    std::map<int32_t, Millimetres> ToolSizes{};
+    std::string ToolSizesFrom{}; // the rack's file, for the note
 };
 
 // The holes of a file already read; fails for a hole whose tool has no

@@ -174,13 +174,18 @@ bool ReadOne(const std::string& path, const InputOptions& options, JobInputs& jo
 }
 
 // The inputs together have holes: each input without any is a note;
-// where none has any, the first one's reason is the error.
-bool SomeHoles(JobInputs& job, std::string& error)
+// where none has any, the first one's reason is the error (or, where none
+// may have any, a note).
+bool SomeHoles(JobInputs& job, bool noneAllowed, std::string& error)
 {
     const bool some = std::any_of(job.Inputs.begin(), job.Inputs.end(),
                                   [](const ReadInput& input) { return !input.Holes.empty() || !input.Slots.empty(); });
     for (const ReadInput& input : job.Inputs) {
         if (input.NoHoles.empty()) {
+            continue;
+        }
+        if (!some && noneAllowed) {
+            job.Notes.push_back(input.NoHoles);
             continue;
         }
         if (!some) {
@@ -244,7 +249,7 @@ bool ReadJobInputs(const std::vector<std::string>& paths, const InputOptions& op
             return false;
         }
     }
-    return SomeHoles(job, error);
+    return SomeHoles(job, options.NoneAllowed, error);
 }
 
 std::string InputsReport(const JobInputs& job)

@@ -36,6 +36,8 @@ struct InputOptions {
     LengthUnit Unit = LengthUnit::Millimetre; // of hole lists: drill files say their own
     bool UnitGiven = false;                   // --mm or --inch
     ImportOptions DrillFiles;
+    // compare: inputs that drill nothing together are a side of no holes, not an error.
+    bool NoneAllowed = false;
 };
 
 // Whether the first lines of a text are drill text rather than a hole list:
@@ -50,7 +52,8 @@ std::string HoleListGiven(const std::string& text, const std::string& name, cons
 
 // Reads every input; stops at the first error, and at the hole that passes
 // the driver's limit, whichever input it is in. A whole drill file that
-// drills none is a note where another input has holes, and else the error.
+// drills none is a note where another input has holes (or NoneAllowed),
+// and else the error.
 bool ReadJobInputs(const std::vector<std::string>& paths, const InputOptions& options, JobInputs& job,
                    std::string& error);
 

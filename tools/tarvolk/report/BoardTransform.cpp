@@ -33,6 +33,8 @@ Point Linear(TransformKind kind, Point p)
         return {-p.X, p.Y};
     case TransformKind::MirrorY:
         return {p.X, -p.Y};
+    case TransformKind::Turn180:
+        return {-p.X, -p.Y};
     default:
         return p;
     }
@@ -145,6 +147,8 @@ Point Apply(const BoardTransform& t, Point p)
         return {t.Axis * 2 - p.X, p.Y + t.Dy};
     case TransformKind::MirrorY:
         return {p.X + t.Dx, t.Axis * 2 - p.Y};
+    case TransformKind::Turn180:
+        return {t.Dx - p.X, t.Dy - p.Y};
     case TransformKind::None:
         break;
     }
@@ -164,6 +168,9 @@ std::string TransformText(const BoardTransform& t)
     case TransformKind::MirrorY:
         return "B is A mirrored in Y about y = " + Length(t.Axis, false) + " mm" +
                (Length(t.Dx, false) == "0" ? "" : ", and moved by " + shift);
+    case TransformKind::Turn180:
+        return "B is A turned by 180 degrees about (" + Length(t.Dx / 2, false) + ", " + Length(t.Dy / 2, false) +
+               ") mm";
     case TransformKind::None:
         break;
     }
@@ -188,7 +195,8 @@ BoardTransform FindTransform(const std::vector<Point>& a, const std::vector<Poin
     }
     BoardTransform best;
     std::size_t bestLanded = Landing(some, nearB, b, {}, radius);
-    for (const TransformKind kind : {TransformKind::Shift, TransformKind::MirrorX, TransformKind::MirrorY}) {
+    for (const TransformKind kind :
+         {TransformKind::Shift, TransformKind::MirrorX, TransformKind::MirrorY, TransformKind::Turn180}) {
         for (const Point& offset : Votes(kind, a, b, std::max(2 * tolerance.Value, 1e-4))) {
             Point mean = offset;
             if (Landing(some, nearB, b, WithOffset(kind, offset), radius * 2, &mean) == 0) {

@@ -20,7 +20,7 @@ void Side(JsonWriter& json, const CompareSide& side)
             .Field("holes", static_cast<int64_t>(file.Holes))
             .Field("slots", static_cast<int64_t>(file.Slots))
             .Key("unit_mm");
-        file.Step ? json.Number(file.Step->Value) : json.Null();
+        file.Step ? json.Length(*file.Step) : json.Null();
         json.EndObject();
     }
     json.EndArray().Key("notes").BeginArray();
@@ -34,7 +34,7 @@ void Hole(JsonWriter& json, const CompareSide& side, const CompareHole& hole)
 {
     json.BeginObject().Field("file", side.Files[hole.Input].Name).Key("line");
     hole.Line > 0 ? json.Integer(hole.Line) : json.Null();
-    json.Field("x_mm", hole.X.Value).Field("y_mm", hole.Y.Value).Field("diameter_mm", hole.Diameter.Value).EndObject();
+    json.Field("x_mm", hole.X).Field("y_mm", hole.Y).Field("diameter_mm", hole.Diameter).EndObject();
 }
 
 void Transform(JsonWriter& json, const BoardTransform& t)
@@ -42,12 +42,15 @@ void Transform(JsonWriter& json, const BoardTransform& t)
     const char* kind = t.Kind == TransformKind::Shift     ? "shift"
                        : t.Kind == TransformKind::MirrorX ? "mirror-x"
                        : t.Kind == TransformKind::MirrorY ? "mirror-y"
+                       : t.Kind == TransformKind::Turn180 ? "turn-180"
                                                           : "none";
     json.BeginObject().Field("kind", kind);
     if (t.Kind != TransformKind::None) {
-        json.Field("text", TransformText(t)).Field("dx_mm", t.Dx.Value).Field("dy_mm", t.Dy.Value);
-        if (t.Kind != TransformKind::Shift) {
-            json.Field("axis_mm", t.Axis.Value);
+        json.Field("text", TransformText(t)).Field("dx_mm", t.Dx).Field("dy_mm", t.Dy);
+        if (t.Kind == TransformKind::Turn180) {
+            json.Key("centre_mm").BeginArray().Length(t.Dx / 2).Length(t.Dy / 2).EndArray();
+        } else if (t.Kind != TransformKind::Shift) {
+            json.Field("axis_mm", t.Axis);
         }
     }
     json.EndObject();
@@ -68,7 +71,7 @@ void Pairs(JsonWriter& json, const char* key, const CompareOutcome& o, const std
             const CompareHole& from = o.A.Holes[pair.A];
             const CompareHole& to = o.B.Holes[pair.B];
             const Point at = Apply(o.Comparison.Transform, {from.X, from.Y});
-            json.Field("dx_mm", (to.X - at.X).Value).Field("dy_mm", (to.Y - at.Y).Value);
+            json.Field("dx_mm", (to.X - at.X)).Field("dy_mm", (to.Y - at.Y));
         }
         json.EndObject();
     }
@@ -85,20 +88,22 @@ void Counts(JsonWriter& json, const CompareOutcome& o)
         .Field("extra", static_cast<int64_t>(c.Extra.size()))
         .Field("moved", static_cast<int64_t>(c.Moved.size()))
         .Field("resized", static_cast<int64_t>(c.Resized.size()))
+        .Field("same_across_sizes", static_cast<int64_t>(o.SameAcrossSizes))
         .EndObject();
     json.Key("sizes").BeginArray();
     for (const SizeCount& size : o.Sizes) {
         json.BeginObject()
-            .Field("diameter_mm", size.Diameter.Value)
+            .Field("diameter_mm", size.Diameter)
             .Field("a", static_cast<int64_t>(size.A))
             .Field("b", static_cast<int64_t>(size.B))
+            .Field("differs", size.Differs)
             .EndObject();
     }
     json.EndArray().Key("resized_sizes").BeginArray();
     for (const ResizeGroup& group : o.Resized) {
         json.BeginObject()
-            .Field("from_mm", group.From.Value)
-            .Field("to_mm", group.To.Value)
+            .Field("from_mm", group.From)
+            .Field("to_mm", group.To)
             .Field("holes", static_cast<int64_t>(group.Pairs.size()))
             .EndObject();
     }
@@ -117,10 +122,10 @@ std::string CompareJson(const CompareOutcome& o)
     Side(json, o.B);
     json.Key("tolerances")
         .BeginObject()
-        .Field("position_mm", o.Tolerances.Position.Value)
+        .Field("position_mm", o.Tolerances.Position)
         .Field("position_from", PositionToleranceSource(o))
-        .Field("diameter_mm", o.Tolerances.Diameter.Value)
-        .Field("moved_within_mm", o.Tolerances.MovedWithin.Value)
+        .Field("diameter_mm", o.Tolerances.Diameter)
+        .Field("moved_within_mm", o.Tolerances.MovedWithin)
         .EndObject();
     json.Key("transform");
     Transform(json, o.Comparison.Transform);

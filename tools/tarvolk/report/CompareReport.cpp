@@ -26,7 +26,7 @@ std::string SideLine(const char* label, const CompareSide& side)
         }
         line += ")";
     }
-    return line + "\n";
+    return line + (side.Holes.empty() && side.Slots.empty() ? ": the side has no holes\n" : "\n");
 }
 
 void Place(std::string& out, const CompareHole& hole)
@@ -77,7 +77,7 @@ std::string Verdict(const CompareOutcome& o)
     return line + "\n";
 }
 
-void SizesTable(std::string& out, const std::vector<SizeCount>& sizes)
+void SizesTable(std::string& out, const std::vector<SizeCount>& sizes, std::size_t across)
 {
     out += "holes by size:           A         B\n";
     for (const SizeCount& size : sizes) {
@@ -90,7 +90,12 @@ void SizesTable(std::string& out, const std::vector<SizeCount>& sizes)
         };
         column(size.A, 27);
         column(size.B, 37);
-        out += row + (size.A == size.B ? "\n" : "   *\n");
+        out += row + (size.Differs ? "   *\n" : "\n");
+    }
+    if (across > 0) {
+        Append(out, "  (", Holes(across), across == 1 ? " is" : " are",
+               " the same within the diameter tolerance though their sizes differ; * marks only a size "
+               "whose counts differ beyond them)\n");
     }
 }
 
@@ -156,10 +161,40 @@ void CompareSides(CompareOutcome& o)
         }
         return left;
     };
-    o.Sizes = CountSizes(unclaimed(o.A.Holes, o.Slots.ClaimedA), unclaimed(o.B.Holes, o.Slots.ClaimedB),
-                         o.Tolerances.Diameter);
+    const std::vector<SameAcross> across = AcrossSizes(o.Comparison, o.A.Holes, o.B.Holes);
+    o.SameAcrossSizes = across.size();
+    o.Sizes = CountSizes(unclaimed(o.A.Holes, o.Slots.ClaimedA), unclaimed(o.B.Holes, o.Slots.ClaimedB), across);
     o.SlotSizes = CountSlotSizes(o);
-    o.Resized = GroupResized(o.Comparison, o.A.Holes, o.B.Holes, o.Tolerances.Diameter);
+    o.Resized = GroupResized(o.Comparison, o.A.Holes, o.B.Holes);
+}
+
+std::string InchHint(const CompareOutcome& o)
+{
+    std::string lists;
+    CompareOutcome inches = o;
+    for (CompareSide* side : {&inches.A, &inches.B}) {
+        for (const CompareFile& file : side->Files) {
+            lists += file.MillimetresAssumed ? (lists.empty() ? "" : " and ") + file.Name : "";
+        }
+        for (CompareHole& hole : side->Holes) {
+            if (side->Files[hole.Input].MillimetresAssumed) {
+                hole = {ReadAsInches(hole.X), ReadAsInches(hole.Y), ReadAsInches(hole.Diameter), hole.Input, hole.Line};
+            }
+        }
+    }
+    if (o.Same() || lists.empty()) {
+        return {};
+    }
+    CompareSides(inches);
+    const std::size_t more = inches.Comparison.Matched - std::min(inches.Comparison.Matched, o.Comparison.Matched);
+    if (!inches.Same() && more * 2 <= o.A.Holes.size()) {
+        return {};
+    }
+    std::string hint = "warning: if " + lists + (lists.find(" and ") == std::string::npos ? " is" : " are") +
+                       " in inches, --inch reads " + (lists.find(" and ") == std::string::npos ? "it" : "them") +
+                       " so: ";
+    return hint +
+           (inches.Same() ? std::string("the sides are then the same") : Holes(more) + " more are then the same");
 }
 
 std::string PlaceOf(const CompareSide& side, const CompareHole& hole)
@@ -187,7 +222,7 @@ std::string CompareText(const CompareOutcome& o)
     if (o.Comparison.Transform.Kind != TransformKind::None) {
         out += TransformText(o.Comparison.Transform) + ": A's holes are compared after it\n";
     }
-    SizesTable(out, o.Sizes);
+    SizesTable(out, o.Sizes, o.SameAcrossSizes);
     if (o.HasSlots()) {
         SlotSection(out, o);
     }

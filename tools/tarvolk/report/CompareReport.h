@@ -20,6 +20,7 @@ struct CompareOutcome {
     HoleComparison Comparison;  // the holes that drill no slot of the other side
     SlotComparison Slots;
     std::vector<SizeCount> Sizes;
+    std::size_t SameAcrossSizes = 0;  // pairs the same within the diameter tolerance, at two sizes
     std::vector<SizeCount> SlotSizes; // each slot, or row of hits that drills one, once
     std::vector<ResizeGroup> Resized;
     bool HasSlots() const { return !A.Slots.empty() || !B.Slots.empty(); }
@@ -30,6 +31,12 @@ struct CompareOutcome {
 // from the holes and the slots' ends, the slots held first (SlotCompare.h),
 // then the holes they leave.
 void CompareSides(CompareOutcome& outcome);
+
+// Where the sides differ and read the same (or more than half of A's holes
+// more the same) with the hole lists read in millimetres for want of --mm
+// taken as inches: drill's hint, "if in.csv is in inches, --inch reads it
+// so", and what it would change; else empty.
+std::string InchHint(const CompareOutcome& outcome);
 
 inline constexpr std::size_t ListedPerKind = 20;
 

@@ -24,7 +24,8 @@ bool ReadCompareSide(const std::vector<std::string>& paths, const InputOptions& 
     side.Notes = std::move(inputs.Notes);
     for (const ReadInput& input : inputs.Inputs) {
         const std::size_t index = side.Files.size();
-        side.Files.push_back({input.Name, input.DrillFile, input.Holes.size(), input.Slots.size(), input.Step});
+        side.Files.push_back({input.Name, input.DrillFile, input.Holes.size(), input.Slots.size(), input.Step,
+                              input.MillimetresAssumed});
         for (const ListedHole& hole : input.Holes) {
             side.Holes.push_back({hole.X, hole.Y, hole.Diameter, index, hole.Line});
         }

@@ -21,6 +21,7 @@ struct CompareFile {
     std::size_t Holes = 0;
     std::size_t Slots = 0;
     std::optional<Millimetres> Step; // a drill file's
+    bool MillimetresAssumed = false; // a hole list read in mm for want of --mm or --inch
 };
 
 struct CompareSide {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <map>
 #include <tuple>
 
@@ -91,9 +90,10 @@ HoleComparison CompareHoles(const std::vector<CompareHole>& a, const std::vector
     Pairing pairing{pointsA, pointsB, claimedA, claimedB};
     const Millimetres position = Slack(tolerances.Position);
     const Millimetres diameter = Slack(tolerances.Diameter);
-    result.Matched = PairNearest(pairing, position, [&](std::size_t i, std::size_t j) {
-                         return Abs(a[i].Diameter - b[j].Diameter) <= diameter;
-                     }).size();
+    result.Matches = PairNearest(pairing, position, [&](std::size_t i, std::size_t j) {
+        return Abs(a[i].Diameter - b[j].Diameter) <= diameter;
+    });
+    result.Matched = result.Matches.size();
     result.Resized = PairNearest(pairing, position, [](std::size_t, std::size_t) { return true; });
     result.Moved = PairNearest(pairing, std::max(Slack(tolerances.MovedWithin), position),
                                [](std::size_t, std::size_t) { return true; });
@@ -111,46 +111,52 @@ HoleComparison CompareHoles(const std::vector<CompareHole>& a, const std::vector
 }
 
 std::vector<SizeCount> CountSizes(const std::vector<CompareHole>& a, const std::vector<CompareHole>& b,
-                                  Millimetres tolerance)
+                                  const std::vector<SameAcross>& same)
 {
-    std::map<int64_t, SizeCount> exact; // by micrometres
+    std::map<int64_t, SizeCount> sizes;   // by micrometres
+    std::map<int64_t, int64_t> explained; // A's count less B's, by the pairs across sizes
+    const auto size = [&](Millimetres diameter) -> SizeCount& {
+        return sizes.try_emplace(Micrometre(diameter), SizeCount{diameter}).first->second;
+    };
     for (const CompareHole& hole : a) {
-        SizeCount& size =
-            exact.try_emplace(Micrometre(hole.Diameter), SizeCount{hole.Diameter, hole.Diameter}).first->second;
-        ++size.A;
+        ++size(hole.Diameter).A;
     }
     for (const CompareHole& hole : b) {
-        SizeCount& size =
-            exact.try_emplace(Micrometre(hole.Diameter), SizeCount{hole.Diameter, hole.Diameter}).first->second;
-        ++size.B;
+        ++size(hole.Diameter).B;
     }
-    std::vector<SizeCount> sizes;
-    for (const auto& [micrometres, size] : exact) {
-        if (!sizes.empty() && size.Diameter - sizes.back().Smallest <= Slack(tolerance)) {
-            sizes.back().Diameter = sizes.back().A == 0 && size.A > 0 ? size.Diameter : sizes.back().Diameter;
-            sizes.back().A += size.A;
-            sizes.back().B += size.B;
-        } else {
-            sizes.push_back(size);
+    for (const SameAcross& pair : same) {
+        ++explained[Micrometre(pair.A)];
+        --explained[Micrometre(pair.B)];
+    }
+    std::vector<SizeCount> result;
+    result.reserve(sizes.size());
+    for (auto& [micrometres, count] : sizes) {
+        const auto left = static_cast<int64_t>(count.A) - static_cast<int64_t>(count.B);
+        count.Differs = left != explained[micrometres];
+        result.push_back(count);
+    }
+    return result;
+}
+
+std::vector<SameAcross> AcrossSizes(const HoleComparison& comparison, const std::vector<CompareHole>& a,
+                                    const std::vector<CompareHole>& b)
+{
+    std::vector<SameAcross> across;
+    for (const HolePair& pair : comparison.Matches) {
+        if (Micrometre(a[pair.A].Diameter) != Micrometre(b[pair.B].Diameter)) {
+            across.push_back({a[pair.A].Diameter, b[pair.B].Diameter});
         }
     }
-    return sizes;
+    return across;
 }
 
 std::vector<ResizeGroup> GroupResized(const HoleComparison& comparison, const std::vector<CompareHole>& a,
-                                      const std::vector<CompareHole>& b, Millimetres tolerance)
+                                      const std::vector<CompareHole>& b)
 {
-    const std::vector<SizeCount> sizes = CountSizes(a, b, tolerance);
-    // Each diameter named as its size is.
-    const auto sizeOf = [&](Millimetres diameter) {
-        const auto above = std::upper_bound(sizes.begin(), sizes.end(), diameter + Millimetres(1e-9),
-                                            [](Millimetres d, const SizeCount& size) { return d < size.Smallest; });
-        return above == sizes.begin() ? sizes.front().Diameter : std::prev(above)->Diameter;
-    };
     std::map<std::pair<int64_t, int64_t>, ResizeGroup> groups;
     for (std::size_t k = 0; k < comparison.Resized.size(); ++k) {
-        const Millimetres from = sizeOf(a[comparison.Resized[k].A].Diameter);
-        const Millimetres to = sizeOf(b[comparison.Resized[k].B].Diameter);
+        const Millimetres from = a[comparison.Resized[k].A].Diameter;
+        const Millimetres to = b[comparison.Resized[k].B].Diameter;
         ResizeGroup& group =
             groups.try_emplace({Micrometre(from), Micrometre(to)}, ResizeGroup{from, to, {}}).first->second;
         group.Pairs.push_back(k);

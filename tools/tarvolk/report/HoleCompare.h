@@ -44,6 +44,7 @@ struct HolePair {
 struct HoleComparison {
     BoardTransform Transform; // what was undone before the holes were paired
     std::size_t Matched = 0;
+    std::vector<HolePair> Matches; // the Matched pairs, within both tolerances
     std::vector<HolePair> Missing; // A alone
     std::vector<HolePair> Extra;   // B alone
     std::vector<HolePair> Moved;
@@ -62,16 +63,26 @@ HoleComparison CompareHoles(const std::vector<CompareHole>& a, const std::vector
                             const CompareTolerances& tolerances, const BoardTransform& transform,
                             const std::vector<bool>& claimedA, const std::vector<bool>& claimedB);
 
-// The holes of each size on either side: diameters within the diameter
-// tolerance of the smallest are one size, named by A's smallest (else B's).
+// The holes of each size on either side, each at its own diameter to the
+// micrometre (as the report shows it), never merged across the tolerance.
+// A size differs where its counts differ beyond the pairs taken as the same
+// within the diameter tolerance across two sizes (a 0.33 mm hole of A and
+// a 0.35 mm one of B: one less at 0.33 in B, one more at 0.35, explained).
 struct SizeCount {
     Millimetres Diameter;
-    Millimetres Smallest;
     std::size_t A = 0;
     std::size_t B = 0;
+    bool Differs = false;
+};
+struct SameAcross { // the diameters of a pair taken as the same
+    Millimetres A;
+    Millimetres B;
 };
 std::vector<SizeCount> CountSizes(const std::vector<CompareHole>& a, const std::vector<CompareHole>& b,
-                                  Millimetres tolerance);
+                                  const std::vector<SameAcross>& same);
+// The pairs of the comparison whose sizes differ (as the table shows them).
+std::vector<SameAcross> AcrossSizes(const HoleComparison& comparison, const std::vector<CompareHole>& a,
+                                    const std::vector<CompareHole>& b);
 
 // The resized pairs grouped by their sizes (A's, then B's), for the report:
 // "0.33 mm -> 0.40 mm: 12 holes".
@@ -81,6 +92,6 @@ struct ResizeGroup {
     std::vector<std::size_t> Pairs; // indices into HoleComparison::Resized
 };
 std::vector<ResizeGroup> GroupResized(const HoleComparison& comparison, const std::vector<CompareHole>& a,
-                                      const std::vector<CompareHole>& b, Millimetres tolerance);
+                                      const std::vector<CompareHole>& b);
 
 } // namespace tarvolk

@@ -185,6 +185,17 @@ JsonWriter& JsonWriter::Number(double value)
     return *this;
 }
 
+JsonWriter& JsonWriter::Length(Millimetres length)
+{
+    // Past a kilometre a nanometre is below a double's last bit: as it is.
+    constexpr double NanometresPerMillimetre = 1e9;
+    const double value = length.Value;
+    if (!std::isfinite(value) || std::fabs(value) > 1e6) {
+        return Number(value);
+    }
+    return Number(std::round(value * NanometresPerMillimetre) / NanometresPerMillimetre + 0.0); // no -0
+}
+
 JsonWriter& JsonWriter::Bool(bool value)
 {
     BeforeValue();

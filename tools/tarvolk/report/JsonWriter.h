@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/tarvolk/lengths/Lengths.h"
+
 namespace tarvolk {
 
 class JsonWriter {
@@ -20,6 +22,9 @@ public:
     JsonWriter& String(std::string_view text);
     JsonWriter& Integer(int64_t value);
     JsonWriter& Number(double value); // the shortest text that reads back; null where not finite
+    // A length to the nanometre, the shortest text that reads back so:
+    // 27.78 for the 27.78000000000001 a sum of steps leaves.
+    JsonWriter& Length(Millimetres length);
     JsonWriter& Bool(bool value);
     JsonWriter& Null();
 
@@ -33,6 +38,7 @@ public:
     JsonWriter& Field(std::string_view key, int32_t value) { return Key(key).Integer(value); }
     JsonWriter& Field(std::string_view key, double value) { return Key(key).Number(value); }
     JsonWriter& Field(std::string_view key, bool value) { return Key(key).Bool(value); }
+    JsonWriter& Field(std::string_view key, Millimetres length) { return Key(key).Length(length); }
 
     // The document, ended by a line feed once every object and array is.
     std::string Text() const;

@@ -7,7 +7,7 @@ namespace {
 
 void Xy(JsonWriter& json, const char* key, excellon::Position p)
 {
-    json.Key(key).BeginArray().Number(p.X.Value).Number(p.Y.Value).EndArray();
+    json.Key(key).BeginArray().Length(p.X).Length(p.Y).EndArray();
 }
 
 void Slot(JsonWriter& json, const CompareSide& side, const CompareSlot& slot)
@@ -16,7 +16,7 @@ void Slot(JsonWriter& json, const CompareSide& side, const CompareSlot& slot)
         .Field("file", side.Files[slot.Input].Name)
         .Field("line", static_cast<int64_t>(slot.Line))
         .Field("kind", slot.Routed ? "route" : "slot")
-        .Field("diameter_mm", slot.Diameter.Value)
+        .Field("diameter_mm", slot.Diameter)
         .Field("segments", static_cast<int64_t>(slot.Segments.size()));
     Xy(json, "from", slot.Segments.front().From);
     Xy(json, "to", slot.Segments.back().To);
@@ -31,7 +31,7 @@ void Hits(JsonWriter& json, const CompareSide& side, const SlotMatch& m)
         .Field("first_line", static_cast<int64_t>(first.Line))
         .Field("last_line", static_cast<int64_t>(LastLineOfRow(side, m)))
         .Field("hits", static_cast<int64_t>(m.Hits.size()))
-        .Field("diameter_mm", m.OtherDiameter.Value)
+        .Field("diameter_mm", m.OtherDiameter)
         .EndObject();
 }
 
@@ -62,11 +62,11 @@ void Matches(JsonWriter& json, const char* key, const CompareOutcome& o, SlotVer
         SideOfMatch(json, o, m, true);
         SideOfMatch(json, o, m, false);
         if (verdict == SlotVerdict::Moved) {
-            json.Field("dx_mm", m.Offset.X.Value).Field("dy_mm", m.Offset.Y.Value);
+            json.Field("dx_mm", m.Offset.X).Field("dy_mm", m.Offset.Y);
         }
         if (verdict == SlotVerdict::Gapped) {
-            json.Field("gap_mm", m.Gap.Value).Field("step_mm", m.Step.Value);
-            json.Key("at").BeginArray().Number(m.Where.X.Value).Number(m.Where.Y.Value).EndArray();
+            json.Field("gap_mm", m.Gap).Field("step_mm", m.Step);
+            json.Key("at").BeginArray().Length(m.Where.X).Length(m.Where.Y).EndArray();
         }
         json.EndObject();
     }
@@ -88,14 +88,15 @@ void SlotsJson(JsonWriter& json, const CompareOutcome& o)
         .Field("resized", static_cast<int64_t>(s.Count(SlotVerdict::Resized)))
         .Field("gapped", static_cast<int64_t>(s.Count(SlotVerdict::Gapped)))
         .EndObject()
-        .Field("slot_cusp_mm", o.Tolerances.SlotCusp.Value)
+        .Field("slot_cusp_mm", o.Tolerances.SlotCusp)
         .Key("sizes")
         .BeginArray();
     for (const SizeCount& size : o.SlotSizes) {
         json.BeginObject()
-            .Field("diameter_mm", size.Diameter.Value)
+            .Field("diameter_mm", size.Diameter)
             .Field("a", static_cast<int64_t>(size.A))
             .Field("b", static_cast<int64_t>(size.B))
+            .Field("differs", size.Differs)
             .EndObject();
     }
     json.EndArray();

@@ -75,7 +75,7 @@ void SizesTable(std::string& out, const std::vector<SizeCount>& sizes)
         };
         column(size.A, 27);
         column(size.B, 37);
-        out += row + (size.A == size.B ? "\n" : "   *\n");
+        out += row + (size.Differs ? "   *\n" : "\n");
     }
 }
 
@@ -102,6 +102,7 @@ void Rows(std::string& out, const CompareOutcome& o)
 std::vector<SizeCount> CountSlotSizes(const CompareOutcome& o)
 {
     std::vector<CompareHole> a, b;
+    std::vector<SameAcross> same; // a slot held the same as one of another size
     for (const SlotMatch& m : o.Slots.Matches) {
         const CompareSlot& slot = SlotOf(o, m);
         const bool other = m.Verdict != SlotVerdict::Missing && m.Verdict != SlotVerdict::Extra;
@@ -109,8 +110,12 @@ std::vector<SizeCount> CountSlotSizes(const CompareOutcome& o)
         if (other) {
             (m.OfA ? b : a).push_back({slot.X(), slot.Y(), m.OtherDiameter, 0, 0});
         }
+        if (m.Verdict == SlotVerdict::Same) {
+            same.push_back(m.OfA ? SameAcross{slot.Diameter, m.OtherDiameter}
+                                 : SameAcross{m.OtherDiameter, slot.Diameter});
+        }
     }
-    return CountSizes(a, b, o.Tolerances.Diameter);
+    return CountSizes(a, b, same);
 }
 
 std::string SlotCounts(const SlotComparison& s)
