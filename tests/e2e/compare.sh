@@ -317,7 +317,7 @@ for group in doc["resized_sizes"]:
 PY
 done
 cp exact.nc kept.nc
-expect 2 "kept.nc: is there and is no JSON document" -- compare --json kept.nc exact.nc inch-tz.drl
+expect 2 "kept.nc: is there and is no report of ours" -- compare --json kept.nc exact.nc inch-tz.drl
 cmp -s kept.nc exact.nc || fail "--json FILE replaced a drill file"
 expect 0 "" -- compare exact.nc inch-tz.drl --json=same.json
 report | grep -qF "same: 349 holes" || fail "with --json=FILE the text is not on standard output"

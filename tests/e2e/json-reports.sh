@@ -126,11 +126,14 @@ expect 1 "" -- tools --rack "$examples/rack.txt" --json="$examples/rack.txt"
 # JSON document (a user's list, written before the inputs) is never replaced;
 # a report of an earlier run, an empty file and a device are.
 printf 'x,y,diameter\n1,1,0.8\n' >mine.csv
-cp mine.csv mine.kept
-for run in "drill --json mine.csv twice.csv -o j.exc" "stats cad.exc --json mine.csv" "tools --json mine.csv"; do
-  read -r -a words <<<"$run"
-  expect 1 "mine.csv: is there and is no JSON document" -- "${words[@]}"
-  cmp -s mine.csv mine.kept || fail "$run replaced a file that was no JSON document"
+printf '{\n  "board": {"version": 1, "command": "none"}\n}\n' >project.json
+for mine in mine.csv project.json; do
+  cp "$mine" mine.kept
+  for run in "drill --json $mine twice.csv -o j.exc" "stats cad.exc --json $mine" "tools --json $mine"; do
+    read -r -a words <<<"$run"
+    expect 1 "$mine: is there and is no report of ours" -- "${words[@]}"
+    cmp -s "$mine" mine.kept || fail "$run replaced a file that was no report of ours"
+  done
 done
 : >empty.json
 expect 0 "" -- stats cad.exc --json=empty.json

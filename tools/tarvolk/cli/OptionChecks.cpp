@@ -35,6 +35,25 @@ void Refuse(const std::string& error)
     throw CLI::ValidationError(error.substr(0, space), WithoutName(error));
 }
 
+namespace {
+
+// Whether text begins as our reports do: an object whose first keys are
+// "version" and "command" (another program's JSON, a project file, is not
+// ours to replace).
+bool BeginsAsOurReport(const std::string& text)
+{
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) {
+        return true; // nothing to lose
+    }
+    const std::size_t version = text.find("\"version\"", first);
+    const std::size_t command = text.find("\"command\"", first);
+    return text[first] == '{' && version != std::string::npos && command != std::string::npos && version < command &&
+           text.find_first_not_of(" \t\r\n", first + 1) == version;
+}
+
+} // namespace
+
 bool JsonFileReplaceable(const std::string& path, std::string& error)
 {
     if (path == "-" || files::KindOf(path) != files::Kind::Regular) {
@@ -45,13 +64,13 @@ bool JsonFileReplaceable(const std::string& path, std::string& error)
     if (!input.Open(SourceOf(path, 4096), error)) {
         return false;
     }
-    while (text.find_first_not_of(" \t\r\n") == std::string::npos && input.More(text)) {
+    while (text.find("\"command\"") == std::string::npos && input.More(text)) {
     }
-    const std::size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos || text[first] == '{') {
+    if (BeginsAsOurReport(text)) {
         return true;
     }
-    error = path + ": is there and is no JSON document: --json replaces only a JSON report (give --json=FILE)";
+    error = path + ": is there and is no report of ours: --json replaces only an earlier report (name another "
+                   "file for it)";
     return false;
 }
 

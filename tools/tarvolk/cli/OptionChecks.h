@@ -91,8 +91,9 @@ CLI::Option* AddWordOption(CLI::App& app, const std::string& name, std::optional
 CLI::Option* AddJsonOption(CLI::App& app, std::string& path);
 
 // --json takes the next argument as its file, so `drill --json a.csv b.csv`
-// names a.csv: a file that is there is replaced only where it holds a JSON
-// document or nothing (a device, such as /dev/null or NUL, is written to).
+// names a.csv: a file that is there is replaced only where it holds an
+// earlier report of ours ("version", then "command") or nothing (a device,
+// such as /dev/null or NUL, is written to).
 bool JsonFileReplaceable(const std::string& path, std::string& error);
 
 // An option whose text becomes its type as it is read, parsed once: parse
