@@ -58,7 +58,7 @@ grep -q "^machine time at 250 mm/s rapids, 800,500 mm/s^2 (each axis, both at on
 expect 1 "--tool-change-time: takes a number of 0 or more, not 'soon'" -- stats cost.exc --tool-change-time soon
 expect 1 "--acceleration: takes a number greater than 0, or two (X,Y), not '0'" -- drill "$board" -o bad.exc --acceleration 0
 expect 1 "--park: takes a position X,Y in millimetres, not '10'" -- stats cost.exc --park 10
-expect 1 "--metric: fast not in {time,distance}" -- drill "$board" -o bad.exc --metric fast
+expect 1 "--metric: takes time or distance, not 'fast'" -- drill "$board" -o bad.exc --metric fast
 # Every number option reads numbers one way: an exponent (2.5e2) is the
 # number its decimals are, for the machine's settings as for the others.
 for pair in "--rapid-speed 2.5e2|--rapid-speed 250" "--acceleration 1e3,5E2|--acceleration 1000,500" \
@@ -162,7 +162,7 @@ refusals=(
   "did you mean --number-of-digits?|map x.exc --number-of-digit 5"
   "unknown command 'dril'; did you mean drill?|dril $board"
   "unexpected argument 'extra.csv' for tarvolk map|map x.exc extra.csv -o x.svg"
-  "--order: sideways not in {shortest,as-given,by-tool}|drill $board -o x.exc --order sideways"
+  "--order: takes shortest, as-given or by-tool, not 'sideways'|drill $board -o x.exc --order sideways"
   "--optimise-seconds: takes seconds above 0 (at most 3600), not '0'|drill $board -o x.exc --optimise-seconds 0"
   "--map-path requires --map|drill $board -o x.exc --map-path"
   # Checked as they are read, before any input is: so a profile's are named by their line.

@@ -172,9 +172,9 @@ TEST(WordOptions, EachWordReadsAndWritesBackAndOthersAreRefused)
          "--format: takes INTEGER:DECIMAL digits such as 2:4, from 1 to 18 digits in all, not '1999999999:999999999'"},
         {{"--format", "10:9"},
          "--format: takes INTEGER:DECIMAL digits such as 2:4, from 1 to 18 digits in all, not '10:9'"},
-        {{"--order", "fastest"}, "--order: fastest not in {shortest,as-given,by-tool}"},
-        {{"--order", ""}, "--order:  not in {shortest,as-given,by-tool}"},
-        {{"--metric", "Time"}, "--metric: Time not in {time,distance}"},
+        {{"--order", "fastest"}, "--order: takes shortest, as-given or by-tool, not 'fastest'"},
+        {{"--order", ""}, "--order: takes shortest, as-given or by-tool, not ''"},
+        {{"--metric", "Time"}, "--metric: takes time or distance, not 'Time'"},
     };
     for (const auto& c : cases) {
         CLI::App app{"drill", "drill"};

@@ -19,8 +19,18 @@ template <typename Value, std::size_t Count> struct WordTable {
                 return true;
             }
         }
-        error = option + " " + text + " not in " + List();
+        error = option + " takes " + Alternatives() + ", not '" + text + "'";
         return false;
+    }
+
+    // "shortest, as-given or by-tool", as every option's refusal says them.
+    [[nodiscard]] std::string Alternatives() const
+    {
+        std::string said;
+        for (std::size_t i = 0; i < Count; ++i) {
+            said += (i == 0 ? "" : i + 1 == Count ? " or " : ", ") + std::string(Words[i].second);
+        }
+        return said;
     }
 
     [[nodiscard]] const char* Word(Value value) const

@@ -139,7 +139,8 @@ bool DrillFileReading(const CompareArgs& args, ImportOptions& reading, std::stri
         return false;
     }
     for (const RackDrill& drill : rack.Drills) {
-        reading.ToolSizes.emplace(drill.Tool.ToolNumber, drill.Diameter);
+        const int32_t number = drill.Tool.ToolNumber; // a packed field, copied before it is bound
+        reading.ToolSizes.emplace(number, drill.Diameter);
     }
     reading.ToolSizesFrom = rack.Name;
     return true;
