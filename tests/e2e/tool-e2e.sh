@@ -266,6 +266,15 @@ expect 0 "369 holes, 6 tools" -- drill "$source_dir/examples/board-PTH.drl" "$so
 grep -qF "0.65 mm drilled with T3 (0.80 mm)" stderr.txt || fail "the shop's rack was not used: $(cat stderr.txt)"
 grep -qF "non-plated: T6 (3.20 mm), 4 holes, drilled after the 5 plated tools" stderr.txt ||
   fail "the report does not name the non-plated tool: $(cat stderr.txt)"
+# ... and the program held to the CAD files it came from, the fit admitted or named.
+cad=(-a "$source_dir/examples/board-PTH.drl" -a "$source_dir/examples/board-NPTH.drl" -b cad-board.exc)
+"${tarvolk[@]}" compare "${cad[@]}" --diameter-tolerance 0.15 >stdout.txt 2>stderr.txt ||
+  fail "the README's compare exited $?: $(cat stdout.txt stderr.txt)"
+grep -qF "same: 349 holes and 2 slots on each side, within the tolerances" stdout.txt ||
+  fail "the README's compare: $(head -3 stdout.txt)"
+"${tarvolk[@]}" compare "${cad[@]}" >stdout.txt 2>stderr.txt
+[ $? -eq 1 ] && grep -qF "6 resized" stdout.txt && grep -qF "2 resized" stdout.txt ||
+  fail "the README's compare without the tolerance: $(head -3 stdout.txt)"
 # A file a profile names is found beside the profile, from any folder.
 mkdir -p shop
 printf 'T1 0.30\nT2 0.40\nT3 0.80\nT4 1.00\nT5 1.20\nT6 3.20\n' >shop/six.txt
