@@ -91,14 +91,7 @@ void Counts(JsonWriter& json, const CompareOutcome& o)
         .Field("same_across_sizes", static_cast<int64_t>(o.SameAcrossSizes))
         .EndObject();
     json.Key("sizes").BeginArray();
-    for (const SizeCount& size : o.Sizes) {
-        json.BeginObject()
-            .Field("diameter_mm", size.Diameter)
-            .Field("a", static_cast<int64_t>(size.A))
-            .Field("b", static_cast<int64_t>(size.B))
-            .Field("differs", size.Differs)
-            .EndObject();
-    }
+    SizesJson(json, o.Sizes);
     json.EndArray().Key("resized_sizes").BeginArray();
     for (const ResizeGroup& group : o.Resized) {
         json.BeginObject()
@@ -111,6 +104,18 @@ void Counts(JsonWriter& json, const CompareOutcome& o)
 }
 
 } // namespace
+
+void SizesJson(JsonWriter& json, const std::vector<SizeCount>& sizes)
+{
+    for (const SizeCount& size : sizes) {
+        json.BeginObject()
+            .Field("diameter_mm", size.Diameter)
+            .Field("a", static_cast<int64_t>(size.A))
+            .Field("b", static_cast<int64_t>(size.B))
+            .Field("differs", size.Differs)
+            .EndObject();
+    }
+}
 
 std::string CompareJson(const CompareOutcome& o)
 {

@@ -79,19 +79,7 @@ std::string Verdict(const CompareOutcome& o)
 
 void SizesTable(std::string& out, const std::vector<SizeCount>& sizes, std::size_t across)
 {
-    out += "holes by size:           A         B\n";
-    for (const SizeCount& size : sizes) {
-        std::string row = "  ";
-        Append(row, Fixed{size.Diameter.Value, 3}, " mm");
-        const auto column = [&row](std::size_t count, std::size_t width) {
-            const std::string number = std::to_string(count);
-            row += std::string(width > row.size() + number.size() ? width - row.size() - number.size() : 1, ' ');
-            row += number;
-        };
-        column(size.A, 27);
-        column(size.B, 37);
-        out += row + (size.Differs ? "   *\n" : "\n");
-    }
+    SizeRows(out, "holes by size", sizes);
     if (across > 0) {
         Append(out, "  (", Holes(across), across == 1 ? " is" : " are",
                " the same within the diameter tolerance though their sizes differ; * marks only a size "
@@ -139,6 +127,23 @@ void Differences(std::string& out, const CompareOutcome& o)
 }
 
 } // namespace
+
+void SizeRows(std::string& out, const std::string& heading, const std::vector<SizeCount>& sizes)
+{
+    out += heading + ":           A         B\n";
+    for (const SizeCount& size : sizes) {
+        std::string row = "  ";
+        Append(row, Fixed{size.Diameter.Value, 3}, " mm");
+        const auto column = [&row](std::size_t count, std::size_t width) {
+            const std::string number = std::to_string(count);
+            row += std::string(width > row.size() + number.size() ? width - row.size() - number.size() : 1, ' ');
+            row += number;
+        };
+        column(size.A, 27);
+        column(size.B, 37);
+        out += row + (size.Differs ? "   *\n" : "\n");
+    }
+}
 
 void CompareSides(CompareOutcome& o)
 {

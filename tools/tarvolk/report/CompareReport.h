@@ -47,4 +47,8 @@ std::string PositionToleranceSource(const CompareOutcome& outcome);
 
 std::string CompareText(const CompareOutcome& outcome);
 
+// A table of sizes with each side's count ("holes by size", "slots by
+// size"), a size whose counts differ marked *.
+void SizeRows(std::string& out, const std::string& heading, const std::vector<SizeCount>& sizes);
+
 } // namespace tarvolk

@@ -1,5 +1,7 @@
 #include "tools/tarvolk/report/SlotJson.h"
 
+#include "tools/tarvolk/report/CompareJson.h"
+
 #include "tools/tarvolk/report/SlotReport.h"
 
 namespace tarvolk {
@@ -91,14 +93,7 @@ void SlotsJson(JsonWriter& json, const CompareOutcome& o)
         .Field("slot_cusp_mm", o.Tolerances.SlotCusp)
         .Key("sizes")
         .BeginArray();
-    for (const SizeCount& size : o.SlotSizes) {
-        json.BeginObject()
-            .Field("diameter_mm", size.Diameter)
-            .Field("a", static_cast<int64_t>(size.A))
-            .Field("b", static_cast<int64_t>(size.B))
-            .Field("differs", size.Differs)
-            .EndObject();
-    }
+    SizesJson(json, o.SlotSizes);
     json.EndArray();
     Matches(json, "missing", o, SlotVerdict::Missing);
     Matches(json, "extra", o, SlotVerdict::Extra);

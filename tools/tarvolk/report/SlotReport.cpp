@@ -62,23 +62,6 @@ template <class Line> void Kind(std::string& out, const std::string& heading, st
     }
 }
 
-void SizesTable(std::string& out, const std::vector<SizeCount>& sizes)
-{
-    out += "slots by size:           A         B\n";
-    for (const SizeCount& size : sizes) {
-        std::string row = "  ";
-        Append(row, Fixed{size.Diameter.Value, 3}, " mm");
-        const auto column = [&row](std::size_t count, std::size_t width) {
-            const std::string number = std::to_string(count);
-            row += std::string(width > row.size() + number.size() ? width - row.size() - number.size() : 1, ' ');
-            row += number;
-        };
-        column(size.A, 27);
-        column(size.B, 37);
-        out += row + (size.Differs ? "   *\n" : "\n");
-    }
-}
-
 // "3 slots of A drilled as rows of 52 holes of B".
 void Rows(std::string& out, const CompareOutcome& o)
 {
@@ -156,7 +139,7 @@ std::string SlotPlace(const CompareOutcome& o, const SlotMatch& m, bool sideA)
 
 void SlotSection(std::string& out, const CompareOutcome& o)
 {
-    SizesTable(out, o.SlotSizes);
+    SizeRows(out, "slots by size", o.SlotSizes);
     Rows(out, o);
     std::vector<const SlotMatch*> of[6];
     for (const SlotMatch& m : o.Slots.Matches) {
