@@ -74,13 +74,11 @@ bool JsonFileReplaceable(const std::string& path, std::string& error)
     return false;
 }
 
-CLI::Option* AddJsonOption(CLI::App& app, std::string& path)
+CLI::Option* AddJsonOption(CLI::App& app, std::string& path, const std::string& help)
 {
     return app
         .add_option_function<std::string>(
-            "--json", [&path](const std::string& text) { path = text.empty() ? "-" : text; },
-            "also give the report as one JSON document (docs/json-reports.md): on standard output, or with "
-            "--json=FILE into FILE")
+            "--json", [&path](const std::string& text) { path = text.empty() ? "-" : text; }, help)
         ->type_name("FILE")
         ->expected(0, 1)
         ->configurable(false); // a job's file, never a profile's

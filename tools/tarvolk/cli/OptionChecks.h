@@ -88,7 +88,11 @@ CLI::Option* AddWordOption(CLI::App& app, const std::string& name, std::optional
 
 // --json [FILE]: the report as JSON, on standard output ("-", and --json
 // alone) or into FILE.
-CLI::Option* AddJsonOption(CLI::App& app, std::string& path);
+// path stays empty where --json is not given.
+CLI::Option* AddJsonOption(CLI::App& app, std::string& path,
+                           const std::string& help = "also give the report as one JSON document "
+                                                     "(docs/json-reports.md): on standard output, or with "
+                                                     "--json=FILE into FILE");
 
 // --json takes the next argument as its file, so `drill --json a.csv b.csv`
 // names a.csv: a file that is there is replaced only where it holds an

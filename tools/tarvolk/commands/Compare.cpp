@@ -31,8 +31,7 @@ struct CompareArgs {
     std::optional<Resolution> Step; // --resolution: of our programs
     std::string Rack;               // --rack: the drills of a program without a tool table
     std::string Map;
-    std::string Json; // "-": standard output
-    bool JsonGiven = false;
+    std::string Json; // "-": standard output; empty: not given
 };
 
 enum CompareExit { Same = 0, Different = 1, Trouble = 2 };
@@ -178,7 +177,8 @@ int Compare(const CompareArgs& args)
     CompareOutcome outcome;
     std::vector<std::string> inputs;
     std::string error;
-    if ((args.JsonGiven && !JsonFileReplaceable(args.Json, error)) || !ReadSides(args, outcome, inputs, error)) {
+    const bool jsonGiven = !args.Json.empty();
+    if ((jsonGiven && !JsonFileReplaceable(args.Json, error)) || !ReadSides(args, outcome, inputs, error)) {
         return Fail(error, Trouble);
     }
     NoteAll(outcome.A.Notes);
@@ -190,14 +190,14 @@ int Compare(const CompareArgs& args)
                                      [](const CompareFile& file) { return file.MillimetresAssumed; });
         (ofA ? outcome.A : outcome.B).Notes.push_back(hint); // for the JSON
     }
-    const bool jsonOut = args.JsonGiven && args.Json == "-";
-    const std::string json = args.JsonGiven ? CompareJson(outcome) : std::string();
+    const bool jsonOut = args.Json == "-";
+    const std::string json = jsonGiven ? CompareJson(outcome) : std::string();
     const std::string map = args.Map.empty() ? std::string() : CompareMapSvg(outcome, MapTitle(outcome));
     std::vector<Output> outputs;
     if (!args.Map.empty()) {
         outputs.push_back({args.Map, map});
     }
-    if (args.JsonGiven && !jsonOut) {
+    if (jsonGiven && !jsonOut) {
         outputs.push_back({args.Json, json});
     }
     std::vector<std::string> notes;
@@ -279,19 +279,13 @@ Command AddCompareCommand(CLI::App& parent)
     app->add_option("--map", args->Map, "also draw both sides on one board, the differences marked, as an SVG page")
         ->type_name("FILE.svg")
         ->configurable(false);
-    app->add_option("--json", args->Json,
-                    "the report as JSON: on standard output in place of the text, or into FILE (--json=FILE)")
+    AddJsonOption(*app, args->Json,
+                  "the report as JSON: on standard output in place of the text, or into FILE (--json=FILE)")
         ->type_name("[FILE]")
-        ->expected(0, 1)
-        ->default_str("-")
-        ->configurable(false);
+        ->default_str("-");
     app->footer("Exit codes: 0 the same within the tolerances, 1 different, 2 trouble (a file that cannot be read, "
                 "a wrong option).");
-    return {app, [args, app] {
-                args->JsonGiven = app->count("--json") > 0;
-                if (args->JsonGiven && args->Json.empty()) {
-                    args->Json = "-";
-                }
+    return {app, [args] {
                 try {
                     return Compare(*args);
                 } catch (const std::bad_alloc&) {
