@@ -189,6 +189,14 @@ slots.drl slot-moved.drl slot-to-slot.svg slot-moved slot-b slot-moved-arrow
 slots.drl moved-resized.drl moved-resized.svg slot-moved slot-b
 slot-resized.nc slots.drl resized-row-of-a.svg slot-resized slot-hits
 MAPS
+# A routed whole circle is drawn in two halves (an arc to its own start draws
+# nothing), and the page holds the circle, not only its ends.
+printf 'M48\nMETRIC,TZ\nT1C1.0\n%%\nT1\nG00X20.0Y10.0\nM15\nG03X20.0Y10.0I-10.0J0\nM16\nG05\nX50.0Y10.0\nM30\n' >circle.drl
+compare 0 "" circle.drl circle.drl --map circle.svg
+grep -qF 'd="M20.0000 10.0000A10.0000 10.0000 0 1 1 0.0000 10.0000A10.0000 10.0000 0 0 1 20.0000 10.0000"' circle.svg ||
+  fail "the whole circle is not drawn in two halves: $(grep -o 'class="slot-same"[^>]*' circle.svg)"
+grep -qF 'class="board" x="4.000" y="4.000" width="51.000" height="21.000"' circle.svg ||
+  fail "the page does not hold the circle: $(grep -o 'class="board"[^>]*' circle.svg)"
 compare 1 "" slots.drl slot-moved.nc --json
 report >slots.json
 python3 - slots.json "$slot_line" <<'PY' || fail "the slots' JSON is not the report's"

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "tools/tarvolk/report/ArcGeometry.h"
 #include "tools/tarvolk/report/SlotPaths.h"
 #include "tools/tarvolk/report/SlotReport.h"
 #include "tools/tarvolk/report/TextPieces.h"
@@ -57,15 +58,26 @@ Page PageOf(const CompareOutcome& o)
     for (const CompareHole& hole : o.B.Holes) {
         include({hole.X, hole.Y}, hole.Diameter);
     }
-    for (const CompareSlot& slot : o.A.Slots) {
-        for (const Point& end : SlotEnds({slot})) {
-            include(Apply(o.Comparison.Transform, end), slot.Diameter);
+    // A slot's ends, and the points of an arc's circle it passes.
+    const auto includeSlot = [&](const CompareSlot& slot, const BoardTransform& transform) {
+        for (const excellon::RouteSegment& s : PathIn(slot.Segments, transform)) {
+            include({s.From.X, s.From.Y}, slot.Diameter);
+            include({s.To.X, s.To.Y}, slot.Diameter);
+            if (s.Arc) {
+                EachArcExtreme((s.From.X - s.Centre.X).Value, (s.From.Y - s.Centre.Y).Value,
+                               ArcTurn((s.From.X - s.Centre.X).Value, (s.From.Y - s.Centre.Y).Value,
+                                       (s.To.X - s.Centre.X).Value, (s.To.Y - s.Centre.Y).Value, s.Clockwise),
+                               s.Clockwise, [&](double dx, double dy) {
+                                   include({s.Centre.X + Millimetres(dx), s.Centre.Y + Millimetres(dy)}, slot.Diameter);
+                               });
+            }
         }
+    };
+    for (const CompareSlot& slot : o.A.Slots) {
+        includeSlot(slot, o.Comparison.Transform);
     }
     for (const CompareSlot& slot : o.B.Slots) {
-        for (const Point& end : SlotEnds({slot})) {
-            include(end, slot.Diameter);
-        }
+        includeSlot(slot, {});
     }
     const double size = std::max(page.Width(), page.Height());
     page.Margin = std::max(4.0, 0.06 * size);
@@ -142,20 +154,25 @@ void WriteDifferences(std::string& svg, const CompareOutcome& o, const Page& pag
 }
 
 // The path of a slot's centre line, arcs as arcs (the page's y runs up: a
-// clockwise arc sweeps the negative way).
+// clockwise arc sweeps the negative way), a whole circle in two halves.
 std::string SlotStroke(const std::vector<excellon::RouteSegment>& segments, const BoardTransform& transform)
 {
     std::string d;
     for (const excellon::RouteSegment& s : PathIn(segments, transform)) {
         Append(d, "M", Fixed{s.From.X.Value, 4}, " ", Fixed{s.From.Y.Value, 4});
         if (s.Arc) {
-            const double r = std::hypot((s.From.X - s.Centre.X).Value, (s.From.Y - s.Centre.Y).Value);
-            const double a0 = std::atan2((s.From.Y - s.Centre.Y).Value, (s.From.X - s.Centre.X).Value);
-            const double a1 = std::atan2((s.To.Y - s.Centre.Y).Value, (s.To.X - s.Centre.X).Value);
-            double sweep = s.Clockwise ? a0 - a1 : a1 - a0;
-            sweep += sweep <= 0 ? 2 * std::acos(-1.0) : 0;
-            Append(d, "A", Fixed{r, 4}, " ", Fixed{r, 4}, " 0 ", sweep > std::acos(-1.0) ? 1 : 0, " ",
-                   s.Clockwise ? 0 : 1, " ", Fixed{s.To.X.Value, 4}, " ", Fixed{s.To.Y.Value, 4});
+            const double fromDx = (s.From.X - s.Centre.X).Value;
+            const double fromDy = (s.From.Y - s.Centre.Y).Value;
+            const double r = std::hypot(fromDx, fromDy);
+            const double turn =
+                ArcTurn(fromDx, fromDy, (s.To.X - s.Centre.X).Value, (s.To.Y - s.Centre.Y).Value, s.Clockwise);
+            const int sweep = s.Clockwise ? 0 : 1;
+            if (WholeCircle(turn)) {
+                Append(d, "A", Fixed{r, 4}, " ", Fixed{r, 4}, " 0 1 ", sweep, " ", Fixed{s.Centre.X.Value - fromDx, 4},
+                       " ", Fixed{s.Centre.Y.Value - fromDy, 4});
+            }
+            Append(d, "A", Fixed{r, 4}, " ", Fixed{r, 4}, " 0 ", turn > Pi && !WholeCircle(turn) ? 1 : 0, " ", sweep,
+                   " ", Fixed{s.To.X.Value, 4}, " ", Fixed{s.To.Y.Value, 4});
         } else {
             Append(d, "L", Fixed{s.To.X.Value, 4}, " ", Fixed{s.To.Y.Value, 4});
         }

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/tarvolk/report/ArcGeometry.h"
 #include "tools/tarvolk/report/TextPieces.h"
 
 namespace tarvolk {
@@ -91,20 +92,12 @@ void Include(double x, double y, double r, bool& first, Layout& layout)
     layout.MaxY = std::max(layout.MaxY, y + r);
 }
 
-constexpr double Pi = 3.14159265358979323846;
-
-// How far an arc turns from its start to its end, in radians, in its own
-// direction (0 to 2 pi; the same end as the start is the whole circle).
-double ArcTurn(const MapSegment& s)
+// How far a segment's arc turns (ArcGeometry.h).
+double TurnOf(const MapSegment& s)
 {
     const auto dx = [&](int64_t x) { return static_cast<double>(x - s.CentreX); };
     const auto dy = [&](int64_t y) { return static_cast<double>(y - s.CentreY); };
-    double turn = std::atan2(dy(s.ToY), dx(s.ToX)) - std::atan2(dy(s.FromY), dx(s.FromX));
-    turn = s.Clockwise ? -turn : turn;
-    while (turn <= 1e-12) {
-        turn += 2 * Pi;
-    }
-    return turn;
+    return tarvolk::ArcTurn(dx(s.FromX), dy(s.FromY), dx(s.ToX), dy(s.ToY), s.Clockwise);
 }
 
 // Both ends of a line or an arc, and each point of an arc's circle farthest
@@ -117,20 +110,11 @@ void IncludeSegment(const MapSegment& s, double unit, double r, bool& first, Lay
     if (!s.Arc) {
         return;
     }
-    const double radius =
-        std::hypot(static_cast<double>(s.FromX - s.CentreX), static_cast<double>(s.FromY - s.CentreY));
-    const double start = std::atan2(static_cast<double>(s.FromY - s.CentreY), static_cast<double>(s.FromX - s.CentreX));
-    const double turn = ArcTurn(s);
-    for (int quarter = 0; quarter < 4; ++quarter) {
-        const double at = quarter * Pi / 2;
-        const double from = s.Clockwise ? start - at : at - start; // how far the arc turns to reach it
-        if (std::fmod(from + 4 * Pi, 2 * Pi) <= turn + 1e-12) {
-            const double cx = quarter == 0 ? radius : quarter == 2 ? -radius : 0;
-            const double cy = quarter == 1 ? radius : quarter == 3 ? -radius : 0;
-            Include((static_cast<double>(s.CentreX) + cx) * unit, (static_cast<double>(s.CentreY) + cy) * unit, r,
-                    first, layout);
-        }
-    }
+    const double cx = static_cast<double>(s.CentreX);
+    const double cy = static_cast<double>(s.CentreY);
+    EachArcExtreme(static_cast<double>(s.FromX - s.CentreX), static_cast<double>(s.FromY - s.CentreY), TurnOf(s),
+                   s.Clockwise,
+                   [&](double dx, double dy) { Include((cx + dx) * unit, (cy + dy) * unit, r, first, layout); });
 }
 
 void Bounds(const MapContent& program, const std::vector<ToolLayer>& layers, double unit, Layout& layout)
@@ -284,12 +268,12 @@ void WriteDrillPaths(std::string& svg, const MapContent& program, const std::vec
 void WriteArc(std::string& svg, const MapSegment& s)
 {
     const double r = std::hypot(static_cast<double>(s.FromX - s.CentreX), static_cast<double>(s.FromY - s.CentreY));
-    const double turn = ArcTurn(s);
+    const double turn = TurnOf(s);
     const int sweep = s.Clockwise ? 0 : 1;
-    if (turn > 2 * Pi - 1e-9) {
+    if (WholeCircle(turn)) {
         Append(svg, "A", r, " ", r, " 0 1 ", sweep, " ", 2 * s.CentreX - s.FromX, " ", 2 * s.CentreY - s.FromY);
     }
-    Append(svg, "A", r, " ", r, " 0 ", turn > Pi && turn <= 2 * Pi - 1e-9 ? 1 : 0, " ", sweep, " ", s.ToX, " ", s.ToY);
+    Append(svg, "A", r, " ", r, " 0 ", turn > Pi && !WholeCircle(turn) ? 1 : 0, " ", sweep, " ", s.ToX, " ", s.ToY);
 }
 
 // Each slot a stroke as wide as its tool along its lines and arcs. The
