@@ -92,6 +92,9 @@ TEST(HoleCompare, FindsEachKindOfDifferencePlantedInACopyOfTheBoard)
              }
          },
          {0, 0, 0, 0, TransformKind::MirrorY}},
+        {"one hole of the board kept, and moved", // one hole says nothing of the board
+         [](Holes& b) { b = {b[4]}, b[0].X += Millimetres(0.5); },
+         {59, 0, 1, 0}},
         {"turned by 180 degrees",
          [](Holes& b) {
              for (CompareHole& h : b) {

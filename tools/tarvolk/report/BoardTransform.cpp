@@ -212,8 +212,11 @@ BoardTransform FindTransform(const std::vector<Point>& a, const std::vector<Poin
     if (best.Kind == TransformKind::None) {
         return {};
     }
+    // A whole board moved is said of three holes at least: one or two that
+    // land are as like to be holes moved on their own.
+    constexpr std::size_t FewestLanded = 3;
     const std::size_t landed = Landing(a, nearB, b, best, radius);
-    return landed > inPlace && landed * 2 > fewer ? best : BoardTransform{};
+    return landed >= FewestLanded && landed > inPlace && landed * 2 > fewer ? best : BoardTransform{};
 }
 
 } // namespace tarvolk
