@@ -189,6 +189,11 @@ slots.drl slot-moved.drl slot-to-slot.svg slot-moved slot-b slot-moved-arrow
 slots.drl moved-resized.drl moved-resized.svg slot-moved slot-b
 slot-resized.nc slots.drl resized-row-of-a.svg slot-resized slot-hits
 MAPS
+# After a whole board's shift, a hole moved on its own is said from where the
+# shift puts A's hole to B's.
+printf 'x,y,diameter\n10,10,1\n20,10,1\n30,10,1\n40,22.25,1\n50,30,1\n' >five.csv
+printf 'x,y,diameter\n10.5,10,1\n20.5,10,1\n30.5,10,1\n41,22.25,1\n50,30,1\n' >five-shifted.csv
+compare 1 "(40.5000, 22.2500) 1.000 mm -> (41.0000, 22.2500) by (0.5000, 0.0000) mm  five.csv:5" five.csv five-shifted.csv
 # A routed whole circle is drawn in two halves (an arc to its own start draws
 # nothing), and the page holds the circle, not only its ends.
 printf 'M48\nMETRIC,TZ\nT1C1.0\n%%\nT1\nG00X20.0Y10.0\nM15\nG03X20.0Y10.0I-10.0J0\nM16\nG05\nX50.0Y10.0\nM30\n' >circle.drl

@@ -105,8 +105,11 @@ void Differences(std::string& out, const CompareOutcome& o)
     Kind(out, moved, c.Moved.size(), c.Moved.size(), [&](std::size_t k) {
         const CompareHole& from = a[c.Moved[k].A];
         const CompareHole& to = b[c.Moved[k].B];
-        const Point at = Apply(c.Transform, {from.X, from.Y});
-        Place(out, from);
+        const Point at = Apply(c.Transform, {from.X, from.Y}); // where the board's transform puts it
+        CompareHole placed = from;
+        placed.X = at.X;
+        placed.Y = at.Y;
+        Place(out, placed);
         Append(out, " -> (", Fixed{to.X.Value, 4}, ", ", Fixed{to.Y.Value, 4}, ") by (", Fixed{(to.X - at.X).Value, 4},
                ", ", Fixed{(to.Y - at.Y).Value, 4}, ") mm  ", PlaceOf(o.A, from), " -> ", PlaceOf(o.B, to));
     });
